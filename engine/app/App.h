@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+// A subsystem the loop drives at fixed points of the frame (physics, HTTP, rendering, input).
+class FrameSystem {
+public:
+    virtual ~FrameSystem() = default;
+    virtual void pollInput() {}
+    virtual void fixedStep(float /*dt*/) {}  // before the components' fixedUpdate
+    virtual void afterFixedStep() {}         // contact callbacks go here
+    virtual void poll() {}                   // after sequences and tweens: completions arrive
+    virtual void lateFrame() {}              // after destruction: camera follow
+    virtual void render() {}
+};
+
+// The frame loop: input, fixed steps, update, timed sequences and tweens, completions, late work,
+// destruction, render. Headless runs step it with a fixed frame time.
+class App {
+public:
+    static constexpr float kDefaultFrameTime = 1.f / 60.f;
+    static constexpr int kMaxFixedStepsPerFrame = 8;  // a long stall must not snowball
+
+    App();
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    World& world() { return world_; }
+    void addSystem(FrameSystem* system) { systems_.push_back(system); }
+    void frame(float realDelta);
+    // Runs `frames` frames of `frameTime` seconds, stopping early on quit.
+    void runFrames(int frames, float frameTime = kDefaultFrameTime);
+    // Runs until `done` holds (checked after each frame) or `maxFrames` ran; true when `done` held.
+    bool runUntil(const std::function<bool()>& done, int maxFrames, float frameTime = kDefaultFrameTime);
+    void quit(int exitCode = 0);
+    bool quitRequested() const { return quitRequested_; }
+    int exitCode() const { return exitCode_; }
+    static App* current();
+
+private:
+    World world_;
+    std::vector<FrameSystem*> systems_;
+    double fixedAccumulator_ = 0.0;
+    bool quitRequested_ = false;
+    int exitCode_ = 0;
+    App* previous_ = nullptr;
+};
+
+}  // namespace engine

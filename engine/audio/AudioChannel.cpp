@@ -1,0 +1,35 @@
+#include "engine/audio/AudioChannel.h"
+
+namespace engine {
+namespace {
+std::unique_ptr<AudioChannel>& channel() {
+    static std::unique_ptr<AudioChannel> active = std::make_unique<NullAudioChannel>();
+    return active;
+}
+}  // namespace
+
+AudioChannel& AudioChannel::active() { return *channel(); }
+
+void AudioChannel::setActive(std::unique_ptr<AudioChannel> c) {
+    channel() = c ? std::move(c) : std::make_unique<NullAudioChannel>();
+}
+
+void NullAudioChannel::play(const AudioClip& clip, bool loop) {
+    clip_ = clip.name;
+    loop_ = loop;
+    playing_ = true;
+}
+
+void AudioSource::awake() {
+    if (playOnAwake) play();
+}
+
+void AudioSource::play() {
+    if (clip) AudioChannel::active().play(*clip, loop);
+}
+
+void AudioSource::pause() { AudioChannel::active().pause(); }
+
+bool AudioSource::isPlaying() const { return clip && AudioChannel::active().isPlaying(); }
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/core/EntityRef.h"
+#include "engine/core/Sequence.h"
+
+namespace engine {
+
+class Entity;
+
+// Behaviour attached to an entity. The entity calls, in this order: awake (once, when the entity
+// first becomes active), onEnable, start (before the first update), then update / fixedUpdate /
+// lateUpdate every frame while active and enabled, onDisable and finally onDestroy.
+class Component {
+public:
+    Component() = default;
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    Entity& entity() const { return *entity_; }
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void fixedUpdate() {}
+    virtual void lateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+    // Contacts, reported by the physics once per fixed step.
+    virtual void onTriggerEnter(Entity& /*other*/) {}
+    virtual void onTriggerStay(Entity& /*other*/) {}
+    virtual void onTriggerExit(Entity& /*other*/) {}
+    virtual void onCollisionEnter(Entity& /*other*/) {}
+    virtual void onCollisionStay(Entity& /*other*/) {}
+    virtual void onCollisionExit(Entity& /*other*/) {}
+
+    // A timed sequence owned by this component's entity: it ends when the entity is deactivated.
+    SequenceHandle startSequence(Task<> task);
+    void stopSequence(SequenceHandle& handle);
+
+private:
+    friend class Entity;
+    friend class World;
+    Entity* entity_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableNotified_ = false;  // onEnable was called and onDisable not yet
+    int updateSlot_ = -1;          // index in the world's update list
+};
+
+}  // namespace engine

@@ -1,0 +1,196 @@
+#include "engine/core/Entity.h"
+
+#include <cassert>
+#include <cmath>
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+Entity* EntityRef::get() const { return World::exists() ? World::current().resolve(*this) : nullptr; }
+
+Entity::Entity(std::string name) : name_(std::move(name)) {
+    world_ = &World::current();
+    self_ = world_->registerEntity(this);
+}
+
+Entity::~Entity() {
+    // Children and components go first, while this entity can still be resolved by their callbacks.
+    children_.clear();
+    components_.clear();
+    world_->unregisterEntity(self_);
+}
+
+namespace {
+
+Vec3 rotateScale(Vec3 p, float degrees, Vec2 scale) {
+    float x = p.x * scale.x;
+    float y = p.y * scale.y;
+    if (degrees == 0.f) return {x, y, p.z};
+    float r = degrees * kDegToRad;
+    float c = std::cos(r);
+    float s = std::sin(r);
+    return {x * c - y * s, x * s + y * c, p.z};
+}
+
+}  // namespace
+
+Vec3 Entity::transformPoint(Vec3 local) const {
+    Vec3 inParent = rotateScale(local, localRotation_, localScale_) + localPosition_;
+    return parent_ ? parent_->transformPoint(inParent) : inParent;
+}
+
+Vec3 Entity::inverseTransformPoint(Vec3 world) const {
+    Vec3 inParent = parent_ ? parent_->inverseTransformPoint(world) : world;
+    Vec3 d = inParent - localPosition_;
+    float r = -localRotation_ * kDegToRad;
+    float c = std::cos(r);
+    float s = std::sin(r);
+    float x = d.x * c - d.y * s;
+    float y = d.x * s + d.y * c;
+    return {localScale_.x != 0.f ? x / localScale_.x : 0.f, localScale_.y != 0.f ? y / localScale_.y : 0.f, d.z};
+}
+
+Vec3 Entity::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
+
+void Entity::setPosition(Vec3 world) { localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world; }
+
+float Entity::rotation() const { return parent_ ? parent_->rotation() + localRotation_ : localRotation_; }
+
+Entity* Entity::find(std::string_view path) const {
+    const Entity* node = this;
+    while (!path.empty() && node != nullptr) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const Entity* next = nullptr;
+        for (const auto& c : node->children_) {
+            if (c->name_ == part) {
+                next = c.get();
+                break;
+            }
+        }
+        node = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Entity*>(node == this ? nullptr : node);
+}
+
+Entity* Entity::findDeep(std::string_view name) const {
+    for (const auto& c : children_) {
+        if (c->name_ == name) return c.get();
+        if (Entity* found = c->findDeep(name)) return found;
+    }
+    return nullptr;
+}
+
+size_t Entity::siblingIndex() const {
+    const auto& list = parent_ ? parent_->children_ : world_->roots();
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].get() == this) return i;
+    }
+    return 0;
+}
+
+void Entity::setParent(Entity* newParent, bool keepWorldPosition) {
+    assert(newParent != this);
+    Vec3 world = position();
+    auto owned = world_->detach(this);
+    world_->insertUnder(std::move(owned), newParent);
+    if (keepWorldPosition) setPosition(world);
+    if (born_) refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+Entity* Entity::createChild(std::string name) {
+    auto child = std::make_unique<Entity>(std::move(name));
+    return world_->adopt(std::move(child), this);
+}
+
+void Entity::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    if (born_) refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+Component& Entity::attach(std::unique_ptr<Component> component) {
+    component->entity_ = this;
+    Component& ref = *component;
+    components_.push_back(std::move(component));
+    if (born_ && activeInHierarchy_ && ref.enabled_) {
+        ref.awoken_ = true;
+        world_->registerUpdate(&ref);
+        ref.awake();
+        // awake may have deactivated the entity or disabled the component
+        if (activeInHierarchy_ && ref.enabled_ && !ref.enableNotified_) {
+            ref.enableNotified_ = true;
+            ref.onEnable();
+        }
+    }
+    return ref;
+}
+
+void Entity::refreshActive(bool parentActive) {
+    bool now = born_ && parentActive && activeSelf_ && !destroyRequested_;
+    if (now == activeInHierarchy_) return;
+    if (now) {
+        activeInHierarchy_ = true;
+        wakeTree();
+        enableTree();
+    } else {
+        disableTree();
+    }
+}
+
+// Awake every component of the newly active subtree before any onEnable, so that awake can rely on
+// its siblings and children being set up.
+void Entity::wakeTree() {
+    activeInHierarchy_ = born_ && activeSelf_ && (parent_ == nullptr || parent_->activeInHierarchy_);
+    if (!activeInHierarchy_) return;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component& c = *components_[i];
+        if (!c.awoken_ && c.enabled_) {
+            c.awoken_ = true;
+            world_->registerUpdate(&c);
+            c.awake();
+        }
+    }
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->wakeTree();
+}
+
+void Entity::enableTree() {
+    if (!activeInHierarchy_) return;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component& c = *components_[i];
+        if (c.awoken_ && c.enabled_ && !c.enableNotified_ && activeInHierarchy_) {
+            c.enableNotified_ = true;
+            c.onEnable();
+        }
+    }
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->enableTree();
+}
+
+void Entity::disableTree() {
+    if (!activeInHierarchy_) return;
+    activeInHierarchy_ = false;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component& c = *components_[i];
+        if (c.enableNotified_) {
+            c.enableNotified_ = false;
+            c.onDisable();
+        }
+    }
+    if (runningSequences_ > 0) world_->scheduler().stopOwnedBy(self_);
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->disableTree();
+}
+
+void Entity::destroy() {
+    if (destroyRequested_) return;
+    world_->queueDestroy(this);
+}
+
+void Entity::markPersistent() {
+    // Only a root can outlive its scene; a child follows its parent.
+    if (parent_ != nullptr) setParent(nullptr, true);
+    persistent_ = true;
+}
+
+}  // namespace engine

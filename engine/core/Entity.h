@@ -1,0 +1,140 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/EntityRef.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class World;
+struct EntityDef;
+
+// A node of the scene tree: name, tag, layer, active flag, transform, children and components.
+// Parents own their children and their components. Entities are made through World (createEntity,
+// createChild, templates) so that their lifecycle callbacks run; destroy() takes effect at the end of
+// the frame.
+class Entity {
+public:
+    explicit Entity(std::string name);
+    ~Entity();
+    Entity(const Entity&) = delete;
+    Entity& operator=(const Entity&) = delete;
+
+    EntityRef ref() const { return self_; }
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    bool compareTag(std::string_view tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void setLayer(int layer) { layer_ = layer; }
+
+    // Transform. Local values are relative to the parent; world values include every ancestor.
+    Vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    float localRotation() const { return localRotation_; }  // degrees about z
+    void setLocalRotation(float degrees) { localRotation_ = degrees; }
+    Vec2 localScale() const { return localScale_; }
+    void setLocalScale(Vec2 s) { localScale_ = s; }
+    Vec3 position() const;
+    void setPosition(Vec3 world);
+    float rotation() const;
+    // Maps a point from this entity's local space into world space, and back.
+    Vec3 transformPoint(Vec3 local) const;
+    Vec3 inverseTransformPoint(Vec3 world) const;
+
+    // Hierarchy.
+    Entity* parent() const { return parent_; }
+    size_t childCount() const { return children_.size(); }
+    Entity* child(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
+    const std::vector<std::unique_ptr<Entity>>& children() const { return children_; }
+    // Finds a descendant by a path of names separated by "/" ("bg/confirm"); nullptr when absent.
+    Entity* find(std::string_view path) const;
+    // Finds a descendant with this name at any depth, depth first; nullptr when absent.
+    Entity* findDeep(std::string_view name) const;
+    size_t siblingIndex() const;
+    // Moves this entity under a new parent (nullptr: a root of the scene) as its last child.
+    void setParent(Entity* newParent, bool keepWorldPosition = false);
+    Entity* createChild(std::string name);
+
+    // Activation.
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool active);
+
+    // Components.
+    template <typename T, typename... Args>
+    T& addComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *component;
+        attach(std::move(component));
+        return ref;
+    }
+    Component& addComponent(std::unique_ptr<Component> component) { return attach(std::move(component)); }
+    template <typename T>
+    T* getComponent() const {
+        for (const auto& c : components_) {
+            if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+        }
+        return nullptr;
+    }
+    template <typename T>
+    T* getComponentInChildren(bool includeInactive = false) const {
+        if (T* own = getComponent<T>()) return own;
+        for (const auto& child : children_) {
+            if (!includeInactive && !child->activeSelf()) continue;
+            if (T* found = child->getComponentInChildren<T>(includeInactive)) return found;
+        }
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Deferred: the entity and its subtree go away at the end of this frame.
+    void destroy();
+    bool destroyRequested() const { return destroyRequested_; }
+    // A root entity marked persistent survives scene loads.
+    void markPersistent();
+    bool persistent() const { return persistent_; }
+
+    int runningSequences_ = 0;  // kept by the scheduler so that deactivation skips a scan when zero
+
+private:
+    friend class World;
+    friend std::unique_ptr<Entity> buildEntity(const EntityDef& def);
+    Component& attach(std::unique_ptr<Component> component);
+    void refreshActive(bool parentActive);
+    void wakeTree();
+    void enableTree();
+    void disableTree();
+
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    Vec3 localPosition_;
+    float localRotation_ = 0.f;
+    Vec2 localScale_{1.f, 1.f};
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool born_ = false;  // false while a template is still being assembled: no callbacks yet
+    bool destroyRequested_ = false;
+    bool persistent_ = false;
+    Entity* parent_ = nullptr;
+    EntityRef self_;
+    World* world_ = nullptr;
+    std::vector<std::unique_ptr<Entity>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <typename T>
+Handle<T> handleOf(T& component) {
+    return Handle<T>(component.entity().ref(), &component);
+}
+
+}  // namespace engine

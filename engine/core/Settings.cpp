@@ -1,0 +1,125 @@
+#include "engine/core/Settings.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+
+namespace engine {
+namespace {
+
+bool writeAll(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) { load(); }
+
+std::filesystem::path SettingsStore::userDataDir() {
+    if (const char* dir = std::getenv("HORDE_DATA_DIR"); dir != nullptr && *dir != '\0') return dir;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
+        return std::filesystem::path(xdg) / "hordesurvival";
+    }
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home != nullptr ? home : ".") / ".local" / "share" / "hordesurvival";
+}
+
+SettingsStore& SettingsStore::shared() {
+    static SettingsStore store(userDataDir() / "settings.json");
+    return store;
+}
+
+void SettingsStore::load() {
+    std::error_code ec;
+    if (!std::filesystem::exists(file_, ec)) return;
+    // Tighten a file that an older build or a copy left readable by others.
+    ::chmod(file_.c_str(), S_IRUSR | S_IWUSR);
+    auto text = Resources::readFileText(file_);
+    auto doc = nlohmann::json::parse(text.value_or(""), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        // Keep the damaged file for inspection instead of overwriting it with the next save.
+        auto aside = file_;
+        aside += ".damaged";
+        std::filesystem::rename(file_, aside, ec);
+        Log::warn("设置文件损坏, 已移到 {}", aside.string());
+        return;
+    }
+    for (const auto& [key, value] : doc.items()) {
+        if (value.is_string()) values_[key] = value.get<std::string>();
+    }
+}
+
+bool SettingsStore::save() const {
+    std::error_code ec;
+    auto dir = file_.parent_path();
+    if (!dir.empty()) {
+        std::filesystem::create_directories(dir, ec);
+        ::chmod(dir.c_str(), S_IRWXU);
+    }
+    nlohmann::json doc = nlohmann::json::object();
+    for (const auto& [key, value] : values_) doc[key] = value;
+    std::string data = doc.dump(2);
+    auto temp = file_;
+    temp += ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) {
+        Log::error("无法写入设置文件 {}: {}", temp.string(), std::strerror(errno));
+        return false;
+    }
+    bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (ok) ok = ::rename(temp.c_str(), file_.c_str()) == 0;
+    if (!ok) {
+        Log::error("无法保存设置文件 {}: {}", file_.string(), std::strerror(errno));
+        ::unlink(temp.c_str());
+    }
+    return ok;
+}
+
+std::string SettingsStore::getString(std::string_view key, std::string_view fallback) const {
+    auto it = values_.find(key);
+    return it != values_.end() ? it->second : std::string(fallback);
+}
+
+int SettingsStore::getInt(std::string_view key, int fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    char* end = nullptr;
+    long v = std::strtol(it->second.c_str(), &end, 10);
+    return end != it->second.c_str() && *end == '\0' ? static_cast<int>(v) : fallback;
+}
+
+bool SettingsStore::has(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+bool SettingsStore::setString(std::string_view key, std::string_view value) {
+    values_[std::string(key)] = std::string(value);
+    return save();
+}
+
+bool SettingsStore::setInt(std::string_view key, int value) { return setString(key, std::to_string(value)); }
+
+bool SettingsStore::remove(std::string_view key) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return true;
+    values_.erase(it);
+    return save();
+}
+
+}  // namespace engine

@@ -1,0 +1,218 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+World*& currentWorld() {
+    static World* world = nullptr;
+    return world;
+}
+
+}  // namespace
+
+World::World() : scheduler_(time), tweens_(time) {
+    previous_ = currentWorld();
+    currentWorld() = this;
+}
+
+World::~World() {
+    scheduler_.stopAll();
+    tweens_.killAll();
+    while (!roots_.empty()) destroyNow(roots_.back().get());
+    currentWorld() = previous_;
+}
+
+World& World::current() {
+    assert(currentWorld() != nullptr && "no World exists");
+    return *currentWorld();
+}
+
+bool World::exists() { return currentWorld() != nullptr; }
+
+EntityRef World::registerEntity(Entity* e) {
+    uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    slots_[index].entity = e;
+    ++liveEntities_;
+    return {index, slots_[index].generation};
+}
+
+void World::unregisterEntity(EntityRef ref) {
+    if (ref.index >= slots_.size() || slots_[ref.index].generation != ref.generation) return;
+    Slot& slot = slots_[ref.index];
+    slot.entity = nullptr;
+    slot.generation = slot.generation + 1 == 0 ? 1 : slot.generation + 1;
+    freeSlots_.push_back(ref.index);
+    --liveEntities_;
+}
+
+Entity* World::resolve(EntityRef ref) const {
+    if (ref.generation == 0 || ref.index >= slots_.size()) return nullptr;
+    const Slot& slot = slots_[ref.index];
+    return slot.generation == ref.generation ? slot.entity : nullptr;
+}
+
+Entity* World::createEntity(std::string name) { return adopt(std::make_unique<Entity>(std::move(name)), nullptr); }
+
+Entity* World::adopt(std::unique_ptr<Entity> tree, Entity* parent) {
+    Entity* e = tree.get();
+    insertUnder(std::move(tree), parent);
+    // Mark the whole subtree live, then run the callbacks from its top.
+    std::vector<Entity*> stack{e};
+    while (!stack.empty()) {
+        Entity* node = stack.back();
+        stack.pop_back();
+        node->born_ = true;
+        for (const auto& c : node->children_) stack.push_back(c.get());
+    }
+    e->refreshActive(parent ? parent->activeInHierarchy_ : true);
+    return e;
+}
+
+std::unique_ptr<Entity> World::detach(Entity* e) {
+    auto& list = e->parent_ ? e->parent_->children_ : roots_;
+    auto it = std::find_if(list.begin(), list.end(), [e](const auto& p) { return p.get() == e; });
+    assert(it != list.end());
+    std::unique_ptr<Entity> owned = std::move(*it);
+    list.erase(it);
+    e->parent_ = nullptr;
+    return owned;
+}
+
+void World::insertUnder(std::unique_ptr<Entity> e, Entity* parent) {
+    e->parent_ = parent;
+    if (parent != nullptr) e->persistent_ = false;
+    (parent ? parent->children_ : roots_).push_back(std::move(e));
+}
+
+Entity* World::find(std::string_view name) const {
+    for (const auto& root : roots_) {
+        if (root->name() == name) return root.get();
+        if (Entity* found = root->findDeep(name)) return found;
+    }
+    return nullptr;
+}
+
+void World::registerUpdate(Component* c) {
+    c->updateSlot_ = static_cast<int>(updateList_.size());
+    updateList_.push_back(c);
+}
+
+void World::unregisterUpdate(Component* c) {
+    if (c->updateSlot_ >= 0 && static_cast<size_t>(c->updateSlot_) < updateList_.size() &&
+        updateList_[c->updateSlot_] == c) {
+        updateList_[c->updateSlot_] = nullptr;
+        updateListHasHoles_ = true;
+    }
+    c->updateSlot_ = -1;
+}
+
+template <typename Fn>
+void World::forEachBehaviour(Fn fn) {
+    // Components registered during the pass begin with the next one.
+    const size_t count = updateList_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = updateList_[i];
+        if (c == nullptr || !c->isActiveAndEnabled()) continue;
+        if (!c->started_) {
+            c->started_ = true;
+            c->start();
+            if (updateList_[i] != c || !c->isActiveAndEnabled()) continue;
+        }
+        fn(*c);
+    }
+    if (updateListHasHoles_) {
+        std::erase(updateList_, nullptr);
+        for (size_t i = 0; i < updateList_.size(); ++i) updateList_[i]->updateSlot_ = static_cast<int>(i);
+        updateListHasHoles_ = false;
+    }
+}
+
+void World::fixedUpdate() {
+    forEachBehaviour([](Component& c) { c.fixedUpdate(); });
+}
+
+void World::update() {
+    forEachBehaviour([](Component& c) { c.update(); });
+}
+
+void World::lateUpdate() {
+    forEachBehaviour([](Component& c) { c.lateUpdate(); });
+}
+
+void World::advanceTimers() {
+    scheduler_.advance();
+    tweens_.advance();
+}
+
+void World::queueDestroy(Entity* e) {
+    e->destroyRequested_ = true;
+    destroyQueue_.push_back(e->ref());
+}
+
+void World::destroyNow(Entity* e) {
+    e->destroyRequested_ = true;
+    e->disableTree();
+    // onDestroy for the whole subtree, children first, before anything is freed.
+    std::vector<Entity*> order;
+    std::vector<Entity*> stack{e};
+    while (!stack.empty()) {
+        Entity* node = stack.back();
+        stack.pop_back();
+        order.push_back(node);
+        for (const auto& c : node->children_) stack.push_back(c.get());
+    }
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        for (const auto& c : (*it)->components_) {
+            if (c->awoken_) c->onDestroy();
+        }
+    }
+    detach(e).reset();
+}
+
+void World::registerScene(int index, SceneBuilder builder) { scenes_[index] = std::move(builder); }
+
+void World::loadScene(int index) { pendingScene_ = index; }
+
+void World::loadSceneNow(int index) {
+    auto it = scenes_.find(index);
+    if (it == scenes_.end()) {
+        Log::error("场景不存在: {}", index);
+        return;
+    }
+    for (size_t i = roots_.size(); i-- > 0;) {
+        if (i < roots_.size() && !roots_[i]->persistent()) destroyNow(roots_[i].get());
+    }
+    destroyQueue_.clear();
+    activeScene_ = index;
+    it->second(*this);
+}
+
+void World::endOfFrame() {
+    // Destruction may queue more (onDestroy destroying others): drain until empty.
+    while (!destroyQueue_.empty()) {
+        std::vector<EntityRef> queue;
+        queue.swap(destroyQueue_);
+        for (EntityRef ref : queue) {
+            if (Entity* e = ref.get()) destroyNow(e);
+        }
+    }
+    if (pendingScene_ >= 0) {
+        int index = pendingScene_;
+        pendingScene_ = -1;
+        loadSceneNow(index);
+    }
+}
+
+}  // namespace engine

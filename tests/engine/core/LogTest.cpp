@@ -1,0 +1,23 @@
+#include "engine/core/Log.h"
+
+#include <gtest/gtest.h>
+
+namespace engine {
+
+TEST(Log, FoldsLineBreaksSoEveryMessageIsOneLine) {
+    LogCapture capture;
+    Log::info("第一行\n第二行");
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_EQ(capture.lines()[0], "第一行 第二行");
+}
+
+TEST(Log, DropsMessagesBelowTheMinimumLevel) {
+    LogCapture capture;
+    Log::setMinLevel(LogLevel::Warning);
+    Log::info("hidden");
+    Log::error("shown {}", 1);
+    EXPECT_FALSE(capture.contains("hidden"));
+    EXPECT_TRUE(capture.contains("shown 1"));
+}
+
+}  // namespace engine
