@@ -1,0 +1,24 @@
+#include "game/frame/GameComponents.h"
+
+#include "engine/audio/AudioChannel.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/ui/Canvas.h"
+#include "game/frame/GameEntry.h"
+#include "game/frame/TipsUI.h"
+#include "game/ui/menu/LogoUI.h"
+
+namespace game {
+
+void registerGameComponents() {
+    engine::registerUiComponents();
+    engine::ComponentRegistry::add<GameEntry>("GameEntry");
+    engine::ComponentRegistry::add<TipsUI_Confirm>("TipsUI_Confirm");
+    engine::ComponentRegistry::add<TipsUI_Select>("TipsUI_Select");
+    engine::ComponentRegistry::add<TipsUI_Text>("TipsUI_Text");
+    engine::ComponentRegistry::add<LogoUI>("LogoUI").field("logoTime", &LogoUI::logoTime).field("allTime", &LogoUI::allTime);
+    engine::ComponentRegistry::add<engine::AudioSource>("AudioSource")
+        .field("loop", &engine::AudioSource::loop)
+        .field("playOnAwake", &engine::AudioSource::playOnAwake);
+}
+
+}  // namespace game

@@ -1,0 +1,147 @@
+#include "game/frame/GameEntry.h"
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/app/App.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "engine/core/World.h"
+#include "engine/net/Reachability.h"
+#include "game/account/MainCtrl.h"
+#include "game/data/DbManager.h"
+#include "game/frame/ConstStr.h"
+#include "game/frame/SDKManager.h"
+#include "game/frame/UICommonFunc.h"
+#include "game/frame/UIManager.h"
+#include "game/net/GameTransport.h"
+#include "game/ui/menu/LogoUI.h"
+
+namespace game {
+
+GameEntry* GameEntry::Instance = nullptr;
+std::unique_ptr<PlayerData> GameEntry::PlayerData;
+std::string GameEntry::BaseUrl = HORDE_BASE_URL;
+
+namespace {
+
+// The login reply's members, read only when each has the type the profile expects.
+struct LoginReply {
+    std::string uid;
+    std::string token;
+    std::string nickname;
+    int money = 0;
+    int headImageId = 0;
+    bool isSetNickname = false;
+    int getMoneyNum = 0;
+};
+
+bool readLoginReply(const nlohmann::json& data, LoginReply& out) {
+    auto text = [&](const char* key, std::string& v) {
+        if (!data.contains(key) || !data[key].is_string()) return false;
+        v = data[key].get<std::string>();
+        return true;
+    };
+    auto integer = [&](const char* key, int& v) {
+        if (!data.contains(key) || !data[key].is_number_integer()) return false;
+        v = data[key].get<int>();
+        return true;
+    };
+    if (!data.is_object() || !text(ConstStr::uidStr.data(), out.uid) || !text(ConstStr::tokenStr.data(), out.token)) {
+        return false;
+    }
+    if (!text(ConstStr::nicknameStr.data(), out.nickname) || !integer(ConstStr::moneyStr.data(), out.money) ||
+        !integer(ConstStr::headImageIdStr.data(), out.headImageId) ||
+        !integer(ConstStr::getMoneyNumStr.data(), out.getMoneyNum)) {
+        return false;
+    }
+    if (!data.contains("isSetNickname") || !data["isSetNickname"].is_boolean()) return false;
+    out.isSetNickname = data["isSetNickname"].get<bool>();
+    return true;
+}
+
+void onLoginReply(bool success, const nlohmann::json* data) {
+    if (!success || data == nullptr) return;
+    LoginReply reply;
+    if (!readLoginReply(*data, reply)) {
+        engine::Log::error("登录回复格式错误");
+        return;
+    }
+    auto& settings = engine::SettingsStore::shared();
+    settings.setString(ConstStr::uidStr, reply.uid);
+    settings.setString(ConstStr::tokenStr, reply.token);
+    GameEntry::PlayerData->SetData(reply.nickname, reply.money, reply.headImageId, reply.isSetNickname);
+    GameEntry::PlayerData->SetAdMoneyNum(reply.getMoneyNum);
+    engine::Log::info("登录成功 uid == {}", reply.uid);
+    MainCtrl::Instance().OnInit();
+}
+
+}  // namespace
+
+void GameEntry::awake() {
+    if (Instance != nullptr && Instance != this) {
+        // The first scene was loaded again (back from a battle): only the menus are rebuilt.
+        MainCtrl::Instance().OnInit();
+        return;
+    }
+    Instance = this;
+    if (!CheckNet()) {
+        engine::Log::info("没有网络链接");
+        UICommonFunc::Tips_Confirm("没有网络链接", [this] { Quit(); });
+    }
+    Init();
+}
+
+void GameEntry::onDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void GameEntry::Init() {
+    engine::Log::info("启动: 创建 Logo 界面");
+    UIManager::Instance().Create<LogoUI>("Logo");
+    engine::Log::info("启动: 创建玩家数据");
+    PlayerData = std::make_unique<game::PlayerData>();
+    engine::Log::info("启动: 开始加载数据表");
+    DbManager::Instance().loadAllDB();
+    entity().markPersistent();
+    engine::Log::info("启动: 初始化 SDK");
+    SDKManager::instance().Init();
+}
+
+bool GameEntry::CheckNet() const { return engine::internetReachable(); }
+
+std::string GameEntry::LoginUrl() const { return BaseUrl + "/openapi/auth/login/qelvo/GameLogin"; }
+
+void GameEntry::SDKLoginFinish(const HttpForm* form) {
+    std::string url = LoginUrl();
+    HttpForm body;
+    if (form == nullptr) {
+        engine::Log::info("登录 {}", url);
+        body.AddField("state", "state");
+        body.AddField("uid", "uid");
+    } else {
+        body = *form;
+    }
+    GameTransport::active().Post(url, body, onLoginReply);
+}
+
+void GameEntry::StartAdTimer() {
+    auto& tweens = engine::World::current().tweens();
+    tweens.kill(adTween);
+    adTimer = adOffset;
+    adTween = tweens.value(adOffset, 0.f, adOffset, [this](float v) { adTimer = v; })
+                  .setEase(engine::Ease::Linear)
+                  .setRealtime()
+                  .setOwner(entity().ref());
+}
+
+int GameEntry::GetAdTime() const { return adTimer > 0.f ? static_cast<int>(std::ceil(adTimer)) : 0; }
+
+void GameEntry::Quit() {
+    engine::Log::info("退出游戏");
+    if (auto* app = engine::App::current()) app->quit(0);
+}
+
+}  // namespace game

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+class Entity;
+}
+
+namespace game {
+
+// Entry points of the three dialogs, and the rewarded-video countdown drawn on ad buttons.
+struct UICommonFunc {
+    static void Tips_Confirm(std::string content, std::function<void()> confirm);
+    static void Tips_Select(std::string content, std::function<void()> confirm, std::function<void()> cancle);
+    static void Tips_Text(std::string content);
+    // Called every frame by each screen with an ad button; `timeCom` holds the children "time" and
+    // "time/Text".
+    static void AdUpdate(engine::Entity* timeCom);
+    static void ShowAdTime(engine::Entity* timeCom, int time);
+    static void HideAdTime(engine::Entity* timeCom);
+};
+
+}  // namespace game

@@ -1,0 +1,77 @@
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "engine/app/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/net/Reachability.h"
+#include "game/frame/GameComponents.h"
+#include "game/frame/Scenes.h"
+#include "tools/contentcheck/ContentCheck.h"
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    bool checkContent = false;
+    int frames = -1;
+    std::string contentDir = HORDE_CONTENT_DIR;
+    std::string generatedDir = HORDE_GENERATED_DIR;
+    bool offline = false;
+};
+
+void usage() {
+    std::cerr << "usage: game [--headless] [--frames N] [--check-content] [--content DIR] [--offline]\n";
+}
+
+bool parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (a == "--headless" || a == "--offscreen") {
+            o.headless = true;
+        } else if (a == "--check-content") {
+            o.checkContent = true;
+        } else if (a == "--offline") {
+            o.offline = true;
+        } else if (a == "--frames") {
+            const char* v = value();
+            char* end = nullptr;
+            long n = v ? std::strtol(v, &end, 10) : -1;
+            if (!v || *end != '\0' || n < 0) return false;
+            o.frames = static_cast<int>(n);
+        } else if (a == "--content") {
+            const char* v = value();
+            if (!v) return false;
+            o.contentDir = v;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parse(argc, argv, options)) {
+        usage();
+        return 2;
+    }
+    if (options.checkContent) return tools::runContentCheck(options.contentDir, std::cout);
+
+    engine::Resources::setRoots({options.contentDir, options.generatedDir});
+    if (options.offline) engine::setReachabilityOverride(false);
+    if (!options.headless) engine::Log::info("窗口模式尚未接入, 以无窗口模式运行");
+
+    engine::App app;
+    game::registerGameComponents();
+    game::registerScenes(app.world());
+    app.world().loadSceneNow(game::kStartScene);
+    app.runFrames(options.frames >= 0 ? options.frames : 600);
+    engine::Log::info("运行结束, 共 {} 帧", app.world().time.frameCount);
+    return app.exitCode();
+}

@@ -1,0 +1,88 @@
+#include "engine/audio/AudioChannel.h"
+#include "game/frame/AudioManager.h"
+#include "game/frame/ConstStr.h"
+#include "game/frame/DatetimeFunc.h"
+#include "game/frame/MyTool.h"
+#include "game/frame/WaitTimeManager.h"
+#include "tests/game/frame/FrameFixture.h"
+
+namespace game {
+namespace {
+
+size_t codePoints(std::string_view utf8) {
+    size_t n = 0;
+    for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+TEST(MyTool, PointToAngleGivesDegreesFromTheFirstPointToTheSecond) {
+    struct Case {
+        engine::Vec2 to;
+        float degrees;
+    };
+    for (auto [to, degrees] : {Case{{1, 0}, 0.f}, Case{{0, 1}, 90.f}, Case{{-1, 0}, 180.f}, Case{{0, -1}, -90.f},
+                               Case{{1, 1}, 45.f}}) {
+        EXPECT_NEAR(MyTool::PointToAngle({0, 0}, to), degrees, 1e-4f);
+    }
+    EXPECT_NEAR(MyTool::PointToAngle({2, 2}, {2, 5}), 90.f, 1e-4f);
+}
+
+TEST(DatetimeFunc, SecondsAndMillisecondsGiveTheSameLocalTime) {
+    std::tm a = DatetimeFunc::UnixTimeStampToDateTime(1766448000.0);
+    std::tm b = DatetimeFunc::JavaTimeStampToDateTime(1766448000000.0);
+    EXPECT_EQ(DatetimeFunc::Format(a), DatetimeFunc::Format(b));
+    EXPECT_EQ(DatetimeFunc::Format(a).size(), 19u);
+}
+
+TEST(ConstStr, TheAgeNoticeIsTheFixedTextOfItsLength) {
+    EXPECT_EQ(codePoints(ConstStr::limitAgeTips), 285u);
+    EXPECT_NE(ConstStr::limitAgeTips.find("12"), std::string_view::npos);
+    EXPECT_NE(ConstStr::limitAgeTips.find("实名"), std::string_view::npos);
+}
+
+class ServicesTest : public testing::FrameTest {};
+
+TEST_F(ServicesTest, DelayedCallsWaitOnGameTimeAndCanBeCancelled) {
+    int calls = 0;
+    engine::SequenceHandle handle = WaitTimeManager::WaitTime(0.5f, [&] { ++calls; });
+    world().time.timeScale = 0.f;
+    frames(120);
+    EXPECT_EQ(calls, 0);
+    world().time.timeScale = 1.f;
+    frames(31);
+    EXPECT_EQ(calls, 1);
+
+    engine::SequenceHandle second = WaitTimeManager::WaitTime(0.1f, [&] { ++calls; });
+    WaitTimeManager::Cancel(second);
+    EXPECT_FALSE(second);
+    WaitTimeManager::Cancel(second);  // a cleared handle is ignored
+    frames(30);
+    EXPECT_EQ(calls, 1);
+    (void)handle;
+}
+
+TEST_F(ServicesTest, TheDelayedCallHostSurvivesASceneLoad) {
+    world().registerScene(0, [](engine::World&) {});
+    int calls = 0;
+    WaitTimeManager::WaitTime(0.2f, [&] { ++calls; });
+    world().loadSceneNow(0);
+    frames(20);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(ServicesTest, MusicNeedsTheAudioManagerEntityAndAClip) {
+    AudioManager::Instance().PlaySound("main");
+    EXPECT_EQ(AudioManager::Instance().GetAudioSource(), nullptr);
+
+    world().createEntity("AudioManager");
+    engine::AudioSource* source = AudioManager::Instance().GetAudioSource();
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->entity().name(), "Sound");
+    EXPECT_TRUE(source->loop);
+
+    AudioManager::Instance().PlaySound("no-such-track");
+    EXPECT_FALSE(engine::AudioChannel::active().isPlaying());
+}
+
+}  // namespace
+}  // namespace game
