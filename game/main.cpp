@@ -30,7 +30,7 @@ bool parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        if (a == "--headless" || a == "--offscreen") {
+        if (a == "--headless") {
             o.headless = true;
         } else if (a == "--check-content") {
             o.checkContent = true;

@@ -1,0 +1,65 @@
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <new>
+#include <vector>
+
+#include "bench/BenchMain.h"
+
+namespace {
+std::atomic<uint64_t> allocations{0};
+
+struct Summary {
+    std::string label;
+    std::function<std::string(const std::function<double(const std::string&)>&)> line;
+};
+std::vector<Summary>& summaries() {
+    static std::vector<Summary> list;
+    return list;
+}
+
+// Keeps the usual table and remembers each result's time per iteration for the summary lines.
+class CollectingReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> nanos;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto& run : runs) {
+            nanos[run.benchmark_name()] = run.GetAdjustedRealTime() * 1e9 /
+                                          benchmark::GetTimeUnitMultiplier(run.time_unit);
+        }
+    }
+};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace bench {
+uint64_t allocationCount() { return allocations.load(std::memory_order_relaxed); }
+void addSummary(std::string label,
+                std::function<std::string(const std::function<double(const std::string&)>&)> line) {
+    summaries().push_back({std::move(label), std::move(line)});
+}
+}  // namespace bench
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    CollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto lookup = [&](const std::string& name) {
+        auto it = reporter.nanos.find(name);
+        return it != reporter.nanos.end() ? it->second : 0.0;
+    };
+    for (const auto& s : summaries()) std::printf("%s: %s\n", s.label.c_str(), s.line(lookup).c_str());
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace bench {
+
+// Heap allocations made by this program so far (every operator new is counted).
+uint64_t allocationCount();
+
+// A figure printed as a plain line after the benchmark table, computed from the measured results
+// (nanoseconds per iteration by benchmark name).
+void addSummary(std::string label, std::function<std::string(const std::function<double(const std::string&)>&)> line);
+
+}  // namespace bench
