@@ -22,11 +22,6 @@ int countOf(const std::vector<T>& list) {
 
 }  // namespace
 
-DbManager& DbManager::Instance() {
-    static DbManager instance;
-    return instance;
-}
-
 void DbManager::loadAllDB() {
     auto& scheduler = engine::World::current().scheduler();
     if (isLoadEnd || scheduler.isRunning(loading_)) return;

@@ -17,16 +17,15 @@
 #include "game/data/SkillClass.h"
 #include "game/data/SpecialSkillClass.h"
 #include "game/data/TalentClass.h"
+#include "game/frame/Singleton.h"
 
 namespace game {
 
 // Loads every data table once per run, keeps the record lists for the rest of the run and answers
 // lookups by id. Loading is a timed sequence, one table after another; a battle may start only once
 // isLoadEnd is set. The lists are read directly by the rest of the game and never change after loading.
-class DbManager {
+class DbManager : public Singleton<DbManager> {
 public:
-    // The run's single instance.
-    static DbManager& Instance();
 
     std::vector<PropClass> propDB;
     std::vector<MonsterClass> monsterDB;
