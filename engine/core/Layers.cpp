@@ -18,6 +18,7 @@ std::array<std::string, Layers::kCount>& names() {
 }  // namespace
 
 int Layers::find(std::string_view name) {
+    if (name.empty()) return -1;  // unused slots hold the empty name
     auto& table = names();
     for (int i = 0; i < kCount; ++i) {
         if (table[i] == name) return i;

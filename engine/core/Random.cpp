@@ -1,8 +1,12 @@
 #include "engine/core/Random.h"
 
+#include <algorithm>
+
 namespace engine {
 
-Random::Random(uint64_t s) { seed(s); }
+Random::Random(uint64_t s) {
+    seed(s);
+}
 
 void Random::seed(uint64_t s) {
     state_ = 0;
@@ -26,12 +30,19 @@ int Random::range(int min, int max) {
     // Rejection keeps the draw unbiased for spans that do not divide 2^32.
     uint32_t threshold = (0u - span) % span;
     uint32_t r = next();
-    while (r < threshold) r = next();
+    while (r < threshold)
+        r = next();
     return static_cast<int>(min + static_cast<int64_t>(r % span));
 }
 
-float Random::value() { return static_cast<float>(static_cast<double>(next()) / 4294967295.0); }
+float Random::value() {
+    return static_cast<float>(static_cast<double>(next()) / 4294967295.0);
+}
 
-float Random::range(float min, float max) { return min + (max - min) * value(); }
+float Random::range(float min, float max) {
+    float r = min + (max - min) * value();
+    // min + (max - min) can round past max; the range is closed, so clamp to it.
+    return min <= max ? std::clamp(r, min, max) : std::clamp(r, max, min);
+}
 
 }  // namespace engine

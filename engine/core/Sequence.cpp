@@ -31,14 +31,22 @@ void logUnhandled(const std::exception_ptr& error) {
 
 }  // namespace
 
-WaitAwaiter wait(float seconds) { return {{WaitCondition::Kind::GameTime, seconds, {}}}; }
-WaitAwaiter waitRealtime(float seconds) { return {{WaitCondition::Kind::RealTime, seconds, {}}}; }
-WaitAwaiter nextFrame() { return {{WaitCondition::Kind::NextFrame, 0.0, {}}}; }
+WaitAwaiter wait(float seconds) {
+    return {{WaitCondition::Kind::GameTime, seconds, {}}};
+}
+WaitAwaiter waitRealtime(float seconds) {
+    return {{WaitCondition::Kind::RealTime, seconds, {}}};
+}
+WaitAwaiter nextFrame() {
+    return {{WaitCondition::Kind::NextFrame, 0.0, {}}};
+}
 WaitAwaiter waitUntil(std::function<bool()> predicate) {
     return {{WaitCondition::Kind::Predicate, 0.0, std::move(predicate)}};
 }
 
-Scheduler::Scheduler(const Time& clock) : clock_(clock) { activeScheduler() = this; }
+Scheduler::Scheduler(const Time& clock) : clock_(clock) {
+    activeScheduler() = this;
+}
 
 Scheduler::~Scheduler() {
     stopAll();
@@ -81,6 +89,8 @@ SequenceHandle Scheduler::start(Task<> task, EntityRef owner) {
 
 void Scheduler::resume(uint32_t index) {
     SequenceHandle previous = current_;
+    // Awaiters reach the scheduler through active(): make it this one, whichever World was made last.
+    Scheduler* previousActive = std::exchange(activeScheduler(), this);
     current_ = {index, slots_[index].generation};
     slots_[index].running = true;
     slots_[index].resumeAt.resume();
@@ -88,6 +98,7 @@ void Scheduler::resume(uint32_t index) {
     Slot& slot = slots_[index];
     slot.running = false;
     current_ = previous;
+    activeScheduler() = previousActive;
     if (slot.root.done()) {
         if (slot.root.promise().error) logUnhandled(slot.root.promise().error);
         release(index);
@@ -104,7 +115,7 @@ void Scheduler::release(uint32_t index) {
     slot.resumeAt = {};
     slot.wait = {};
     slot.generation = slot.generation + 1 == 0 ? 1 : slot.generation + 1;
-    free_.push_back(index);
+    // The index stays in order_ until compact(); reusing it earlier would list it twice there.
     countOwned(owner, -1);
     root.destroy();
 }
@@ -138,20 +149,42 @@ void Scheduler::stopOwnedBy(EntityRef owner) {
 }
 
 void Scheduler::stopAll() {
-    for (uint32_t index : order_) {
-        if (slots_[index].root && !slots_[index].running) release(index);
+    // By index: freeing a frame runs destructors, which may start sequences.
+    for (size_t i = 0; i < order_.size(); ++i) {
+        Slot& slot = slots_[order_[i]];
+        if (!slot.root) continue;
+        if (slot.running) {
+            slot.stopRequested = true;  // executing right now: ends once it suspends
+        } else {
+            release(order_[i]);
+        }
     }
-    order_.clear();
+    compact();
+}
+
+void Scheduler::compact() {
+    // Drop ended sequences from the order, keeping the others' relative order; only now are their
+    // slots free for reuse.
+    std::erase_if(order_, [this](uint32_t index) {
+        if (slots_[index].root) return false;
+        free_.push_back(index);
+        return true;
+    });
 }
 
 bool Scheduler::ready(const Slot& slot) const {
     if (clock_.frameCount <= slot.suspendedFrame) return false;
     switch (slot.wait.kind) {
-        case WaitCondition::Kind::NextFrame: return true;
-        case WaitCondition::Kind::GameTime: return clock_.time >= slot.until;
-        case WaitCondition::Kind::RealTime: return clock_.realtimeSinceStartup >= slot.until;
-        case WaitCondition::Kind::Predicate: return !slot.wait.predicate || slot.wait.predicate();
-        case WaitCondition::Kind::External: return false;
+        case WaitCondition::Kind::NextFrame:
+            return true;
+        case WaitCondition::Kind::GameTime:
+            return clock_.time >= slot.until;
+        case WaitCondition::Kind::RealTime:
+            return clock_.realtimeSinceStartup >= slot.until;
+        case WaitCondition::Kind::Predicate:
+            return !slot.wait.predicate || slot.wait.predicate();
+        case WaitCondition::Kind::External:
+            return false;
     }
     return false;
 }
@@ -163,13 +196,12 @@ void Scheduler::advance() {
         Slot& slot = slots_[index];
         if (slot.root && !slot.running && ready(slot)) resume(index);
     }
-    // Drop ended sequences from the order, keeping the others' relative order.
-    std::erase_if(order_, [this](uint32_t index) { return !slots_[index].root; });
+    compact();
 }
 
 size_t Scheduler::runningCount() const {
-    return static_cast<size_t>(
-        std::count_if(order_.begin(), order_.end(), [this](uint32_t i) { return slots_[i].root != nullptr; }));
+    return static_cast<size_t>(std::count_if(order_.begin(), order_.end(),
+                                             [this](uint32_t i) { return slots_[i].root != nullptr; }));
 }
 
 void Scheduler::suspendCurrent(std::coroutine_handle<> h, WaitCondition cond) {

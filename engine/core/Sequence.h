@@ -5,8 +5,8 @@
 #include <exception>
 #include <functional>
 #include <optional>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "engine/core/EntityRef.h"
 #include "engine/core/FramePool.h"
@@ -161,6 +161,7 @@ private:
     bool ready(const Slot& slot) const;
     void resume(uint32_t index);
     void release(uint32_t index);
+    void compact();
     Slot* slotOf(SequenceHandle handle);
 
     std::vector<Slot> slots_;

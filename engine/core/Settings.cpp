@@ -28,9 +28,20 @@ bool writeAll(int fd, const std::string& data) {
     return true;
 }
 
+bool isUtf8(std::string_view text) {
+    try {
+        (void)nlohmann::json(text).dump();
+        return true;
+    } catch (const nlohmann::json::exception&) {
+        return false;
+    }
+}
+
 }  // namespace
 
-SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) { load(); }
+SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) {
+    load();
+}
 
 std::filesystem::path SettingsStore::userDataDir() {
     if (const char* dir = std::getenv("HORDE_DATA_DIR"); dir != nullptr && *dir != '\0') return dir;
@@ -54,9 +65,14 @@ void SettingsStore::load() {
     auto text = Resources::readFileText(file_);
     auto doc = nlohmann::json::parse(text.value_or(""), nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
-        // Keep the damaged file for inspection instead of overwriting it with the next save.
+        // Keep the damaged file rather than overwrite it with the next save, and never put it over an
+        // earlier damaged copy.
         auto aside = file_;
         aside += ".damaged";
+        for (int n = 1; std::filesystem::exists(aside, ec); ++n) {
+            aside = file_;
+            aside += ".damaged." + std::to_string(n);
+        }
         std::filesystem::rename(file_, aside, ec);
         Log::warn("设置文件损坏, 已移到 {}", aside.string());
         return;
@@ -74,11 +90,15 @@ bool SettingsStore::save() const {
         ::chmod(dir.c_str(), S_IRWXU);
     }
     nlohmann::json doc = nlohmann::json::object();
-    for (const auto& [key, value] : values_) doc[key] = value;
+    for (const auto& [key, value] : values_)
+        doc[key] = value;
     std::string data = doc.dump(2);
     auto temp = file_;
     temp += ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    // A fresh file, so that the mode below applies: a leftover of a crashed save (or a link planted
+    // in its place) could carry other permissions.
+    ::unlink(temp.c_str());
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0) {
         Log::error("无法写入设置文件 {}: {}", temp.string(), std::strerror(errno));
         return false;
@@ -106,14 +126,23 @@ int SettingsStore::getInt(std::string_view key, int fallback) const {
     return end != it->second.c_str() && *end == '\0' ? static_cast<int>(v) : fallback;
 }
 
-bool SettingsStore::has(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool SettingsStore::has(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 bool SettingsStore::setString(std::string_view key, std::string_view value) {
+    // The file is JSON, which holds UTF-8 text only; refuse here rather than fail every later save.
+    if (!isUtf8(key) || !isUtf8(value)) {
+        Log::error("设置值不是有效的 UTF-8 文本, 未保存");
+        return false;
+    }
     values_[std::string(key)] = std::string(value);
     return save();
 }
 
-bool SettingsStore::setInt(std::string_view key, int value) { return setString(key, std::to_string(value)); }
+bool SettingsStore::setInt(std::string_view key, int value) {
+    return setString(key, std::to_string(value));
+}
 
 bool SettingsStore::remove(std::string_view key) {
     auto it = values_.find(key);

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <climits>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Layers.h"
@@ -32,7 +34,8 @@ float number(const json& v, const Context& ctx, std::string_view key) {
 }
 
 Vec3 vector(const json& v, const Context& ctx, std::string_view key, size_t minSize) {
-    if (!v.is_array() || v.size() < minSize || v.size() > 3) ctx.fail(fmt::format("键 '{}' 应为 {} 到 3 个数字的数组", key, minSize));
+    if (!v.is_array() || v.size() < minSize || v.size() > 3)
+        ctx.fail(fmt::format("键 '{}' 应为 {} 到 3 个数字的数组", key, minSize));
     Vec3 out;
     out.x = number(v[0], ctx, key);
     out.y = number(v[1], ctx, key);
@@ -40,10 +43,19 @@ Vec3 vector(const json& v, const Context& ctx, std::string_view key, size_t minS
     return out;
 }
 
+// get<int> would silently wrap a larger number.
+bool fitsInt(const json& v) {
+    if (v.is_number_unsigned()) return v.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX);
+    if (!v.is_number_integer()) return false;
+    auto i = v.get<int64_t>();
+    return i >= INT_MIN && i <= INT_MAX;
+}
+
 template <typename T, typename Fn>
 std::vector<T> list(const json& v, Fn item) {
     std::vector<T> out;
-    for (const auto& e : v) out.push_back(item(e));
+    for (const auto& e : v)
+        out.push_back(item(e));
     return out;
 }
 
@@ -54,7 +66,7 @@ FieldValue convert(const json& v, const FieldDesc& field, const Context& ctx) {
             if (!v.is_boolean()) wrong();
             return v.get<bool>();
         case FieldKind::Int:
-            if (!v.is_number_integer()) wrong();
+            if (!fitsInt(v)) wrong();
             return v.get<int>();
         case FieldKind::Float:
             if (!v.is_number()) wrong();
@@ -67,11 +79,12 @@ FieldValue convert(const json& v, const FieldDesc& field, const Context& ctx) {
             Vec3 p = vector(v, ctx, field.name, 2);
             return Vec2{p.x, p.y};
         }
-        case FieldKind::Vec3: return vector(v, ctx, field.name, 2);
+        case FieldKind::Vec3:
+            return vector(v, ctx, field.name, 2);
         case FieldKind::IntList:
             if (!v.is_array()) wrong();
             return list<int>(v, [&](const json& e) {
-                if (!e.is_number_integer()) wrong();
+                if (!fitsInt(e)) wrong();
                 return e.get<int>();
             });
         case FieldKind::FloatList:
@@ -104,7 +117,8 @@ EntityDef parseEntity(const json& node, Context ctx) {
         } else if (key == "layer") {
             if (!value.is_string()) ctx.fail("键 'layer' 应为字符串");
             def.layer = Layers::id(value.get<std::string>());
-            if (def.layer < 0) ctx.fail("层已用完");
+            if (def.layer < 0)
+                ctx.fail(value.get<std::string>().empty() ? "键 'layer' 不能为空" : "键 'layer': 层已用完");
         } else if (key == "active") {
             if (!value.is_boolean()) ctx.fail("键 'active' 应为布尔值");
             def.active = value.get<bool>();
@@ -118,7 +132,8 @@ EntityDef parseEntity(const json& node, Context ctx) {
         } else if (key == "components") {
             if (!value.is_array()) ctx.fail("键 'components' 应为数组");
             for (const auto& c : value) {
-                if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) ctx.fail("组件缺少 'type'");
+                if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+                    ctx.fail("组件缺少 'type'");
                 auto typeName = c["type"].get<std::string>();
                 const ComponentType* type = ComponentRegistry::find(typeName);
                 if (type == nullptr) ctx.fail(fmt::format("未知组件 '{}'", typeName));
@@ -126,14 +141,16 @@ EntityDef parseEntity(const json& node, Context ctx) {
                 for (const auto& [fieldName, fieldValue] : c.items()) {
                     if (fieldName == "type") continue;
                     const FieldDesc* field = type->field(fieldName);
-                    if (field == nullptr) ctx.fail(fmt::format("组件 '{}' 没有字段 '{}'", typeName, fieldName));
+                    if (field == nullptr)
+                        ctx.fail(fmt::format("组件 '{}' 没有字段 '{}'", typeName, fieldName));
                     cdef.values.emplace_back(field, convert(fieldValue, *field, ctx));
                 }
                 def.components.push_back(std::move(cdef));
             }
         } else if (key == "children") {
             if (!value.is_array()) ctx.fail("键 'children' 应为数组");
-            for (const auto& child : value) def.children.push_back(parseEntity(child, ctx));
+            for (const auto& child : value)
+                def.children.push_back(parseEntity(child, ctx));
         } else {
             ctx.fail(fmt::format("未知键 '{}'", key));
         }
@@ -168,7 +185,8 @@ std::unique_ptr<Entity> buildEntity(const EntityDef& def) {
     e->setLocalScale(def.scale);
     for (const auto& cdef : def.components) {
         auto component = cdef.type->create();
-        for (const auto& [field, value] : cdef.values) field->assign(*component, value);
+        for (const auto& [field, value] : cdef.values)
+            field->assign(*component, value);
         e->addComponent(std::move(component));
     }
     for (const auto& child : def.children) {
@@ -200,6 +218,8 @@ Entity* Templates::instantiate(std::string_view assetPath, Entity* parent) {
     return def ? World::current().adopt(buildEntity(*def), parent) : nullptr;
 }
 
-void Templates::clearCache() { cache().clear(); }
+void Templates::clearCache() {
+    cache().clear();
+}
 
 }  // namespace engine

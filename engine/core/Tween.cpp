@@ -10,10 +10,14 @@ namespace engine {
 float applyEase(Ease ease, float t) {
     t = std::clamp(t, 0.f, 1.f);
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::OutQuad: return t * (2.f - t);
-        case Ease::InQuad: return t * t;
-        case Ease::InOutQuad: return t < 0.5f ? 2.f * t * t : -1.f + (4.f - 2.f * t) * t;
+        case Ease::Linear:
+            return t;
+        case Ease::OutQuad:
+            return t * (2.f - t);
+        case Ease::InQuad:
+            return t * t;
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2.f * t * t : -1.f + (4.f - 2.f * t) * t;
     }
     return t;
 }
@@ -113,6 +117,14 @@ float TweenManager::finalProgress(const Tween& t) const {
     return reversed ? 0.f : 1.f;
 }
 
+void TweenManager::begin(Tween& t) {
+    if (t.started) return;
+    t.started = true;
+    if (t.isMove) {
+        if (Entity* e = t.target.get()) t.moveFrom = e->position();
+    }
+}
+
 void TweenManager::release(uint32_t index) {
     Tween& t = tweens_[index];
     if (!t.active) return;
@@ -126,6 +138,7 @@ void TweenManager::kill(TweenHandle& handle, bool complete) {
         uint32_t index = handle.index;
         if (complete && !t->inCallback) {
             t->inCallback = true;
+            begin(*t);  // a move that has not started yet ends relative to where its target is now
             apply(*t, finalProgress(*t));
             release(index);
             if (t->onComplete) t->onComplete();
@@ -144,7 +157,9 @@ void TweenManager::pause(TweenHandle handle) {
 void TweenManager::play(TweenHandle handle) {
     if (Tween* t = get(handle)) t->paused = false;
 }
-bool TweenManager::isActive(TweenHandle handle) const { return get(handle) != nullptr; }
+bool TweenManager::isActive(TweenHandle handle) const {
+    return get(handle) != nullptr;
+}
 bool TweenManager::isPlaying(TweenHandle handle) const {
     const Tween* t = get(handle);
     return t != nullptr && !t->paused;
@@ -157,7 +172,8 @@ void TweenManager::killAll() {
 }
 
 size_t TweenManager::activeCount() const {
-    return static_cast<size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.active; }));
+    return static_cast<size_t>(
+        std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.active; }));
 }
 
 void TweenManager::advance() {
@@ -169,11 +185,12 @@ void TweenManager::advance() {
 
 void TweenManager::step(uint32_t index) {
     Tween* t = &tweens_[index];
-    if (t->paused || t->createdFrame == clock_.frameCount) return;
+    // Before the pause check: a paused tween of a destroyed owner must end too.
     if ((t->owner.generation != 0 && !t->owner.alive()) || (t->isMove && !t->target.alive())) {
         release(index);
         return;
     }
+    if (t->paused || t->createdFrame == clock_.frameCount) return;
     float dt = t->realtime ? clock_.unscaledDeltaTime : clock_.deltaTime;
     if (t->delay > 0.f) {
         float used = std::min(t->delay, dt);
@@ -181,12 +198,7 @@ void TweenManager::step(uint32_t index) {
         dt -= used;
         if (t->delay > 0.f) return;
     }
-    if (!t->started) {
-        t->started = true;
-        if (t->isMove) {
-            if (Entity* e = t->target.get()) t->moveFrom = e->position();
-        }
-    }
+    begin(*t);
     t->elapsed += dt;
     const uint32_t generation = t->generation;
     auto reversed = [](const Tween& tw) { return tw.loopType == LoopType::Yoyo && tw.loopIndex % 2 == 1; };

@@ -99,6 +99,7 @@ private:
     Tween* get(TweenHandle handle);
     const Tween* get(TweenHandle handle) const;
     Tweener create(float duration);
+    void begin(Tween& tween);
     void apply(Tween& tween, float progress);
     float finalProgress(const Tween& tween) const;
     void release(uint32_t index);

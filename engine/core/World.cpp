@@ -23,7 +23,8 @@ World::World() : scheduler_(time), tweens_(time) {
 World::~World() {
     scheduler_.stopAll();
     tweens_.killAll();
-    while (!roots_.empty()) destroyNow(roots_.back().get());
+    while (!roots_.empty())
+        destroyNow(roots_.back().get());
     currentWorld() = previous_;
 }
 
@@ -32,7 +33,9 @@ World& World::current() {
     return *currentWorld();
 }
 
-bool World::exists() { return currentWorld() != nullptr; }
+bool World::exists() {
+    return currentWorld() != nullptr;
+}
 
 EntityRef World::registerEntity(Entity* e) {
     uint32_t index;
@@ -63,7 +66,9 @@ Entity* World::resolve(EntityRef ref) const {
     return slot.generation == ref.generation ? slot.entity : nullptr;
 }
 
-Entity* World::createEntity(std::string name) { return adopt(std::make_unique<Entity>(std::move(name)), nullptr); }
+Entity* World::createEntity(std::string name) {
+    return adopt(std::make_unique<Entity>(std::move(name)), nullptr);
+}
 
 Entity* World::adopt(std::unique_ptr<Entity> tree, Entity* parent) {
     Entity* e = tree.get();
@@ -74,7 +79,8 @@ Entity* World::adopt(std::unique_ptr<Entity> tree, Entity* parent) {
         Entity* node = stack.back();
         stack.pop_back();
         node->born_ = true;
-        for (const auto& c : node->children_) stack.push_back(c.get());
+        for (const auto& c : node->children_)
+            stack.push_back(c.get());
     }
     e->refreshActive(parent ? parent->activeInHierarchy_ : true);
     return e;
@@ -134,7 +140,8 @@ void World::forEachBehaviour(Fn fn) {
     }
     if (updateListHasHoles_) {
         std::erase(updateList_, nullptr);
-        for (size_t i = 0; i < updateList_.size(); ++i) updateList_[i]->updateSlot_ = static_cast<int>(i);
+        for (size_t i = 0; i < updateList_.size(); ++i)
+            updateList_[i]->updateSlot_ = static_cast<int>(i);
         updateListHasHoles_ = false;
     }
 }
@@ -171,7 +178,8 @@ void World::destroyNow(Entity* e) {
         Entity* node = stack.back();
         stack.pop_back();
         order.push_back(node);
-        for (const auto& c : node->children_) stack.push_back(c.get());
+        for (const auto& c : node->children_)
+            stack.push_back(c.get());
     }
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         for (const auto& c : (*it)->components_) {
@@ -181,9 +189,13 @@ void World::destroyNow(Entity* e) {
     detach(e).reset();
 }
 
-void World::registerScene(int index, SceneBuilder builder) { scenes_[index] = std::move(builder); }
+void World::registerScene(int index, SceneBuilder builder) {
+    scenes_[index] = std::move(builder);
+}
 
-void World::loadScene(int index) { pendingScene_ = index; }
+void World::loadScene(int index) {
+    pendingScene_ = index;
+}
 
 void World::loadSceneNow(int index) {
     auto it = scenes_.find(index);
@@ -194,12 +206,12 @@ void World::loadSceneNow(int index) {
     for (size_t i = roots_.size(); i-- > 0;) {
         if (i < roots_.size() && !roots_[i]->persistent()) destroyNow(roots_[i].get());
     }
-    destroyQueue_.clear();
+    // The queue is kept: requests for persistent entities, or made by onDestroy above, still stand.
     activeScene_ = index;
     it->second(*this);
 }
 
-void World::endOfFrame() {
+void World::drainDestroyQueue() {
     // Destruction may queue more (onDestroy destroying others): drain until empty.
     while (!destroyQueue_.empty()) {
         std::vector<EntityRef> queue;
@@ -208,10 +220,15 @@ void World::endOfFrame() {
             if (Entity* e = ref.get()) destroyNow(e);
         }
     }
+}
+
+void World::endOfFrame() {
+    drainDestroyQueue();
     if (pendingScene_ >= 0) {
         int index = pendingScene_;
         pendingScene_ = -1;
         loadSceneNow(index);
+        drainDestroyQueue();  // what the unloaded scene asked for on its way out
     }
 }
 

@@ -74,6 +74,7 @@ private:
     void unregisterUpdate(Component* c);
     void queueDestroy(Entity* e);
     void destroyNow(Entity* e);
+    void drainDestroyQueue();
     std::unique_ptr<Entity> detach(Entity* e);
     void insertUnder(std::unique_ptr<Entity> e, Entity* parent);
     template <typename Fn>

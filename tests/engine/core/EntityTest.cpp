@@ -1,0 +1,303 @@
+#include "engine/core/Entity.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/app/App.h"
+#include "engine/core/Template.h"
+#include "engine/core/World.h"
+#include "tests/engine/core/Recorder.h"
+
+namespace engine {
+namespace {
+
+using testing::addRecorder;
+using testing::indexOf;
+using testing::journal;
+
+void expectNear(Vec3 actual, Vec3 expected, const std::string& what) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f) << what;
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f) << what;
+    EXPECT_NEAR(actual.z, expected.z, 1e-4f) << what;
+}
+
+TEST(EntityFind, FollowsAPathOfChildNames) {
+    World world;
+    Entity* root = world.createEntity("root");
+    Entity* bg = root->createChild("bg");
+    Entity* confirm = bg->createChild("confirm");
+    Entity* label = confirm->createChild("label");
+    Entity* other = root->createChild("other");
+    Entity* otherConfirm = other->createChild("confirm");
+    bg->createChild("confirm");  // a later sibling of the same name is never the answer
+
+    struct Case {
+        const char* path;
+        Entity* expected;
+    };
+    const Case cases[] = {
+        {"bg", bg},
+        {"bg/confirm", confirm},
+        {"bg/confirm/label", label},
+        {"other/confirm", otherConfirm},
+        {"confirm", nullptr},  // a grandchild is not a child
+        {"bg/label", nullptr},
+        {"missing", nullptr},
+        {"bg/confirm/label/deeper", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(root->find(c.path), c.expected) << "path '" << c.path << "'";
+}
+
+TEST(EntityFind, SearchesByNameAtAnyDepthIncludingInactiveEntities) {
+    World world;
+    Entity* first = world.createEntity("first");
+    Entity* hidden = first->createChild("a")->createChild("hidden");
+    hidden->setActive(false);
+    Entity* second = world.createEntity("second");
+    Entity* secondHidden = second->createChild("hidden");
+
+    EXPECT_EQ(first->findDeep("hidden"), hidden);
+    EXPECT_EQ(second->findDeep("hidden"), secondHidden);
+    EXPECT_EQ(world.find("hidden"), hidden);  // the first root's tree is searched first
+    EXPECT_EQ(world.find("second"), second);
+    EXPECT_EQ(world.find("nobody"), nullptr);
+}
+
+TEST(EntityTransform, WorldPositionGoesThroughEveryParent) {
+    struct Case {
+        const char* what;
+        Vec3 parentPosition;
+        float parentRotation;
+        Vec2 parentScale;
+        Vec3 childLocal;
+        Vec3 expectedWorld;
+    };
+    const Case cases[] = {
+        {"identity", {0, 0}, 0, {1, 1}, {1, 2}, {1, 2}},
+        {"translation", {10, 5}, 0, {1, 1}, {1, 2}, {11, 7}},
+        {"rotation", {0, 0}, 90, {1, 1}, {1, 0}, {0, 1}},
+        {"rotation then translation", {10, 0}, 90, {1, 1}, {2, 0}, {10, 2}},
+        {"scale", {0, 0}, 0, {2, 3}, {1, 1}, {2, 3}},
+        {"scale before rotation", {0, 0}, 90, {2, 1}, {1, 0}, {0, 2}},
+        {"depth passes through", {0, 0, 1}, 180, {1, 1}, {1, 0, 5}, {-1, 0, 6}},
+    };
+    for (const auto& c : cases) {
+        World world;
+        Entity* parent = world.createEntity("parent");
+        parent->setLocalPosition(c.parentPosition);
+        parent->setLocalRotation(c.parentRotation);
+        parent->setLocalScale(c.parentScale);
+        Entity* child = parent->createChild("child");
+        child->setLocalPosition(c.childLocal);
+        expectNear(child->position(), c.expectedWorld, c.what);
+
+        // Setting a world position under the same parent lands exactly there.
+        Vec3 target{-3, 4, 2};
+        child->setPosition(target);
+        expectNear(child->position(), target, std::string(c.what) + ", set back");
+    }
+}
+
+TEST(EntityTransform, GrandparentsComposeRotationScaleAndTranslation) {
+    World world;
+    Entity* grandparent = world.createEntity("gp");
+    grandparent->setLocalPosition({100, 0});
+    grandparent->setLocalRotation(90);
+    Entity* parent = grandparent->createChild("p");
+    parent->setLocalPosition({10, 0});
+    parent->setLocalRotation(90);
+    parent->setLocalScale({2, 2});
+    Entity* child = parent->createChild("c");
+    child->setLocalPosition({1, 0});
+
+    expectNear(parent->position(), {100, 10}, "parent");
+    // (1,0) scaled to (2,0), turned to (0,2), moved to (10,2) in the grandparent, turned to (-2,10).
+    expectNear(child->position(), {98, 10}, "child");
+    EXPECT_FLOAT_EQ(child->rotation(), 180.f);
+    expectNear(child->inverseTransformPoint(child->transformPoint({0.5f, -0.25f})), {0.5f, -0.25f},
+               "round trip");
+}
+
+TEST(EntityTransform, ReparentingKeepsWorldOrLocalPositionAsAsked) {
+    World world;
+    Entity* from = world.createEntity("from");
+    from->setLocalPosition({5, 5});
+    Entity* to = world.createEntity("to");
+    to->setLocalPosition({-10, 0});
+    to->setLocalRotation(90);
+
+    Entity* kept = from->createChild("kept");
+    kept->setLocalPosition({1, 0});
+    kept->setParent(to, true);
+    EXPECT_EQ(kept->parent(), to);
+    expectNear(kept->position(), {6, 5}, "world kept");
+
+    Entity* moved = from->createChild("moved");
+    moved->setLocalPosition({1, 0});
+    moved->setParent(to, false);
+    expectNear(moved->localPosition(), {1, 0}, "local kept");
+    expectNear(moved->position(), {-10, 1}, "world follows the new parent");
+    EXPECT_EQ(from->childCount(), 0u);
+    EXPECT_EQ(to->childCount(), 2u);
+    EXPECT_EQ(moved->siblingIndex(), 1u);
+}
+
+class Lifecycle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        journal().clear();
+        testing::registerRecorder();
+    }
+    App app;
+    World& world = app.world();
+};
+
+TEST_F(Lifecycle, AwakeAndOnEnableComeAtOnceAndStartBeforeTheFirstUpdate) {
+    Entity* e = world.createEntity("e");
+    addRecorder(*e, "a");
+    EXPECT_EQ(journal(), (std::vector<std::string>{"a.awake", "a.onEnable"}));
+
+    app.frame(0.025f);  // one fixed step each, so that fixedUpdate comes first in the frame
+    app.frame(0.025f);
+    const std::vector<std::string> expected{"a.awake",       "a.onEnable", "a.start",
+                                            "a.fixedUpdate", "a.update",   "a.lateUpdate",
+                                            "a.fixedUpdate", "a.update",   "a.lateUpdate"};
+    EXPECT_EQ(journal(), expected);
+}
+
+TEST_F(Lifecycle, AnInactiveEntityWakesOnlyWhenActivatedAndOnlyOnce) {
+    Entity* e = world.createEntity("e");
+    e->setActive(false);
+    addRecorder(*e, "a");
+    app.frame(0.005f);
+    EXPECT_TRUE(journal().empty());
+
+    e->setActive(true);
+    app.frame(0.005f);
+    e->setActive(false);
+    app.frame(0.005f);
+    e->setActive(true);
+    const std::vector<std::string> expected{"a.awake",      "a.onEnable",  "a.start",   "a.update",
+                                            "a.lateUpdate", "a.onDisable", "a.onEnable"};
+    EXPECT_EQ(journal(), expected);
+}
+
+TEST_F(Lifecycle, DeactivatingAParentDisablesTheSubtreeButKeepsEachActiveSelf) {
+    Entity* parent = world.createEntity("parent");
+    Entity* child = parent->createChild("child");
+    Entity* idle = parent->createChild("idle");
+    addRecorder(*child, "child");
+    idle->setActive(false);
+    addRecorder(*idle, "idle");
+
+    parent->setActive(false);
+    EXPECT_TRUE(child->activeSelf());
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_EQ(testing::countOf("child.onDisable"), 1);
+
+    parent->setActive(true);
+    EXPECT_TRUE(child->activeInHierarchy());
+    EXPECT_FALSE(idle->activeInHierarchy());  // its own flag still holds it back
+    EXPECT_EQ(testing::countOf("child.onEnable"), 2);
+    EXPECT_EQ(testing::countOf("child.awake"), 1);
+    EXPECT_EQ(testing::countOf("idle.awake"), 0);
+}
+
+TEST_F(Lifecycle, ADisabledComponentIsNotUpdatedAndIsToldOfEachChange) {
+    Entity* e = world.createEntity("e");
+    auto& r = addRecorder(*e, "a");
+    r.setEnabled(false);
+    app.frame(0.01f);
+    EXPECT_EQ(testing::countOf("a.update"), 0);
+    EXPECT_FALSE(r.isActiveAndEnabled());
+
+    r.setEnabled(true);
+    app.frame(0.01f);
+    EXPECT_EQ(testing::countOf("a.onDisable"), 1);
+    EXPECT_EQ(testing::countOf("a.onEnable"), 2);
+    EXPECT_EQ(testing::countOf("a.update"), 1);
+}
+
+TEST_F(Lifecycle, UpdatesKeepAStableOrderAcrossDisablingAndDestruction) {
+    Entity* a = world.createEntity("a");
+    Entity* b = world.createEntity("b");
+    Entity* c = world.createEntity("c");
+    addRecorder(*a, "a");
+    addRecorder(*b, "b");
+    addRecorder(*c, "c");
+    auto updates = [] {
+        std::string order;
+        for (const auto& entry : journal()) {
+            if (entry.ends_with(".update")) order += entry.front();
+        }
+        journal().clear();
+        return order;
+    };
+    app.frame(0.005f);
+    EXPECT_EQ(updates(), "abc");
+
+    a->setActive(false);
+    a->setActive(true);
+    app.frame(0.005f);
+    EXPECT_EQ(updates(), "abc");
+
+    b->destroy();
+    app.frame(0.005f);  // b still updates in the frame it is destroyed
+    addRecorder(*world.createEntity("d"), "d");
+    app.frame(0.005f);
+    EXPECT_EQ(updates(), "abcacd");
+}
+
+TEST_F(Lifecycle, AComponentBornDisabledAwakensWhenFirstEnabled) {
+    Entity* e = world.createEntity("e");
+    auto component = std::make_unique<testing::Recorder>("late");
+    component->setEnabled(false);
+    auto& r = static_cast<testing::Recorder&>(e->addComponent(std::move(component)));
+    EXPECT_TRUE(journal().empty());
+    r.setEnabled(true);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"late.awake", "late.onEnable"}));
+}
+
+TEST_F(Lifecycle, ATemplateTreeIsAwakeEverywhereBeforeAnyOnEnable) {
+    auto parsed = parseTemplate(R"({"name": "root", "components": [{"type": "Recorder", "label": "root"}],
+        "children": [
+          {"name": "a", "components": [{"type": "Recorder", "label": "a"}],
+           "children": [{"name": "a1", "components": [{"type": "Recorder", "label": "a1"}]}]},
+          {"name": "off", "active": false, "components": [{"type": "Recorder", "label": "off"}]},
+          {"name": "b", "components": [{"type": "Recorder", "label": "b"}]}
+        ]})",
+                                "tree.json");
+    ASSERT_TRUE(parsed.def) << parsed.error;
+    Entity* root = world.adopt(buildEntity(*parsed.def));
+
+    const std::vector<std::string> expected{"root.awake",    "a.awake",    "a1.awake",    "b.awake",
+                                            "root.onEnable", "a.onEnable", "a1.onEnable", "b.onEnable"};
+    EXPECT_EQ(journal(), expected);
+
+    journal().clear();
+    root->find("off")->setActive(true);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"off.awake", "off.onEnable"}));
+}
+
+TEST_F(Lifecycle, AChildAddedToALiveParentStartsItsLifeAtOnce) {
+    Entity* parent = world.createEntity("parent");
+    Entity* child = parent->createChild("child");
+    addRecorder(*child, "child");
+    EXPECT_LT(indexOf("child.awake"), indexOf("child.onEnable"));
+
+    Entity* hiddenParent = world.createEntity("hidden");
+    hiddenParent->setActive(false);
+    Entity* waiting = hiddenParent->createChild("waiting");
+    addRecorder(*waiting, "waiting");
+    EXPECT_EQ(indexOf("waiting.awake"), -1);
+    waiting->setParent(parent);
+    EXPECT_NE(indexOf("waiting.awake"), -1);
+    EXPECT_TRUE(waiting->activeInHierarchy());
+}
+
+}  // namespace
+}  // namespace engine
