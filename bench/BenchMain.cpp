@@ -28,8 +28,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs) {
-            nanos[run.benchmark_name()] = run.GetAdjustedRealTime() * 1e9 /
-                                          benchmark::GetTimeUnitMultiplier(run.time_unit);
+            nanos[run.benchmark_name()] =
+                run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
         }
     }
 };
@@ -40,11 +40,17 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace bench {
-uint64_t allocationCount() { return allocations.load(std::memory_order_relaxed); }
+uint64_t allocationCount() {
+    return allocations.load(std::memory_order_relaxed);
+}
 void addSummary(std::string label,
                 std::function<std::string(const std::function<double(const std::string&)>&)> line) {
     summaries().push_back({std::move(label), std::move(line)});
@@ -59,7 +65,8 @@ int main(int argc, char** argv) {
         auto it = reporter.nanos.find(name);
         return it != reporter.nanos.end() ? it->second : 0.0;
     };
-    for (const auto& s : summaries()) std::printf("%s: %s\n", s.label.c_str(), s.line(lookup).c_str());
+    for (const auto& s : summaries())
+        std::printf("%s: %s\n", s.label.c_str(), s.line(lookup).c_str());
     benchmark::Shutdown();
     return 0;
 }

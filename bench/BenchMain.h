@@ -11,6 +11,7 @@ uint64_t allocationCount();
 
 // A figure printed as a plain line after the benchmark table, computed from the measured results
 // (nanoseconds per iteration by benchmark name).
-void addSummary(std::string label, std::function<std::string(const std::function<double(const std::string&)>&)> line);
+void addSummary(std::string label,
+                std::function<std::string(const std::function<double(const std::string&)>&)> line);
 
 }  // namespace bench

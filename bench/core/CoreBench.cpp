@@ -17,19 +17,24 @@ public:
 };
 
 engine::Task<> everyFrame() {
-    for (;;) co_await engine::nextFrame();
+    for (;;)
+        co_await engine::nextFrame();
 }
 
-engine::Task<> shortWait() { co_await engine::wait(0.f); }
+engine::Task<> shortWait() {
+    co_await engine::wait(0.f);
+}
 
 double steadyAllocationsPerFrame = -1;
 double allocationsPerStartedSequence = -1;
 
 void BM_UpdateComponents(benchmark::State& state) {
     engine::App app;
-    for (int i = 0; i < state.range(0); ++i) app.world().createEntity("e")->addComponent<Drifter>();
+    for (int i = 0; i < state.range(0); ++i)
+        app.world().createEntity("e")->addComponent<Drifter>();
     app.world().update();
-    for (auto _ : state) app.world().update();
+    for (auto _ : state)
+        app.world().update();
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_UpdateComponents)->Arg(1000)->Arg(10000);
@@ -46,7 +51,8 @@ void BM_ResumeSequences(benchmark::State& state) {
         app.frame(1.f / 60.f);
         ++frames;
     }
-    steadyAllocationsPerFrame = static_cast<double>(bench::allocationCount() - before) / static_cast<double>(frames);
+    steadyAllocationsPerFrame =
+        static_cast<double>(bench::allocationCount() - before) / static_cast<double>(frames);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ResumeSequences)->Arg(5000);
@@ -54,7 +60,8 @@ BENCHMARK(BM_ResumeSequences)->Arg(5000);
 void BM_StartSequence(benchmark::State& state) {
     engine::App app;
     auto& scheduler = app.world().scheduler();
-    for (int i = 0; i < 64; ++i) scheduler.start(shortWait());  // warm the frame pool and slots
+    for (int i = 0; i < 64; ++i)
+        scheduler.start(shortWait());  // warm the frame pool and slots
     app.runFrames(2);
     uint64_t before = bench::allocationCount();
     uint64_t started = 0;
@@ -76,7 +83,10 @@ void BM_AdvanceTweens(benchmark::State& state) {
     engine::App app;
     float sink = 0.f;
     for (int i = 0; i < state.range(0); ++i) {
-        app.world().tweens().value(0.f, 1.f, 1.f, [&sink](float v) { sink += v; }).setLoops(-1, engine::LoopType::Yoyo);
+        app.world()
+            .tweens()
+            .value(0.f, 1.f, 1.f, [&sink](float v) { sink += v; })
+            .setLoops(-1, engine::LoopType::Yoyo);
     }
     app.world().time.advance(1.f / 60.f);
     for (auto _ : state) {
@@ -90,8 +100,8 @@ BENCHMARK(BM_AdvanceTweens)->Arg(5000);
 
 const bool summaries = [] {
     bench::addSummary("update per component", [](const auto& ns) {
-        return fmt::format("{:.1f} ns (10000 components: {:.3f} ms per frame)", ns("BM_UpdateComponents/10000") / 1e4,
-                           ns("BM_UpdateComponents/10000") / 1e6);
+        return fmt::format("{:.1f} ns (10000 components: {:.3f} ms per frame)",
+                           ns("BM_UpdateComponents/10000") / 1e4, ns("BM_UpdateComponents/10000") / 1e6);
     });
     bench::addSummary("sequence resume", [](const auto& ns) {
         return fmt::format("{:.1f} ns each, {:.2f} allocations per frame in steady state",

@@ -8,7 +8,9 @@ std::unique_ptr<AudioChannel>& channel() {
 }
 }  // namespace
 
-AudioChannel& AudioChannel::active() { return *channel(); }
+AudioChannel& AudioChannel::active() {
+    return *channel();
+}
 
 void AudioChannel::setActive(std::unique_ptr<AudioChannel> c) {
     channel() = c ? std::move(c) : std::make_unique<NullAudioChannel>();
@@ -28,8 +30,12 @@ void AudioSource::play() {
     if (clip) AudioChannel::active().play(*clip, loop);
 }
 
-void AudioSource::pause() { AudioChannel::active().pause(); }
+void AudioSource::pause() {
+    AudioChannel::active().pause();
+}
 
-bool AudioSource::isPlaying() const { return clip && AudioChannel::active().isPlaying(); }
+bool AudioSource::isPlaying() const {
+    return clip && AudioChannel::active().isPlaying();
+}
 
 }  // namespace engine

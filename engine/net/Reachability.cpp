@@ -11,7 +11,9 @@ std::optional<bool>& pinned() {
 }
 }  // namespace
 
-void setReachabilityOverride(std::optional<bool> reachable) { pinned() = reachable; }
+void setReachabilityOverride(std::optional<bool> reachable) {
+    pinned() = reachable;
+}
 
 bool internetReachable() {
     if (pinned()) return *pinned();

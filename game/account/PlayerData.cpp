@@ -39,7 +39,8 @@ void PlayerData::SetHeadData(int headID, bool isGet) {
 }
 
 HeroNetData* PlayerData::GetHeroData(int id) {
-    auto it = std::find_if(heroList.begin(), heroList.end(), [id](const HeroNetData& h) { return h.id == id; });
+    auto it =
+        std::find_if(heroList.begin(), heroList.end(), [id](const HeroNetData& h) { return h.id == id; });
     return it != heroList.end() ? &*it : nullptr;
 }
 
@@ -50,7 +51,9 @@ void PlayerData::updateHero(const HeroNetData& roleData) {
     }
 }
 
-bool PlayerData::isFinishAch(int id) const { return std::find(achList.begin(), achList.end(), id) != achList.end(); }
+bool PlayerData::isFinishAch(int id) const {
+    return std::find(achList.begin(), achList.end(), id) != achList.end();
+}
 
 void PlayerData::SetAdMoneyNum(int v) {
     adMoneyNum = v;

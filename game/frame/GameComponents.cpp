@@ -15,7 +15,9 @@ void registerGameComponents() {
     engine::ComponentRegistry::add<TipsUI_Confirm>("TipsUI_Confirm");
     engine::ComponentRegistry::add<TipsUI_Select>("TipsUI_Select");
     engine::ComponentRegistry::add<TipsUI_Text>("TipsUI_Text");
-    engine::ComponentRegistry::add<LogoUI>("LogoUI").field("logoTime", &LogoUI::logoTime).field("allTime", &LogoUI::allTime);
+    engine::ComponentRegistry::add<LogoUI>("LogoUI")
+        .field("logoTime", &LogoUI::logoTime)
+        .field("allTime", &LogoUI::allTime);
     engine::ComponentRegistry::add<engine::AudioSource>("AudioSource")
         .field("loop", &engine::AudioSource::loop)
         .field("playOnAwake", &engine::AudioSource::playOnAwake);

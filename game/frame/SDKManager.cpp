@@ -16,7 +16,9 @@ SDKManager& SDKManager::instance() {
     return *manager;
 }
 
-void SDKManager::SetImplementationFactory(Factory f) { factory() = std::move(f); }
+void SDKManager::SetImplementationFactory(Factory f) {
+    factory() = std::move(f);
+}
 
 void SDKManager::Init() {
     sdk = factory() ? factory()() : nullptr;
@@ -54,7 +56,9 @@ void SDKManager::Ad() {
     if (adComplete) adComplete();
 }
 
-std::string SDKManager::GetAgeLimitStr() const { return sdk ? sdk->ageLimit : std::string(); }
+std::string SDKManager::GetAgeLimitStr() const {
+    return sdk ? sdk->ageLimit : std::string();
+}
 
 void SDKManager::ShowPrivacy() {
     if (sdk) sdk->ShowPrivacy();

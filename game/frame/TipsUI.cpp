@@ -6,7 +6,9 @@
 
 namespace game {
 
-void TipsUIBase::Destroy() { entity().destroy(); }
+void TipsUIBase::Destroy() {
+    entity().destroy();
+}
 
 bool TipsUIBase::InitBase(std::string content) {
     contentStr = std::move(content);
@@ -42,7 +44,9 @@ void TipsUI_Confirm::OnInit(std::string content, std::function<void()> confirmAc
     if (InitBase(std::move(content))) BindButton("bg/confirm", [this] { Confirm(); });
 }
 
-void TipsUI_Confirm::Confirm() { CloseThen(confirm); }
+void TipsUI_Confirm::Confirm() {
+    CloseThen(confirm);
+}
 
 void TipsUI_Select::OnInit(std::string content, std::function<void()> confirmAction,
                            std::function<void()> cancelAction) {
@@ -53,10 +57,16 @@ void TipsUI_Select::OnInit(std::string content, std::function<void()> confirmAct
     BindButton("bg/cancel", [this] { Cancle(); });
 }
 
-void TipsUI_Select::Confirm() { CloseThen(confirm); }
+void TipsUI_Select::Confirm() {
+    CloseThen(confirm);
+}
 
-void TipsUI_Select::Cancle() { CloseThen(cancle); }
+void TipsUI_Select::Cancle() {
+    CloseThen(cancle);
+}
 
-void TipsUI_Text::OnInit(std::string content) { InitBase(std::move(content)); }
+void TipsUI_Text::OnInit(std::string content) {
+    InitBase(std::move(content));
+}
 
 }  // namespace game

@@ -14,14 +14,16 @@ void UICommonFunc::Tips_Confirm(std::string content, std::function<void()> confi
     }
 }
 
-void UICommonFunc::Tips_Select(std::string content, std::function<void()> confirm, std::function<void()> cancle) {
+void UICommonFunc::Tips_Select(std::string content, std::function<void()> confirm,
+                               std::function<void()> cancle) {
     if (auto* tips = UIManager::Instance().Create<TipsUI_Select>("TipsUI_Select")) {
         tips->OnInit(std::move(content), std::move(confirm), std::move(cancle));
     }
 }
 
 void UICommonFunc::Tips_Text(std::string content) {
-    if (auto* tips = UIManager::Instance().Create<TipsUI_Text>("TipsUI_Text")) tips->OnInit(std::move(content));
+    if (auto* tips = UIManager::Instance().Create<TipsUI_Text>("TipsUI_Text"))
+        tips->OnInit(std::move(content));
 }
 
 void UICommonFunc::AdUpdate(engine::Entity* timeCom) {

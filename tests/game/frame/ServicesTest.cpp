@@ -11,7 +11,8 @@ namespace {
 
 size_t codePoints(std::string_view utf8) {
     size_t n = 0;
-    for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+    for (unsigned char c : utf8)
+        n += (c & 0xC0) != 0x80;
     return n;
 }
 
@@ -20,8 +21,8 @@ TEST(MyTool, PointToAngleGivesDegreesFromTheFirstPointToTheSecond) {
         engine::Vec2 to;
         float degrees;
     };
-    for (auto [to, degrees] : {Case{{1, 0}, 0.f}, Case{{0, 1}, 90.f}, Case{{-1, 0}, 180.f}, Case{{0, -1}, -90.f},
-                               Case{{1, 1}, 45.f}}) {
+    for (auto [to, degrees] : {Case{{1, 0}, 0.f}, Case{{0, 1}, 90.f}, Case{{-1, 0}, 180.f},
+                               Case{{0, -1}, -90.f}, Case{{1, 1}, 45.f}}) {
         EXPECT_NEAR(MyTool::PointToAngle({0, 0}, to), degrees, 1e-4f);
     }
     EXPECT_NEAR(MyTool::PointToAngle({2, 2}, {2, 5}), 90.f, 1e-4f);

@@ -9,7 +9,9 @@ namespace {
 
 class TipsUITest : public testing::FrameTest {
 protected:
-    engine::Entity* dialog() { return uiRoot->childCount() > 0 ? uiRoot->child(uiRoot->childCount() - 1) : nullptr; }
+    engine::Entity* dialog() {
+        return uiRoot->childCount() > 0 ? uiRoot->child(uiRoot->childCount() - 1) : nullptr;
+    }
     void press(const char* path) { dialog()->find(path)->getComponent<engine::Button>()->click(); }
     std::string shownText() { return dialog()->find("bg/content")->getComponent<engine::Text>()->text; }
 };
@@ -23,12 +25,9 @@ struct PressCase {
 
 TEST_F(TipsUITest, EachButtonClosesTheDialogAndCallsOnlyItsOwnCallback) {
     const PressCase cases[] = {
-        {"TipsUI_Confirm", "bg/confirm", 1, 0},
-        {"TipsUI_Confirm", "mask", 0, 0},
-        {"TipsUI_Select", "bg/confirm", 1, 0},
-        {"TipsUI_Select", "bg/cancel", 0, 1},
-        {"TipsUI_Select", "mask", 0, 0},
-        {"TipsUI_Text", "mask", 0, 0},
+        {"TipsUI_Confirm", "bg/confirm", 1, 0}, {"TipsUI_Confirm", "mask", 0, 0},
+        {"TipsUI_Select", "bg/confirm", 1, 0},  {"TipsUI_Select", "bg/cancel", 0, 1},
+        {"TipsUI_Select", "mask", 0, 0},        {"TipsUI_Text", "mask", 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.dialogName) + " " + c.button);
@@ -36,7 +35,9 @@ TEST_F(TipsUITest, EachButtonClosesTheDialogAndCallsOnlyItsOwnCallback) {
         int cancelled = 0;
         std::string name = c.dialogName;
         if (name == "TipsUI_Confirm") UICommonFunc::Tips_Confirm("内容", [&] { ++confirmed; });
-        if (name == "TipsUI_Select") UICommonFunc::Tips_Select("内容", [&] { ++confirmed; }, [&] { ++cancelled; });
+        if (name == "TipsUI_Select")
+            UICommonFunc::Tips_Select(
+                "内容", [&] { ++confirmed; }, [&] { ++cancelled; });
         if (name == "TipsUI_Text") UICommonFunc::Tips_Text("内容");
         ASSERT_NE(dialog(), nullptr);
         EXPECT_EQ(shownText(), "内容");

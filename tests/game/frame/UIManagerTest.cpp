@@ -10,7 +10,9 @@ namespace {
 
 using testing::FrameTest;
 
-int orderOf(engine::Entity* screen) { return screen->getComponent<engine::Canvas>()->sortingOrder; }
+int orderOf(engine::Entity* screen) {
+    return screen->getComponent<engine::Canvas>()->sortingOrder;
+}
 
 class UIManagerTest : public FrameTest {};
 
