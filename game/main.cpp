@@ -8,7 +8,10 @@
 #include "engine/core/Resources.h"
 #include "engine/net/Reachability.h"
 #include "game/frame/GameComponents.h"
+#include "game/frame/GameEntry.h"
 #include "game/frame/Scenes.h"
+#include "game/net/HttpClient.h"
+#include "game/net/UrlPolicy.h"
 #include "tools/contentcheck/ContentCheck.h"
 
 namespace {
@@ -20,10 +23,12 @@ struct Options {
     std::string contentDir = HORDE_CONTENT_DIR;
     std::string generatedDir = HORDE_GENERATED_DIR;
     bool offline = false;
+    std::string server;  // the game server's base address; empty keeps $HORDE_SERVER_URL or the build's
 };
 
 void usage() {
-    std::cerr << "usage: game [--headless] [--frames N] [--check-content] [--content DIR] [--offline]\n";
+    std::cerr << "usage: game [--headless] [--frames N] [--check-content] [--content DIR] [--offline] "
+                 "[--server URL]\n";
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -46,6 +51,10 @@ bool parse(int argc, char** argv, Options& o) {
             const char* v = value();
             if (!v) return false;
             o.contentDir = v;
+        } else if (a == "--server") {
+            const char* v = value();
+            if (!v) return false;
+            o.server = v;
         } else {
             return false;
         }
@@ -62,16 +71,33 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.checkContent) return tools::runContentCheck(options.contentDir, std::cout);
+    if (options.server.empty()) {
+        if (const char* env = std::getenv("HORDE_SERVER_URL"); env != nullptr && *env != '\0')
+            options.server = env;
+    }
+    if (!options.server.empty()) game::GameEntry::BaseUrl = options.server;
+    if (auto problem = game::urlProblem(game::GameEntry::BaseUrl)) {
+        std::cerr << "game: the game server address " << game::GameEntry::BaseUrl
+                  << " is refused: " << *problem << "\n";
+        return 2;
+    }
 
     engine::Resources::setRoots({options.contentDir, options.generatedDir});
     if (options.offline) engine::setReachabilityOverride(false);
     if (!options.headless) engine::Log::info("窗口模式尚未接入, 以无窗口模式运行");
 
     engine::App app;
+    game::HttpClient http;
+    app.addSystem(&http);
     game::registerGameComponents();
     game::registerScenes(app.world());
     app.world().loadSceneNow(game::kStartScene);
-    app.runFrames(options.frames >= 0 ? options.frames : 600);
+    const int frames = options.frames >= 0 ? options.frames : 600;
+    for (int i = 0; i < frames && !app.quitRequested(); ++i) {
+        app.frame(engine::App::kDefaultFrameTime);
+        // Headless frames take no real time: give a pending reply a moment to arrive.
+        http.waitForActivity(1);
+    }
     engine::Log::info("运行结束, 共 {} 帧", app.world().time.frameCount);
     return app.exitCode();
 }

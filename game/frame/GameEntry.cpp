@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/app/App.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
@@ -16,7 +14,9 @@
 #include "game/frame/SDKManager.h"
 #include "game/frame/UICommonFunc.h"
 #include "game/frame/UIManager.h"
-#include "game/net/GameTransport.h"
+#include "game/net/ApiReplies.h"
+#include "game/net/ApiRoutes.h"
+#include "game/net/NetworkFunc.h"
 #include "game/ui/menu/LogoUI.h"
 
 namespace game {
@@ -27,45 +27,10 @@ std::string GameEntry::BaseUrl = HORDE_BASE_URL;
 
 namespace {
 
-// The login reply's members, read only when each has the type the profile expects.
-struct LoginReply {
-    std::string uid;
-    std::string token;
-    std::string nickname;
-    int money = 0;
-    int headImageId = 0;
-    bool isSetNickname = false;
-    int getMoneyNum = 0;
-};
-
-bool readLoginReply(const nlohmann::json& data, LoginReply& out) {
-    auto text = [&](const char* key, std::string& v) {
-        if (!data.contains(key) || !data[key].is_string()) return false;
-        v = data[key].get<std::string>();
-        return true;
-    };
-    auto integer = [&](const char* key, int& v) {
-        if (!data.contains(key) || !data[key].is_number_integer()) return false;
-        v = data[key].get<int>();
-        return true;
-    };
-    if (!data.is_object() || !text(ConstStr::uidStr.data(), out.uid) || !text(ConstStr::tokenStr.data(), out.token)) {
-        return false;
-    }
-    if (!text(ConstStr::nicknameStr.data(), out.nickname) || !integer(ConstStr::moneyStr.data(), out.money) ||
-        !integer(ConstStr::headImageIdStr.data(), out.headImageId) ||
-        !integer(ConstStr::getMoneyNumStr.data(), out.getMoneyNum)) {
-        return false;
-    }
-    if (!data.contains("isSetNickname") || !data["isSetNickname"].is_boolean()) return false;
-    out.isSetNickname = data["isSetNickname"].get<bool>();
-    return true;
-}
-
 void onLoginReply(bool success, const nlohmann::json* data) {
     if (!success || data == nullptr) return;
     LoginReply reply;
-    if (!readLoginReply(*data, reply)) {
+    if (!readReply(*data, reply)) {
         engine::Log::error("登录回复格式错误");
         return;
     }
@@ -110,9 +75,13 @@ void GameEntry::Init() {
     SDKManager::instance().Init();
 }
 
-bool GameEntry::CheckNet() const { return engine::internetReachable(); }
+bool GameEntry::CheckNet() const {
+    return engine::internetReachable();
+}
 
-std::string GameEntry::LoginUrl() const { return BaseUrl + "/openapi/auth/login/qelvo/GameLogin"; }
+std::string GameEntry::LoginUrl() const {
+    return BaseUrl + std::string(api::route::login);
+}
 
 void GameEntry::SDKLoginFinish(const HttpForm* form) {
     std::string url = LoginUrl();
@@ -124,7 +93,7 @@ void GameEntry::SDKLoginFinish(const HttpForm* form) {
     } else {
         body = *form;
     }
-    GameTransport::active().Post(url, body, onLoginReply);
+    NetworkFunc::Post(url, body, onLoginReply);
 }
 
 void GameEntry::StartAdTimer() {
@@ -137,7 +106,9 @@ void GameEntry::StartAdTimer() {
                   .setOwner(entity().ref());
 }
 
-int GameEntry::GetAdTime() const { return adTimer > 0.f ? static_cast<int>(std::ceil(adTimer)) : 0; }
+int GameEntry::GetAdTime() const {
+    return adTimer > 0.f ? static_cast<int>(std::ceil(adTimer)) : 0;
+}
 
 void GameEntry::Quit() {
     engine::Log::info("退出游戏");

@@ -1,0 +1,185 @@
+// Load on the game server from a second process (wrk) over loopback, next to the same load on a
+// trivial static reply, so that the ratio shows how close the server comes to the machine's limit.
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+
+#include <map>
+#include <memory>
+#include <thread>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "bench/BenchMain.h"
+#include "bench/server/LoadRun.h"
+#include "game/net/ApiRoutes.h"
+#include "tests/server/ServerProcess.h"
+
+namespace {
+
+namespace route = game::api::route;
+
+constexpr int kConnections = 4;  // one account per connection
+constexpr int kSeconds = 3;
+
+// The server under test, a static reply server and the accounts, made once for all runs.
+struct Rig {
+    testing_server::ServerProcess server;
+    httplib::Server staticServer;
+    std::thread staticThread;
+    int staticPort = 0;
+    std::string prefix;
+    std::string origin;
+    std::vector<std::pair<std::string, std::string>> accounts;  // uid, token
+
+    Rig() {
+        staticServer.Get("/static", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(R"({"code":0,"msg":"ok","data":{}})", "application/json");
+        });
+        staticServer.set_keep_alive_max_count(1'000'000);
+        staticServer.set_tcp_nodelay(true);
+        staticServer.new_task_queue = [] { return new httplib::ThreadPool(kConnections); };
+        staticPort = staticServer.bind_to_any_port("127.0.0.1");
+        staticThread = std::thread([this] { staticServer.listen_after_bind(); });
+        const std::string& base = server.baseUrl();  // http://127.0.0.1:PORT/test
+        const auto slash = base.find('/', 7);
+        origin = base.substr(0, slash);
+        prefix = base.substr(slash);
+        httplib::Client client(origin);
+        for (int i = 1; i <= kConnections; ++i) {
+            auto res = client.Post(prefix + std::string(route::login),
+                                   fmt::format("open_id=bench-device-00000000{}&token=token", i),
+                                   "application/x-www-form-urlencoded");
+            if (!res) continue;
+            auto data = nlohmann::json::parse(res->body, nullptr, false)["data"];
+            if (data.is_object()) accounts.emplace_back(data["uid"], data["token"]);
+        }
+    }
+    ~Rig() {
+        staticServer.stop();
+        staticThread.join();
+    }
+    bool ready() const { return server.running() && accounts.size() == kConnections; }
+
+    // A wrk script whose threads each speak as one account; `request` is its request function body.
+    std::string script(const std::string& request) const {
+        std::string uids, tokens;
+        for (const auto& [uid, token] : accounts) {
+            uids += "\"" + uid + "\",";
+            tokens += "\"" + token + "\",";
+        }
+        return fmt::format(R"(
+local uids = {{{}}}
+local tokens = {{{}}}
+local count = 0
+function setup(thread)
+  count = count + 1
+  thread:set("me", count)
+end
+function init(args)
+  uid = uids[me]
+  token = tokens[me]
+  n = 0
+end
+local form = {{["Content-Type"] = "application/x-www-form-urlencoded"}}
+local function auth(extra)
+  local h = {{["Authorization"] = "Bearer " .. token}}
+  for k, v in pairs(extra or {{}}) do h[k] = v end
+  return h
+end
+function request()
+  n = n + 1
+{}
+end
+)",
+                           uids, tokens, request);
+    }
+};
+
+Rig& rig() {
+    static auto instance = std::make_unique<Rig>();
+    return *instance;
+}
+
+std::map<std::string, bench::LoadResult>& results() {
+    static std::map<std::string, bench::LoadResult> map;
+    return map;
+}
+
+void runLoad(benchmark::State& state, const std::string& name, const std::string& url,
+             const std::string& request) {
+    if (!rig().ready()) {
+        state.SkipWithError("the game server did not start or the logins failed");
+        return;
+    }
+    for (auto _ : state) {
+        auto result = bench::runWrk(url, rig().script(request), kConnections, kSeconds);
+        if (!result) {
+            state.SkipWithError("wrk is missing or its report could not be read (./dev setup installs it)");
+            return;
+        }
+        results()[name] = *result;
+        state.counters["req_per_s"] = result->requestsPerSecond;
+        state.counters["p50_ms"] = result->p50Ms;
+        state.counters["p99_ms"] = result->p99Ms;
+        state.counters["non2xx"] = static_cast<double>(result->non2xx);
+    }
+}
+
+void BM_StaticReply(benchmark::State& state) {
+    runLoad(state, "static", "http://127.0.0.1:" + std::to_string(rig().staticPort),
+            R"(  return wrk.format("GET", "/static"))");
+}
+
+// Its own devices: logging in the load accounts again would end their sessions.
+void BM_Login(benchmark::State& state) {
+    runLoad(
+        state, "login", rig().origin,
+        fmt::format(
+            R"(  return wrk.format("POST", "{}{}", form, "open_id=bench-login-device-000000" .. me .. "&token=token"))",
+            rig().prefix, route::login));
+}
+
+void BM_RoleList(benchmark::State& state) {
+    runLoad(
+        state, "role", rig().origin,
+        fmt::format(R"(  return wrk.format("GET", "{}{}?uid=" .. uid, auth()))", rig().prefix, route::role));
+}
+
+// Each end needs its own start, so a connection alternates the two; both are writes.
+void BM_StartAndEndBattle(benchmark::State& state) {
+    const std::string report =
+        "&mapId=1&heroId=1&heroLv=3&liveTime=1&money=20&killNum=10&partnerList=%5B%5D&skillSum=0"
+        "&wispDic=%7B%221%22%3A%7B%7D%7D&passDic=%7B%7D&propDic=%7B%224%22%3A1%7D&canDesDic=%7B%7D"
+        "&enemyDic=%7B%7D&isKillBoss=0";
+    runLoad(state, "endBattle", rig().origin,
+            fmt::format(R"(  if n % 2 == 1 then
+    return wrk.format("POST", "{0}{1}", auth(form), "uid=" .. uid)
+  end
+  return wrk.format("POST", "{0}{2}", auth(form), "uid=" .. uid .. "{3}"))",
+                        rig().prefix, route::startBattle, route::endBattle, report));
+}
+
+BENCHMARK(BM_StaticReply)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_Login)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_RoleList)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_StartAndEndBattle)->Iterations(1)->Unit(benchmark::kSecond);
+
+const bool summaries = [] {
+    for (const char* name : {"login", "role", "endBattle"}) {
+        bench::addSummary(name, [name](const auto&) {
+            const auto& all = results();
+            if (!all.contains(name) || !all.contains("static")) return std::string("not measured");
+            const auto& r = all.at(name);
+            const auto& s = all.at("static");
+            return fmt::format(
+                "{:.0f} req/s, p50 {:.3f} ms, p90 {:.3f} ms, p99 {:.3f} ms; static reply {:.0f} req/s, "
+                "ratio {:.2f}",
+                r.requestsPerSecond, r.p50Ms, r.p90Ms, r.p99Ms, s.requestsPerSecond,
+                r.requestsPerSecond / s.requestsPerSecond);
+        });
+    }
+    return true;
+}();
+
+}  // namespace

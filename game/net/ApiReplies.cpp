@@ -1,0 +1,207 @@
+#include "game/net/ApiReplies.h"
+
+#include <charconv>
+
+#include "game/net/ApiRoutes.h"
+
+namespace game {
+namespace {
+
+using nlohmann::json;
+namespace key = api::key;
+
+const json* member(const json& object, std::string_view name) {
+    if (!object.is_object()) return nullptr;
+    auto it = object.find(name);
+    return it == object.end() ? nullptr : &*it;
+}
+
+bool asInt(const json& value, int& out) {
+    if (value.is_number_integer()) {
+        out = value.get<int>();
+        return true;
+    }
+    if (value.is_number_float()) {
+        out = static_cast<int>(value.get<double>());
+        return true;
+    }
+    if (!value.is_string()) return false;
+    const auto& text = value.get_ref<const std::string&>();
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+bool asDouble(const json& value, double& out) {
+    if (value.is_number()) {
+        out = value.get<double>();
+        return true;
+    }
+    int whole = 0;
+    if (!asInt(value, whole)) return false;
+    out = whole;
+    return true;
+}
+
+bool readInt(const json& o, std::string_view name, int& out) {
+    const json* v = member(o, name);
+    return v != nullptr && asInt(*v, out);
+}
+bool readText(const json& o, std::string_view name, std::string& out) {
+    const json* v = member(o, name);
+    if (v == nullptr || !v->is_string()) return false;
+    out = v->get<std::string>();
+    return true;
+}
+bool readBool(const json& o, std::string_view name, bool& out) {
+    const json* v = member(o, name);
+    if (v == nullptr || !v->is_boolean()) return false;
+    out = v->get<bool>();
+    return true;
+}
+
+// Records inside replies keep their defaults for members they lack.
+void fill(const json& o, HeroNetData& r) {
+    readInt(o, key::id, r.id);
+    readBool(o, key::isOpen, r.isOpen);
+    readBool(o, key::isBuy, r.isBuy);
+}
+void fill(const json& o, HeadImageData& r) {
+    readInt(o, key::id, r.id);
+    readInt(o, key::price, r.price);
+    readBool(o, key::isGet, r.isGet);
+    readBool(o, key::isUse, r.isUse);
+}
+void fill(const json& o, RankItem& r) {
+    readText(o, key::userId, r.userId);
+    readText(o, key::nickname, r.nickname);
+    readInt(o, key::headImageId, r.headImageId);
+    readInt(o, key::money, r.money);
+}
+void fill(const json& o, RewardData& r) {
+    readInt(o, key::type, r.type);
+    readInt(o, key::subType, r.subType);
+    readInt(o, key::num, r.num);
+}
+void fill(const json& o, talentNet& r) {
+    readInt(o, key::id, r.id);
+    readInt(o, key::level, r.level);
+}
+void fill(const json& o, MailItem& r);
+
+template <typename T>
+bool readArray(const json& array, std::vector<T>& out) {
+    if (!array.is_array()) return false;
+    out.clear();
+    for (const auto& item : array) {
+        if constexpr (std::is_same_v<T, int>) {
+            if (!asInt(item, out.emplace_back())) return false;
+        } else {
+            if (!item.is_object()) return false;
+            fill(item, out.emplace_back());
+        }
+    }
+    return true;
+}
+
+template <typename T>
+bool readList(const json& o, std::string_view name, std::vector<T>& out) {
+    const json* v = member(o, name);
+    return v != nullptr && readArray(*v, out);
+}
+
+void fill(const json& o, MailItem& r) {
+    readText(o, key::id, r.id);
+    readText(o, key::title, r.title);
+    readText(o, key::content, r.content);
+    readBool(o, key::isGet, r.isGet);
+    if (const json* v = member(o, key::createAt)) asDouble(*v, r.createAt);
+    if (const json* v = member(o, key::expireTime)) asDouble(*v, r.expireTime);
+    readList(o, key::rewards, r.rewards);
+}
+
+}  // namespace
+
+int RewardReply::gold() const {
+    int sum = 0;
+    for (const auto& r : reward)
+        sum += r.isGold() ? r.num : 0;
+    return sum;
+}
+
+bool readReply(const json& d, LoginReply& out) {
+    return readText(d, key::uid, out.uid) && readText(d, key::token, out.token) &&
+           readText(d, key::nickname, out.nickname) && readInt(d, key::money, out.money) &&
+           readInt(d, key::headImageId, out.headImageId) &&
+           readBool(d, key::isSetNickname, out.isSetNickname) &&
+           readInt(d, key::getMoneyNum, out.getMoneyNum);
+}
+bool readReply(const json& d, AccountLoginReply& out) {
+    if (const json* code = member(d, key::errCode)) {
+        out.errCode = code->is_string() ? code->get<std::string>() : code->dump();
+        return true;
+    }
+    return readText(d, key::uid, out.uid) && readText(d, key::token, out.token);
+}
+bool readReply(const json& d, RoleListReply& out) {
+    return readList(d, key::roleList, out.roleList);
+}
+bool readReply(const json& d, BuyRoleReply& out) {
+    const json* role = member(d, key::roleData);
+    if (role == nullptr || !role->is_object() || !readInt(d, key::money, out.money)) return false;
+    fill(*role, out.roleData);
+    return true;
+}
+bool readReply(const json& d, HeadImageListReply& out) {
+    return readList(d, key::headImageList, out.headImageList);
+}
+bool readReply(const json&, NoReply&) {
+    return true;
+}
+bool readReply(const json& d, MapReply& out) {
+    return readList(d, key::mapIds, out.mapIds);
+}
+bool readReply(const json& d, AchievementReply& out) {
+    return readList(d, key::achievementIds, out.achievementIds);
+}
+bool readReply(const json& d, CollectionReply& out) {
+    return readList(d, key::abilityIds, out.abilityIds) && readList(d, key::passiveIds, out.passiveIds) &&
+           readList(d, key::propIds, out.propIds);
+}
+bool readReply(const json& d, TalentListReply& out) {
+    return readList(d, key::talentList, out.talentList);
+}
+bool readReply(const json& d, BuyTalentReply& out) {
+    return readInt(d, key::money, out.money) && readInt(d, key::talentId, out.talentId) &&
+           readInt(d, key::level, out.level);
+}
+bool readReply(const json& d, MoneyReply& out) {
+    return readInt(d, key::money, out.money);
+}
+bool readReply(const json& d, NicknameReply& out) {
+    return readText(d, key::nickname, out.nickname);
+}
+bool readReply(const json& d, AdvertisementReply& out) {
+    return readInt(d, key::money, out.money) && readInt(d, key::getMoneyNum, out.getMoneyNum);
+}
+bool readReply(const json& d, RankingReply& out) {
+    return readList(d, key::moneyRankingList, out.moneyRankingList);
+}
+bool readReply(const json& d, MailListReply& out) {
+    return readList(d, key::mailList, out.mailList);
+}
+bool readReply(const json& d, RewardReply& out) {
+    const json* reward = member(d, key::reward);
+    if (reward == nullptr) return false;
+    out.reward.clear();
+    if (reward->is_null() || (reward->is_string() && reward->get_ref<const std::string&>().empty()))
+        return true;
+    if (reward->is_string())
+        return readArray(json::parse(reward->get<std::string>(), nullptr, false), out.reward);
+    return readArray(*reward, out.reward);
+}
+bool readReply(const json& d, StartBattleReply& out) {
+    return readList(d, key::abilityIds, out.abilityIds) && readList(d, key::passiveIds, out.passiveIds) &&
+           readList(d, key::talentList, out.talentList);
+}
+
+}  // namespace game

@@ -1,0 +1,164 @@
+#include "game/net/GameApi.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "game/frame/GameEntry.h"
+#include "game/net/ApiRoutes.h"
+#include "game/net/HttpHelp.h"
+#include "game/net/NetworkFunc.h"
+
+namespace game {
+namespace {
+
+namespace route = api::route;
+namespace key = api::key;
+
+std::string storedUid() {
+    return engine::SettingsStore::shared().getString(key::uid);
+}
+std::string urlOf(std::string_view path) {
+    return GameEntry::BaseUrl + std::string(path);
+}
+std::string readUrl(std::string_view path) {
+    return urlOf(path) + std::string(route::uidQuery) + storedUid();
+}
+
+HttpForm uidForm() {
+    HttpForm form;
+    form.AddField(std::string(key::uid), storedUid());
+    return form;
+}
+HttpForm uidFormWith(std::string_view name, long long value) {
+    HttpForm form = uidForm();
+    form.AddField(std::string(name), value);
+    return form;
+}
+
+template <typename Reply>
+NetworkFunc::Finish reading(std::string_view path, GameApi::Done<Reply> done) {
+    return [path, done = std::move(done)](bool success, const nlohmann::json* data) {
+        Reply reply{};
+        if (success && data != nullptr && !readReply(*data, reply)) {
+            engine::Log::error("回复格式错误 {}", path);
+            success = false;
+            reply = Reply{};
+        }
+        if (done) done(success, reply, data);
+    };
+}
+
+template <typename Reply>
+void get(std::string_view path, GameApi::Done<Reply> done) {
+    NetworkFunc::GameGet(readUrl(path), reading(path, std::move(done)));
+}
+
+template <typename Reply>
+void post(std::string_view path, const HttpForm& form, GameApi::Done<Reply> done) {
+    NetworkFunc::GamePost(urlOf(path), form, reading(path, std::move(done)));
+}
+
+}  // namespace
+
+HttpForm BattleReport::toForm(const std::string& uid) const {
+    HttpForm form;
+    form.AddField(std::string(key::uid), uid);
+    form.AddField(std::string(key::mapId), mapId);
+    form.AddField(std::string(key::heroId), heroId);
+    form.AddField(std::string(key::heroLv), heroLv);
+    form.AddField(std::string(key::liveTime), liveTime);
+    form.AddField(std::string(key::money), money);
+    form.AddField(std::string(key::killNum), killNum);
+    form.AddField(std::string(key::partnerList), nlohmann::json(partnerList).dump());
+    form.AddField(std::string(key::skillSum), skillSum);
+    form.AddField(std::string(key::wispDic), wispDic.dump());
+    form.AddField(std::string(key::passDic), passDic.dump());
+    form.AddField(std::string(key::propDic), propDic.dump());
+    form.AddField(std::string(key::canDesDic), "{}");
+    form.AddField(std::string(key::enemyDic), "{}");
+    form.AddField(std::string(key::isKillBoss), isKillBoss ? "1" : "0");
+    return form;
+}
+
+namespace GameApi {
+
+void accountLogin(Done<AccountLoginReply> done) {
+    HttpForm form;
+    form.AddField(std::string(key::state), std::string(key::state));
+    form.AddField(std::string(key::uid), std::string(key::uid));
+    // This route's envelope "code" is not looked at: the reply's data decides.
+    HttpHelp::HttpPost(urlOf(route::accountLogin), form, [done = std::move(done)](const HttpResult& request) {
+        auto reply = nlohmann::json::parse(request.body, nullptr, false);
+        AccountLoginReply out;
+        const bool ok = request.error.empty() && reply.is_object() && reply.contains(key::data) &&
+                        readReply(reply[key::data], out);
+        if (done) done(ok && out.errCode.empty(), out, ok ? &reply[key::data] : nullptr);
+    });
+}
+
+void role(Done<RoleListReply> done) {
+    get(route::role, std::move(done));
+}
+void buyRole(int roleId, Done<BuyRoleReply> done) {
+    post(route::buyRole, uidFormWith(key::roleId, roleId), std::move(done));
+}
+void headImage(Done<HeadImageListReply> done) {
+    get(route::headImage, std::move(done));
+}
+void buyHeadImage(int id, Done<NoReply> done) {
+    post(route::buyHeadImage, uidFormWith(key::headImageId, id), std::move(done));
+}
+void useHeadImage(int id, Done<NoReply> done) {
+    post(route::useHeadImage, uidFormWith(key::headImageId, id), std::move(done));
+}
+void map(Done<MapReply> done) {
+    get(route::map, std::move(done));
+}
+void achievement(Done<AchievementReply> done) {
+    get(route::achievement, std::move(done));
+}
+void collection(Done<CollectionReply> done) {
+    get(route::collection, std::move(done));
+}
+void talent(Done<TalentListReply> done) {
+    get(route::talent, std::move(done));
+}
+void buyTalent(int id, Done<BuyTalentReply> done) {
+    post(route::buyTalent, uidFormWith(key::talentId, id), std::move(done));
+}
+void resetTalent(Done<MoneyReply> done) {
+    post(route::resetTalent, uidForm(), std::move(done));
+}
+void setNickname(const std::string& nickname, Done<NicknameReply> done) {
+    HttpForm form = uidForm();
+    form.AddField(std::string(key::nickname), nickname);
+    post(route::setNickname, form, std::move(done));
+}
+void advertisement(int adId, Done<AdvertisementReply> done) {
+    post(route::advertisement, uidFormWith(key::adId, adId), std::move(done));
+}
+void moneyRankingList(Done<RankingReply> done) {
+    NetworkFunc::GameGet(urlOf(route::moneyRankingList), reading(route::moneyRankingList, std::move(done)));
+}
+void mailList(Done<MailListReply> done) {
+    get(route::mailList, std::move(done));
+}
+void getReward(const std::string& mailId, Done<RewardReply> done) {
+    HttpForm form = uidForm();
+    form.AddField(std::string(key::mailId), mailId);
+    post(route::getReward, form, std::move(done));
+}
+void getAllReward(Done<RewardReply> done) {
+    post(route::getAllReward, uidForm(), std::move(done));
+}
+void delAllMail(Done<RewardReply> done) {
+    post(route::delAllMail, uidForm(), std::move(done));
+}
+void startBattle(Done<StartBattleReply> done) {
+    post(route::startBattle, uidForm(), std::move(done));
+}
+void endBattle(const BattleReport& report, Done<MoneyReply> done) {
+    post(route::endBattle, report.toForm(storedUid()), std::move(done));
+}
+
+}  // namespace GameApi
+}  // namespace game

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/net/ApiReplies.h"
+#include "game/net/HttpForm.h"
+
+namespace game {
+
+// One battle's report as the end of a battle sends it.
+struct BattleReport {
+    int mapId = 0;
+    int heroId = 0;
+    int heroLv = 0;
+    int liveTime = 0;
+    int money = 0;
+    int killNum = 0;
+    std::vector<int> partnerList;
+    int skillSum = 0;
+    nlohmann::json wispDic = nlohmann::json::object();
+    nlohmann::json passDic = nlohmann::json::object();
+    nlohmann::json propDic = nlohmann::json::object();
+    bool isKillBoss = false;
+
+    // The form in the server's field order, JSON fields as compact text, "isKillBoss" as "1" or "0".
+    HttpForm toForm(const std::string& uid) const;
+};
+
+// Every game-server route with its fields, its reply read into records. `done` gets the success flag,
+// the reply (defaults on failure) and the raw "data" (for "errCode"), or nothing on transport failure.
+// Authenticated routes name the player stored under "uid".
+namespace GameApi {
+template <typename Reply>
+using Done = std::function<void(bool success, const Reply& reply, const nlohmann::json* data)>;
+
+void accountLogin(Done<AccountLoginReply> done);
+void role(Done<RoleListReply> done);
+void buyRole(int roleId, Done<BuyRoleReply> done);
+void headImage(Done<HeadImageListReply> done);
+void buyHeadImage(int headImageId, Done<NoReply> done);
+void useHeadImage(int headImageId, Done<NoReply> done);
+void map(Done<MapReply> done);
+void achievement(Done<AchievementReply> done);
+void collection(Done<CollectionReply> done);
+void talent(Done<TalentListReply> done);
+void buyTalent(int talentId, Done<BuyTalentReply> done);
+void resetTalent(Done<MoneyReply> done);
+void setNickname(const std::string& nickname, Done<NicknameReply> done);
+void advertisement(int adId, Done<AdvertisementReply> done);
+void moneyRankingList(Done<RankingReply> done);
+void mailList(Done<MailListReply> done);
+void getReward(const std::string& mailId, Done<RewardReply> done);
+void getAllReward(Done<RewardReply> done);
+void delAllMail(Done<RewardReply> done);
+void startBattle(Done<StartBattleReply> done);
+void endBattle(const BattleReport& report, Done<MoneyReply> done);
+}  // namespace GameApi
+
+}  // namespace game

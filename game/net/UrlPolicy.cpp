@@ -1,0 +1,57 @@
+#include "game/net/UrlPolicy.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+
+#include "game/net/FormEncoding.h"
+
+namespace game {
+namespace {
+
+struct UrlPart {
+    std::string text;
+    bool present = false;
+};
+
+UrlPart part(CURLU* url, CURLUPart which) {
+    char* value = nullptr;
+    if (curl_url_get(url, which, &value, 0) != CURLUE_OK || value == nullptr) return {};
+    UrlPart out{value, true};
+    curl_free(value);
+    return out;
+}
+
+bool isLoopbackHost(const std::string& host) {
+    return host == "localhost" || host == "[::1]" || host.rfind("127.", 0) == 0;
+}
+
+}  // namespace
+
+std::optional<std::string> urlProblem(std::string_view text, bool allowLocalFile) {
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), curl_url_cleanup);
+    const std::string whole(text);
+    if (!url ||
+        curl_url_set(url.get(), CURLUPART_URL, whole.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
+        return "not a valid URL: " + whole;
+    }
+    const std::string scheme = part(url.get(), CURLUPART_SCHEME).text;
+    if (scheme == "https") return std::nullopt;
+    if (scheme == "file" && allowLocalFile) return std::nullopt;
+    if (scheme == "http") {
+        const std::string host = part(url.get(), CURLUPART_HOST).text;
+        if (isLoopbackHost(host)) return std::nullopt;
+        return "refusing plain http to " + host +
+               ": only loopback hosts (127.0.0.1, localhost, ::1) may use http; use https, whose certificate "
+               "is "
+               "verified";
+    }
+    return "unsupported URL scheme \"" + scheme + "\" in " + whole;
+}
+
+std::string localPathToUrl(std::string_view pathOrUrl) {
+    if (pathOrUrl.empty() || pathOrUrl.front() != '/') return std::string(pathOrUrl);
+    return "file://" + percentEncode(pathOrUrl, "/");
+}
+
+}  // namespace game

@@ -1,0 +1,114 @@
+#include "server/Config.h"
+
+#include <algorithm>
+#include <map>
+
+#include "server/http/Fields.h"
+
+namespace server {
+namespace {
+
+const std::vector<std::string> kValueFlags = {"host",    "port",     "prefix",  "db",      "content",
+                                              "economy", "tls-cert", "tls-key", "threads", "session-ttl",
+                                              "uid",     "gold",     "title",   "text"};
+const std::vector<std::string> kSwitches = {"dev", "all"};
+
+std::string envName(const std::string& flag) {
+    std::string name = "GAMESERVER_" + flag;
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](char c) { return c == '-' ? '_' : std::toupper(c); });
+    return name;
+}
+
+bool contains(const std::vector<std::string>& list, const std::string& item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+}  // namespace
+
+std::string usageText() {
+    return "usage: gameserver [serve] [--host H] [--port N] [--prefix /test] [--db FILE] [--content DIR]\n"
+           "                  [--economy FILE] [--tls-cert FILE --tls-key FILE] [--dev] [--threads N]\n"
+           "                  [--session-ttl SECONDS]\n"
+           "       gameserver send-mail (--uid UID | --all) --gold N [--title T] [--text T] [--db FILE]\n"
+           "       gameserver show-account --uid UID [--db FILE]\n"
+           "Every flag can also be set as GAMESERVER_<FLAG> (for example GAMESERVER_PORT).\n";
+}
+
+game::Result<Config> parseConfig(const std::vector<std::string>& args,
+                                 const std::function<const char*(const char*)>& env,
+                                 const std::string& defaultDb, const std::string& defaultContent) {
+    using Out = game::Result<Config>;
+    Config c;
+    size_t i = 0;
+    if (!args.empty() && args[0].rfind("--", 0) != 0) {
+        static const std::map<std::string, Config::Command> commands = {
+            {"serve", Config::Command::Serve},
+            {"send-mail", Config::Command::SendMail},
+            {"show-account", Config::Command::ShowAccount}};
+        auto it = commands.find(args[0]);
+        if (it == commands.end()) return Out::failure("unknown command " + args[0]);
+        c.command = it->second;
+        i = 1;
+    }
+    std::map<std::string, std::string> values;
+    for (const auto& flag : kValueFlags) {
+        if (const char* v = env(envName(flag).c_str())) values[flag] = v;
+    }
+    for (const auto& flag : kSwitches) {
+        if (const char* v = env(envName(flag).c_str()); v && std::string(v) == "1") values[flag] = "1";
+    }
+    for (; i < args.size(); ++i) {
+        if (args[i].rfind("--", 0) != 0) return Out::failure("unexpected argument " + args[i]);
+        const std::string flag = args[i].substr(2);
+        if (contains(kSwitches, flag)) {
+            values[flag] = "1";
+        } else if (contains(kValueFlags, flag)) {
+            if (i + 1 >= args.size()) return Out::failure("--" + flag + " needs a value");
+            values[flag] = args[++i];
+        } else {
+            return Out::failure("unknown flag --" + flag);
+        }
+    }
+    auto number = [&](const std::string& flag, int64_t min, int64_t max, int64_t& out) {
+        auto it = values.find(flag);
+        if (it == values.end()) return true;
+        auto n = parseInteger(it->second);
+        if (!n || *n < min || *n > max) return false;
+        out = *n;
+        return true;
+    };
+    int64_t port = c.listen.port, threads = c.listen.threads, uid = 0;
+    if (!number("port", 0, 65535, port)) return Out::failure("--port needs a number from 0 to 65535");
+    if (!number("threads", 1, 256, threads)) return Out::failure("--threads needs a number from 1 to 256");
+    if (!number("session-ttl", 60, 365 * 86400, c.sessionSeconds))
+        return Out::failure("--session-ttl is out of range");
+    if (!number("gold", 0, 1'000'000'000, c.gold)) return Out::failure("--gold needs a number from 0");
+    if (!number("uid", 1, INT64_MAX, uid)) return Out::failure("--uid needs a player id");
+    if (values.contains("uid")) c.uid = uid;
+    c.listen.port = static_cast<int>(port);
+    c.listen.threads = static_cast<int>(threads);
+    c.listen.host = values.contains("host") ? values["host"] : c.listen.host;
+    c.listen.prefix = values.contains("prefix") ? values["prefix"] : c.listen.prefix;
+    if (!c.listen.prefix.empty() && (c.listen.prefix.front() != '/' || c.listen.prefix.back() == '/')) {
+        return Out::failure("--prefix must start with / and not end with one");
+    }
+    c.listen.tlsCert = values["tls-cert"];
+    c.listen.tlsKey = values["tls-key"];
+    if (c.listen.tlsCert.empty() != c.listen.tlsKey.empty())
+        return Out::failure("--tls-cert and --tls-key go together");
+    c.db = values.contains("db") ? values["db"] : defaultDb;
+    c.content = values.contains("content") ? values["content"] : defaultContent;
+    c.economy = values.contains("economy") ? values["economy"] : c.content + "/server/economy.json";
+    c.dev = values.contains("dev");
+    c.all = values.contains("all");
+    c.title = values.contains("title") ? values["title"] : "系统邮件";
+    c.text = values["text"];
+    if (c.command == Config::Command::SendMail && c.all == c.uid.has_value()) {
+        return Out::failure("send-mail needs either --uid or --all");
+    }
+    if (c.command == Config::Command::ShowAccount && !c.uid) return Out::failure("show-account needs --uid");
+    return c;
+}
+
+}  // namespace server

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "game/data/Result.h"
+#include "server/economy/Economy.h"
+#include "server/storage/Storage.h"
+
+namespace server {
+
+// Sends one mail with a gold reward to a player, or to every player when `uid` is empty; the number
+// of mails sent, or why none was.
+game::Result<int64_t> sendMailCommand(Storage& storage, const Economy& economy, std::optional<int64_t> uid,
+                                      int64_t gold, const std::string& title, const std::string& text,
+                                      int64_t now);
+
+// A player's account as JSON (gold, nickname, holdings, talents, mail), or nothing for an unknown id.
+std::optional<nlohmann::json> showAccountCommand(Storage& storage, int64_t uid);
+
+}  // namespace server

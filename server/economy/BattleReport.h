@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "game/data/Result.h"
+#include "server/economy/Economy.h"
+#include "server/http/Fields.h"
+#include "server/http/Outcome.h"
+
+namespace server {
+
+// An end-of-battle report that passed the checks.
+struct BattleResult {
+    int mapId = 0;
+    int heroId = 0;
+    int heroLv = 0;
+    int64_t liveTime = 0;
+    int64_t money = 0;
+    int64_t killNum = 0;
+    std::vector<int> partners;
+    std::vector<int> abilityIds;
+    std::vector<int> passiveIds;
+    std::vector<int> propIds;  // collected at least once
+    bool isKillBoss = false;
+};
+
+// Reads the report's fields and checks that it could have happened: known ids, a live time within
+// the battle length, gold, kills and skill uses bounded by the time played. Malformed fields answer
+// 2009 (HTTP 400), implausible values 2017.
+game::Result<BattleResult, ApiError> readBattleReport(const Fields& fields, const Economy& economy);
+
+}  // namespace server

@@ -1,0 +1,100 @@
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+#include "engine/core/Settings.h"
+#include "server/Config.h"
+#include "server/admin/AdminCommands.h"
+#include "server/http/HttpServer.h"
+#include "server/storage/sqlite/SqliteStorage.h"
+
+namespace {
+
+int64_t now() {
+    return static_cast<int64_t>(std::time(nullptr));
+}
+
+// SIGINT and SIGTERM end the server from a waiting thread, not from a signal handler.
+void stopOnSignal(server::HttpServer& http) {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    std::thread([signals, &http] {
+        int received = 0;
+        sigwait(&signals, &received);
+        http.stop();
+    }).detach();
+}
+
+int serve(const server::Config& config, server::Storage& storage, server::Economy economy) {
+    server::GameService service(storage, std::move(economy), {config.dev, config.sessionSeconds}, now);
+    server::HttpServer http(service, config.listen);
+    std::string error;
+    const int port = http.bind(error);
+    if (port < 0) {
+        std::cerr << "gameserver: " << error << "\n";
+        return 1;
+    }
+    const bool tls = !config.listen.tlsCert.empty();
+    std::cout << "gameserver listening on " << (tls ? "https" : "http") << "://" << config.listen.host << ":"
+              << port << config.listen.prefix << " (database " << config.db << ")" << std::endl;
+    if (config.dev) std::cout << "gameserver: the development login is on" << std::endl;
+    stopOnSignal(http);
+    return http.run() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string defaultDb = (engine::SettingsStore::userDataDir() / "gameserver.sqlite").string();
+    auto config = server::parseConfig(std::vector<std::string>(argv + 1, argv + argc), std::getenv, defaultDb,
+                                      HORDE_CONTENT_DIR);
+    if (!config) {
+        std::cerr << "gameserver: " << config.error() << "\n" << server::usageText();
+        return 2;
+    }
+    const server::Config& c = config.value();
+    auto economy = server::loadEconomy(c.content, c.economy);
+    if (!economy) {
+        std::cerr << "gameserver: " << economy.error() << "\n";
+        return 1;
+    }
+    try {
+        if (auto parent = std::filesystem::path(c.db).parent_path(); !parent.empty()) {
+            std::filesystem::create_directories(parent);
+        }
+        server::SqliteStorage storage(c.db);
+        switch (c.command) {
+            case server::Config::Command::Serve:
+                return serve(c, storage, std::move(economy).value());
+            case server::Config::Command::SendMail: {
+                auto sent =
+                    server::sendMailCommand(storage, economy.value(), c.uid, c.gold, c.title, c.text, now());
+                if (!sent) {
+                    std::cerr << "gameserver: " << sent.error() << "\n";
+                    return 1;
+                }
+                std::cout << "sent " << sent.value() << " mail(s)\n";
+                return 0;
+            }
+            case server::Config::Command::ShowAccount: {
+                auto account = server::showAccountCommand(storage, *c.uid);
+                if (!account) {
+                    std::cerr << "gameserver: no player " << *c.uid << "\n";
+                    return 1;
+                }
+                std::cout << account->dump(2) << "\n";
+                return 0;
+            }
+        }
+    } catch (const std::exception& error) {
+        std::cerr << "gameserver: " << error.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,69 @@
+#include "server/routes/GameService.h"
+
+#include <iostream>
+
+#include "game/net/ApiRoutes.h"
+#include "server/auth/Crypto.h"
+
+namespace server {
+namespace {
+
+namespace key = game::api::key;
+namespace err = game::api::err;
+
+Outcome unauthorized() {
+    return refuse(err::unauthorized, "no live login for this player", 401);
+}
+
+// Who the request is from, or why it is refused.
+game::Result<int64_t, ApiError> authenticate(const Route& route, const Fields& fields, std::string_view token,
+                                             Transaction& tx, int64_t now) {
+    using Out = game::Result<int64_t, ApiError>;
+    std::optional<int64_t> named;
+    if (route.access == Access::Player) {
+        auto uid = fields.text(key::uid);
+        if (!uid || uid->empty()) return Out::failure({err::uidEmpty, "uid is missing"});
+        named = parseInteger(*uid);
+        if (!named) return Out::failure({err::uidUnknown, "no such player"});
+    }
+    auto session = token.empty() ? std::nullopt : tx.session(sha256Hex(token));
+    if (!session || session->expiresAt <= now || (named && *named != session->uid)) {
+        return Out::failure(unauthorized().error());
+    }
+    if (!tx.account(session->uid)) return Out::failure({err::uidUnknown, "no such player"});
+    return session->uid;
+}
+
+}  // namespace
+
+std::string_view bearerToken(std::string_view authorization) {
+    constexpr std::string_view scheme = "Bearer ";
+    if (authorization.substr(0, scheme.size()) != scheme) return {};
+    return authorization.substr(scheme.size());
+}
+
+GameService::GameService(Storage& storage, Economy economy, ServiceOptions options, Clock clock)
+    : storage_(storage), economy_(std::move(economy)), options_(options), clock_(std::move(clock)) {}
+
+GameService::Answer GameService::handle(const Route& route, const Fields& fields, std::string_view token) {
+    Outcome outcome = refuse(err::malformed, "internal error", 500);
+    try {
+        auto tx = storage_.begin();
+        Call call{fields, *tx, economy_, options_, clock_(), 0};
+        if (route.access == Access::Open) {
+            outcome = route.handler(call);
+        } else if (auto uid = authenticate(route, fields, token, *tx, call.now)) {
+            call.uid = uid.value();
+            outcome = route.handler(call);
+        } else {
+            outcome = Outcome::failure(uid.error());
+        }
+        if (outcome) tx->commit();
+    } catch (const std::exception& error) {
+        std::cerr << "gameserver: " << route.path << " failed: " << error.what() << "\n";
+        outcome = refuse(err::malformed, "internal error", 500);
+    }
+    return {outcome ? 200 : outcome.error().httpStatus, envelope(outcome)};
+}
+
+}  // namespace server

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace server {
+
+struct AccountRow {
+    int64_t uid = 0;
+    std::string nickname;
+    int64_t gold = 0;
+    int headImageId = 0;
+    bool isSetNickname = false;
+    int adGoldCount = 0;  // gold-for-video rewards on adGoldDay
+    int64_t adGoldDay = 0;
+    int64_t totalKills = 0;
+};
+
+// Sets of ids an account holds, one kind each.
+enum class OwnedKind {
+    Hero = 1,
+    HeadImage = 2,
+    Map = 3,
+    Achievement = 4,
+    CollectedAbility = 5,
+    CollectedPassive = 6,
+    CollectedProp = 7,
+    UnlockedAbility = 8,
+    UnlockedPassive = 9,
+};
+
+struct TalentRow {
+    int id = 0;
+    int level = 0;
+    int64_t spent = 0;  // what the levels cost, refunded by a reset
+};
+
+struct MailRow {
+    int64_t id = 0;
+    std::string title;
+    std::string content;
+    int64_t gold = 0;
+    bool taken = false;
+    int64_t createdAt = 0;
+    int64_t expiresAt = 0;
+};
+
+struct SessionRow {
+    int64_t uid = 0;
+    int64_t expiresAt = 0;
+};
+
+struct RankRow {
+    int64_t uid = 0;
+    std::string nickname;
+    int headImageId = 0;
+    int64_t gold = 0;
+};
+
+// One unit of work on the accounts: everything done through it happens together at commit() or not
+// at all (destroying it uncommitted rolls back). Transactions of one storage never interleave, so a
+// read-check-write inside one cannot race another. Storage errors throw std::runtime_error.
+class Transaction {
+public:
+    virtual ~Transaction() = default;
+
+    virtual std::optional<int64_t> findLogin(const std::string& credentialHash) = 0;
+    virtual int64_t createAccount(const std::string& credentialHash, const std::string& nickname,
+                                  int64_t now) = 0;
+    virtual std::optional<AccountRow> account(int64_t uid) = 0;
+    // Adds `delta` to the gold; false, changing nothing, when the result would be below zero.
+    virtual bool addGold(int64_t uid, int64_t delta) = 0;
+    virtual void setNickname(int64_t uid, const std::string& nickname) = 0;
+    virtual void setHeadImage(int64_t uid, int headImageId) = 0;
+    virtual void setAdGold(int64_t uid, int count, int64_t day) = 0;
+    virtual void addKills(int64_t uid, int64_t kills) = 0;
+
+    // One session per account: a new one replaces the old.
+    virtual void putSession(int64_t uid, const std::string& tokenHash, int64_t expiresAt) = 0;
+    virtual std::optional<SessionRow> session(const std::string& tokenHash) = 0;
+
+    virtual std::vector<int> owned(int64_t uid, OwnedKind kind) = 0;
+    // True when the id was not held before.
+    virtual bool addOwned(int64_t uid, OwnedKind kind, int id) = 0;
+
+    virtual std::vector<TalentRow> talents(int64_t uid) = 0;
+    virtual void setTalent(int64_t uid, const TalentRow& talent) = 0;
+    virtual void clearTalents(int64_t uid) = 0;
+
+    virtual std::optional<int64_t> lastAd(int64_t uid, int adId) = 0;
+    virtual void setLastAd(int64_t uid, int adId, int64_t at) = 0;
+
+    virtual int64_t addMail(int64_t uid, const MailRow& mail) = 0;
+    virtual std::vector<MailRow> mails(int64_t uid) = 0;
+    // True when the mail was the player's and not taken yet; it is taken afterwards.
+    virtual bool takeMail(int64_t uid, int64_t mailId) = 0;
+    virtual void deleteMails(int64_t uid) = 0;
+
+    // One open battle per account; opening again replaces it.
+    virtual void openBattle(int64_t uid, int64_t now) = 0;
+    // The open battle's start time, which is closed by this call; nothing when none is open.
+    virtual std::optional<int64_t> closeBattle(int64_t uid) = 0;
+
+    virtual std::vector<RankRow> topByGold(int limit) = 0;
+    virtual std::vector<int64_t> allUids() = 0;
+
+    virtual void commit() = 0;
+};
+
+class Storage {
+public:
+    virtual ~Storage() = default;
+    virtual std::unique_ptr<Transaction> begin() = 0;
+};
+
+}  // namespace server

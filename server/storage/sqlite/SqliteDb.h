@@ -1,0 +1,57 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace server {
+
+// A prepared statement with positional parameters; values are always bound, never spliced into SQL.
+class Statement {
+public:
+    Statement(sqlite3* db, const std::string& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& bind(int index, int64_t value);
+    Statement& bind(int index, const std::string& value);
+    // Next row: true while there is one. Resets bindings on the next first bind after the end.
+    bool step();
+    // Runs to the end; the number of rows changed.
+    int run();
+    int64_t integer(int column) const;
+    std::string text(int column) const;
+    void reset() noexcept;
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// One connection with its statements prepared once and reused.
+class SqliteDb {
+public:
+    explicit SqliteDb(const std::string& path);
+    ~SqliteDb();
+    SqliteDb(const SqliteDb&) = delete;
+    SqliteDb& operator=(const SqliteDb&) = delete;
+
+    void exec(const char* sql);
+    // For destructors: errors are dropped (a failed rollback leaves SQLite rolling back itself).
+    void execQuietly(const char* sql) noexcept { sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+    // The cached statement for `sql`, reset and ready for binding.
+    Statement& prepare(const char* sql);
+    // Ends every statement's read, so that the transaction's end leaves no snapshot open behind it.
+    void resetStatements() noexcept;
+    int64_t lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+
+private:
+    sqlite3* db_ = nullptr;
+    std::map<std::string, Statement> statements_;
+};
+
+}  // namespace server

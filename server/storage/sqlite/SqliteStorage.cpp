@@ -1,0 +1,259 @@
+#include "server/storage/sqlite/SqliteStorage.h"
+
+namespace server {
+namespace {
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS accounts(
+    uid INTEGER PRIMARY KEY AUTOINCREMENT,
+    credential TEXT NOT NULL UNIQUE,
+    nickname TEXT NOT NULL,
+    gold INTEGER NOT NULL DEFAULT 0 CHECK (gold >= 0),
+    head_image INTEGER NOT NULL DEFAULT 0,
+    nickname_set INTEGER NOT NULL DEFAULT 0,
+    ad_gold_count INTEGER NOT NULL DEFAULT 0,
+    ad_gold_day INTEGER NOT NULL DEFAULT 0,
+    total_kills INTEGER NOT NULL DEFAULT 0,
+    created_at INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS accounts_by_gold ON accounts(gold DESC, uid);
+CREATE TABLE IF NOT EXISTS sessions(
+    uid INTEGER PRIMARY KEY,
+    token_hash TEXT NOT NULL UNIQUE,
+    expires_at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS owned(
+    uid INTEGER NOT NULL, kind INTEGER NOT NULL, item INTEGER NOT NULL,
+    PRIMARY KEY (uid, kind, item)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS talents(
+    uid INTEGER NOT NULL, talent INTEGER NOT NULL, level INTEGER NOT NULL, spent INTEGER NOT NULL,
+    PRIMARY KEY (uid, talent)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS ads(
+    uid INTEGER NOT NULL, ad_id INTEGER NOT NULL, last_at INTEGER NOT NULL,
+    PRIMARY KEY (uid, ad_id)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS mails(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    uid INTEGER NOT NULL,
+    title TEXT NOT NULL, content TEXT NOT NULL,
+    gold INTEGER NOT NULL, taken INTEGER NOT NULL DEFAULT 0,
+    created_at INTEGER NOT NULL, expires_at INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS mails_by_uid ON mails(uid, id);
+CREATE TABLE IF NOT EXISTS battles(uid INTEGER PRIMARY KEY, started_at INTEGER NOT NULL);
+-- player ids start at 10001
+INSERT INTO sqlite_sequence(name, seq) SELECT 'accounts', 10000
+    WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = 'accounts');
+)sql";
+
+class SqliteTransaction : public Transaction {
+public:
+    SqliteTransaction(std::mutex& turn, SqliteDb& db) : lock_(turn), db_(db) { db_.exec("BEGIN IMMEDIATE"); }
+    ~SqliteTransaction() override {
+        if (committed_) return;
+        db_.resetStatements();
+        db_.execQuietly("ROLLBACK");
+    }
+
+    std::optional<int64_t> findLogin(const std::string& credentialHash) override {
+        auto& s = db_.prepare("SELECT uid FROM accounts WHERE credential = ?");
+        s.bind(1, credentialHash);
+        if (!s.step()) return std::nullopt;
+        return s.integer(0);
+    }
+    int64_t createAccount(const std::string& credentialHash, const std::string& nickname,
+                          int64_t now) override {
+        db_.prepare("INSERT INTO accounts(credential, nickname, created_at) VALUES (?, ?, ?)")
+            .bind(1, credentialHash)
+            .bind(2, nickname)
+            .bind(3, now)
+            .run();
+        return db_.lastInsertId();
+    }
+    std::optional<AccountRow> account(int64_t uid) override {
+        auto& s = db_.prepare(
+            "SELECT uid, nickname, gold, head_image, nickname_set, ad_gold_count, ad_gold_day, total_kills "
+            "FROM accounts WHERE uid = ?");
+        s.bind(1, uid);
+        if (!s.step()) return std::nullopt;
+        return AccountRow{s.integer(0),      s.text(1),
+                          s.integer(2),      static_cast<int>(s.integer(3)),
+                          s.integer(4) != 0, static_cast<int>(s.integer(5)),
+                          s.integer(6),      s.integer(7)};
+    }
+    bool addGold(int64_t uid, int64_t delta) override {
+        return db_.prepare("UPDATE accounts SET gold = gold + ?1 WHERE uid = ?2 AND gold + ?1 >= 0")
+                   .bind(1, delta)
+                   .bind(2, uid)
+                   .run() == 1;
+    }
+    void setNickname(int64_t uid, const std::string& nickname) override {
+        db_.prepare("UPDATE accounts SET nickname = ?, nickname_set = 1 WHERE uid = ?")
+            .bind(1, nickname)
+            .bind(2, uid)
+            .run();
+    }
+    void setHeadImage(int64_t uid, int headImageId) override {
+        db_.prepare("UPDATE accounts SET head_image = ? WHERE uid = ?")
+            .bind(1, headImageId)
+            .bind(2, uid)
+            .run();
+    }
+    void setAdGold(int64_t uid, int count, int64_t day) override {
+        db_.prepare("UPDATE accounts SET ad_gold_count = ?, ad_gold_day = ? WHERE uid = ?")
+            .bind(1, count)
+            .bind(2, day)
+            .bind(3, uid)
+            .run();
+    }
+    void addKills(int64_t uid, int64_t kills) override {
+        db_.prepare("UPDATE accounts SET total_kills = total_kills + ? WHERE uid = ?")
+            .bind(1, kills)
+            .bind(2, uid)
+            .run();
+    }
+    void putSession(int64_t uid, const std::string& tokenHash, int64_t expiresAt) override {
+        db_.prepare("INSERT OR REPLACE INTO sessions(uid, token_hash, expires_at) VALUES (?, ?, ?)")
+            .bind(1, uid)
+            .bind(2, tokenHash)
+            .bind(3, expiresAt)
+            .run();
+    }
+    std::optional<SessionRow> session(const std::string& tokenHash) override {
+        auto& s = db_.prepare("SELECT uid, expires_at FROM sessions WHERE token_hash = ?");
+        s.bind(1, tokenHash);
+        if (!s.step()) return std::nullopt;
+        return SessionRow{s.integer(0), s.integer(1)};
+    }
+    std::vector<int> owned(int64_t uid, OwnedKind kind) override {
+        auto& s = db_.prepare("SELECT item FROM owned WHERE uid = ? AND kind = ? ORDER BY item");
+        s.bind(1, uid).bind(2, static_cast<int64_t>(kind));
+        std::vector<int> ids;
+        while (s.step())
+            ids.push_back(static_cast<int>(s.integer(0)));
+        return ids;
+    }
+    bool addOwned(int64_t uid, OwnedKind kind, int id) override {
+        return db_.prepare("INSERT OR IGNORE INTO owned(uid, kind, item) VALUES (?, ?, ?)")
+                   .bind(1, uid)
+                   .bind(2, static_cast<int64_t>(kind))
+                   .bind(3, id)
+                   .run() == 1;
+    }
+    std::vector<TalentRow> talents(int64_t uid) override {
+        auto& s = db_.prepare("SELECT talent, level, spent FROM talents WHERE uid = ? ORDER BY talent");
+        s.bind(1, uid);
+        std::vector<TalentRow> rows;
+        while (s.step())
+            rows.push_back({static_cast<int>(s.integer(0)), static_cast<int>(s.integer(1)), s.integer(2)});
+        return rows;
+    }
+    void setTalent(int64_t uid, const TalentRow& t) override {
+        db_.prepare("INSERT OR REPLACE INTO talents(uid, talent, level, spent) VALUES (?, ?, ?, ?)")
+            .bind(1, uid)
+            .bind(2, t.id)
+            .bind(3, t.level)
+            .bind(4, t.spent)
+            .run();
+    }
+    void clearTalents(int64_t uid) override {
+        db_.prepare("DELETE FROM talents WHERE uid = ?").bind(1, uid).run();
+    }
+    std::optional<int64_t> lastAd(int64_t uid, int adId) override {
+        auto& s = db_.prepare("SELECT last_at FROM ads WHERE uid = ? AND ad_id = ?");
+        s.bind(1, uid).bind(2, adId);
+        if (!s.step()) return std::nullopt;
+        return s.integer(0);
+    }
+    void setLastAd(int64_t uid, int adId, int64_t at) override {
+        db_.prepare("INSERT OR REPLACE INTO ads(uid, ad_id, last_at) VALUES (?, ?, ?)")
+            .bind(1, uid)
+            .bind(2, adId)
+            .bind(3, at)
+            .run();
+    }
+    int64_t addMail(int64_t uid, const MailRow& m) override {
+        db_.prepare(
+               "INSERT INTO mails(uid, title, content, gold, created_at, expires_at) VALUES (?, ?, ?, ?, ?, "
+               "?)")
+            .bind(1, uid)
+            .bind(2, m.title)
+            .bind(3, m.content)
+            .bind(4, m.gold)
+            .bind(5, m.createdAt)
+            .bind(6, m.expiresAt)
+            .run();
+        return db_.lastInsertId();
+    }
+    std::vector<MailRow> mails(int64_t uid) override {
+        auto& s = db_.prepare(
+            "SELECT id, title, content, gold, taken, created_at, expires_at FROM mails WHERE uid = ? ORDER "
+            "BY id DESC");
+        s.bind(1, uid);
+        std::vector<MailRow> rows;
+        while (s.step()) {
+            rows.push_back({s.integer(0), s.text(1), s.text(2), s.integer(3), s.integer(4) != 0, s.integer(5),
+                            s.integer(6)});
+        }
+        return rows;
+    }
+    bool takeMail(int64_t uid, int64_t mailId) override {
+        return db_.prepare("UPDATE mails SET taken = 1 WHERE id = ? AND uid = ? AND taken = 0")
+                   .bind(1, mailId)
+                   .bind(2, uid)
+                   .run() == 1;
+    }
+    void deleteMails(int64_t uid) override {
+        db_.prepare("DELETE FROM mails WHERE uid = ?").bind(1, uid).run();
+    }
+    void openBattle(int64_t uid, int64_t now) override {
+        db_.prepare("INSERT OR REPLACE INTO battles(uid, started_at) VALUES (?, ?)")
+            .bind(1, uid)
+            .bind(2, now)
+            .run();
+    }
+    std::optional<int64_t> closeBattle(int64_t uid) override {
+        auto& s = db_.prepare("DELETE FROM battles WHERE uid = ? RETURNING started_at");
+        s.bind(1, uid);
+        if (!s.step()) return std::nullopt;
+        const int64_t startedAt = s.integer(0);
+        while (s.step()) {
+        }
+        return startedAt;
+    }
+    std::vector<RankRow> topByGold(int limit) override {
+        auto& s = db_.prepare(
+            "SELECT uid, nickname, head_image, gold FROM accounts ORDER BY gold DESC, uid LIMIT ?");
+        s.bind(1, limit);
+        std::vector<RankRow> rows;
+        while (s.step())
+            rows.push_back({s.integer(0), s.text(1), static_cast<int>(s.integer(2)), s.integer(3)});
+        return rows;
+    }
+    std::vector<int64_t> allUids() override {
+        auto& s = db_.prepare("SELECT uid FROM accounts ORDER BY uid");
+        std::vector<int64_t> uids;
+        while (s.step())
+            uids.push_back(s.integer(0));
+        return uids;
+    }
+    void commit() override {
+        db_.resetStatements();
+        db_.exec("COMMIT");
+        committed_ = true;
+    }
+
+private:
+    std::unique_lock<std::mutex> lock_;
+    SqliteDb& db_;
+    bool committed_ = false;
+};
+
+}  // namespace
+
+SqliteStorage::SqliteStorage(const std::string& path) : db_(path) {
+    db_.exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
+    db_.exec(kSchema);
+}
+
+std::unique_ptr<Transaction> SqliteStorage::begin() {
+    return std::make_unique<SqliteTransaction>(turn_, db_);
+}
+
+}  // namespace server

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "game/net/ApiReplies.h"
+#include "game/net/FormEncoding.h"
+#include "game/net/GameApi.h"
+#include "game/net/UrlPolicy.h"
+
+namespace game {
+namespace {
+
+using nlohmann::json;
+
+TEST(FormEncoding, KeepsFieldOrderAndEncodesUtf8) {
+    HttpForm form;
+    form.AddField("uid", "10001");
+    form.AddField("nickname", "勇者 A&B=C+");
+    form.AddField("adId", 3);
+    EXPECT_EQ(encodeForm(form), "uid=10001&nickname=%E5%8B%87%E8%80%85%20A%26B%3DC%2B&adId=3");
+    EXPECT_EQ(encodeForm(HttpForm{}), "");
+}
+
+TEST(BattleReportForm, SendsTheFieldsInOrderWithJsonTextAndABossFlagOfOneOrZero) {
+    BattleReport report;
+    report.mapId = 2;
+    report.partnerList = {3, 5};
+    report.propDic = {{"4", 2}};
+    report.isKillBoss = true;
+    HttpForm form = report.toForm("7");
+    std::vector<std::string> names;
+    for (const auto& [name, value] : form.fields())
+        names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"uid", "mapId", "heroId", "heroLv", "liveTime", "money",
+                                               "killNum", "partnerList", "skillSum", "wispDic", "passDic",
+                                               "propDic", "canDesDic", "enemyDic", "isKillBoss"}));
+    EXPECT_EQ(*form.find("partnerList"), "[3,5]");
+    EXPECT_EQ(*form.find("propDic"), R"({"4":2})");
+    EXPECT_EQ(*form.find("enemyDic"), "{}");
+    EXPECT_EQ(*form.find("isKillBoss"), "1");
+    report.isKillBoss = false;
+    EXPECT_EQ(*report.toForm("7").find("isKillBoss"), "0");
+}
+
+TEST(RewardReply, ReadsAnArrayAStringOfOneOrNothingAlike) {
+    const json rewards = json::array({{{"type", 1}, {"subType", 1}, {"num", 30}},
+                                      {{"type", 2}, {"subType", 1}, {"num", 500}},
+                                      {{"type", 1}, {"subType", 2}, {"num", 700}},
+                                      {{"type", "1"}, {"subType", "1"}, {"num", "12"}}});
+    const std::pair<json, int> cases[] = {
+        {{{"reward", rewards}}, 42},
+        {{{"reward", rewards.dump()}}, 42},
+        {{{"reward", ""}}, 0},
+        {{{"reward", nullptr}}, 0},
+    };
+    for (const auto& [data, gold] : cases) {
+        RewardReply reply;
+        ASSERT_TRUE(readReply(data, reply)) << data.dump();
+        EXPECT_EQ(reply.gold(), gold) << data.dump();
+    }
+    RewardReply reply;
+    EXPECT_FALSE(readReply(json::object(), reply));
+    EXPECT_FALSE(readReply({{"reward", "not json"}}, reply));
+}
+
+TEST(ReplyReading, AcceptsNumericStringsAndRefusesMissingMembers) {
+    MoneyReply money;
+    EXPECT_TRUE(readReply({{"money", "250"}}, money));
+    EXPECT_EQ(money.money, 250);
+    EXPECT_FALSE(readReply({{"money", "25x"}}, money));
+    EXPECT_FALSE(readReply({{"gold", 1}}, money));
+    LoginReply login;
+    EXPECT_FALSE(readReply({{"uid", "1"}, {"token", "t"}}, login));
+    MailListReply mail;
+    ASSERT_TRUE(
+        readReply({{"mailList", {{{"id", "9"}, {"createAt", 1.5}, {"rewards", json::array()}}}}}, mail));
+    EXPECT_EQ(mail.mailList[0].id, "9");
+    EXPECT_DOUBLE_EQ(mail.mailList[0].createAt, 1.5);
+}
+
+TEST(UrlPolicy, AllowsHttpOnlyToThisMachine) {
+    const std::pair<const char*, bool> cases[] = {
+        {"http://127.0.0.1:8080/test", true},
+        {"http://localhost/test", true},
+        {"http://[::1]:9/x", true},
+        {"https://game.example.com/test", true},
+        {"http://game.example.com/test", false},
+        {"http://10.0.0.2/test", false},
+        {"ftp://127.0.0.1/x", false},
+        {"file:///etc/passwd", false},
+        {"not a url", false},
+    };
+    for (const auto& [url, allowed] : cases)
+        EXPECT_EQ(!urlProblem(url).has_value(), allowed) << url;
+    EXPECT_FALSE(urlProblem("file:///tmp/a", true).has_value());
+    EXPECT_NE(urlProblem("http://example.com/")->find("https"), std::string::npos);
+    EXPECT_EQ(localPathToUrl("/tmp/a b/版本.txt"), "file:///tmp/a%20b/%E7%89%88%E6%9C%AC.txt");
+    EXPECT_EQ(localPathToUrl("https://x/y"), "https://x/y");
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <algorithm>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "engine/app/App.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Settings.h"
+#include "engine/net/Reachability.h"
+#include "game/frame/GameComponents.h"
+#include "game/frame/GameEntry.h"
+#include "game/frame/Scenes.h"
+#include "game/net/HttpHelp.h"
+#include "game/net/NetworkFunc.h"
+
+namespace game {
+namespace {
+
+// A loopback server that records what reached it and answers a fixed body.
+class EchoServer {
+public:
+    explicit EchoServer(std::string reply) : reply_(std::move(reply)) {
+        auto record = [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(mutex_);
+            authorization_ =
+                req.has_header("Authorization") ? req.get_header_value("Authorization") : "(none)";
+            contentType_ = req.get_header_value("Content-Type");
+            body_ = req.body;
+            res.set_content(reply_, "application/json");
+        };
+        http_.set_keep_alive_max_count(1);  // no idle connection to wait for when stopping
+        http_.Get("/base/path", record);
+        http_.Post("/base/path", record);
+        port_ = http_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { http_.listen_after_bind(); });
+    }
+    ~EchoServer() {
+        http_.stop();
+        thread_.join();
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/base/path"; }
+    std::string authorization() {
+        std::lock_guard lock(mutex_);
+        return authorization_;
+    }
+    std::string contentType() {
+        std::lock_guard lock(mutex_);
+        return contentType_;
+    }
+    std::string body() {
+        std::lock_guard lock(mutex_);
+        return body_;
+    }
+
+private:
+    std::string reply_;
+    httplib::Server http_;
+    int port_ = 0;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::string authorization_, contentType_, body_;
+};
+
+class TransportTest : public ::testing::Test {
+protected:
+    // The real start-up hosts the requests; its login goes to a closed port and fails at once.
+    void SetUp() override {
+        engine::Resources::setRoots({HORDE_CONTENT_DIR});
+        registerGameComponents();
+        registerScenes(app.world());
+        app.addSystem(&http);
+        engine::setReachabilityOverride(true);
+        GameEntry::BaseUrl = "http://127.0.0.1:1/test";
+        engine::LogCapture log;
+        app.world().loadSceneNow(kStartScene);
+        // The login is posted a few frames in; wait for its failure so it stays out of the tests.
+        for (int i = 0; i < 600 && !log.contains("request.error"); ++i)
+            ASSERT_TRUE(runUntilIdle());
+        ASSERT_TRUE(log.contains("request.error"));
+        entry = GameEntry::Instance;
+        ASSERT_NE(entry, nullptr);
+    }
+    void TearDown() override { engine::setReachabilityOverride(std::nullopt); }
+    bool runUntilIdle() {
+        for (int i = 0; i < 2000; ++i) {
+            app.frame(engine::App::kDefaultFrameTime);
+            if (http.pendingCount() == 0) return true;
+            http.waitForActivity(5);
+        }
+        return false;
+    }
+
+    engine::App app;
+    HttpClient http;
+    engine::Component* entry = nullptr;
+};
+
+TEST_F(TransportTest, AuthenticatedRequestsCarryTheTokenStoredWhenTheyStart) {
+    EchoServer server(R"({"code":0,"data":{"ok":1}})");
+    auto& settings = engine::SettingsStore::shared();
+    settings.remove("token");
+    int calls = 0;
+    NetworkFunc::GameGet(server.url(), [&](bool success, const nlohmann::json* data) {
+        calls += success && data && (*data)["ok"] == 1;
+    });
+    ASSERT_TRUE(runUntilIdle());
+    EXPECT_EQ(server.authorization(), "Bearer");  // "Bearer " and no token; HTTP drops the trailing blank
+
+    settings.setString("token", "t0k3n");
+    HttpForm form;
+    form.AddField("uid", "7");
+    form.AddField("name", "勇者");
+    engine::LogCapture log;
+    NetworkFunc::GamePost(server.url(), form, [&](bool success, const nlohmann::json*) { calls += success; });
+    settings.setString("token", "changed-after-start");
+    ASSERT_TRUE(runUntilIdle());
+    EXPECT_EQ(server.authorization(), "Bearer t0k3n");
+    EXPECT_EQ(server.contentType(), "application/x-www-form-urlencoded");
+    EXPECT_EQ(server.body(), "uid=7&name=%E5%8B%87%E8%80%85");
+    EXPECT_FALSE(log.contains("t0k3n"));
+
+    NetworkFunc::Post(server.url(), form, [&](bool success, const nlohmann::json*) { calls += success; });
+    ASSERT_TRUE(runUntilIdle());
+    EXPECT_EQ(server.authorization(), "(none)");
+    EXPECT_EQ(calls, 3);
+}
+
+TEST_F(TransportTest, FailuresOfTheTransportCallNothingBack) {
+    struct Case {
+        const char* reply;
+        const char* logged;
+    } cases[] = {{"", "request downloadHandler is empty"},
+                 {"[1]", "reply is no envelope"},
+                 {R"({"data":7})", "reply is no envelope"}};
+    for (const auto& c : cases) {
+        EchoServer server(c.reply);
+        engine::LogCapture log;
+        bool called = false;
+        NetworkFunc::Get(server.url(), [&](bool, const nlohmann::json*) { called = true; });
+        ASSERT_TRUE(runUntilIdle());
+        EXPECT_FALSE(called) << c.reply;
+        EXPECT_TRUE(log.contains(c.logged)) << c.reply;
+    }
+    engine::LogCapture log;
+    bool called = false;
+    NetworkFunc::Get("http://127.0.0.1:1/closed", [&](bool, const nlohmann::json*) { called = true; });
+    NetworkFunc::Get("http://example.com/plain", [&](bool, const nlohmann::json*) { called = true; });
+    ASSERT_TRUE(runUntilIdle());
+    EXPECT_FALSE(called);
+    // The start-up's table loading logs in the background too: count only the failures.
+    auto count = [&](std::string_view fragment) {
+        return std::count_if(log.lines().begin(), log.lines().end(), [&](const std::string& line) {
+            return line.find(fragment) != std::string::npos;
+        });
+    };
+    EXPECT_EQ(count("request.error"), 2) << log.joined();
+    EXPECT_EQ(count("port 1"), 1);
+    EXPECT_EQ(count("only loopback hosts"), 1);
+}
+
+TEST_F(TransportTest, AFailedServerReplyStillReachesTheCaller) {
+    EchoServer server(R"({"code":0,"data":{"errCode":2018}})");
+    engine::LogCapture log;
+    std::optional<bool> success;
+    int errCode = 0;
+    NetworkFunc::Post(server.url(), {}, [&](bool ok, const nlohmann::json* data) {
+        success = ok;
+        errCode = data ? (*data)["errCode"].get<int>() : 0;
+    });
+    ASSERT_TRUE(runUntilIdle());
+    EXPECT_EQ(success, false);
+    EXPECT_EQ(errCode, 2018);
+    EXPECT_TRUE(log.contains("post {\"code\":0"));
+}
+
+TEST_F(TransportTest, WithoutTheEntryComponentNothingStarts) {
+    entry->entity().destroy();
+    app.frame(engine::App::kDefaultFrameTime);
+    engine::LogCapture log;
+    bool called = false;
+    HttpHelp::HttpPost("http://127.0.0.1:1/x", {}, [&](const HttpResult&) { called = true; });
+    EXPECT_TRUE(log.contains("GameEntry is null"));
+    EXPECT_EQ(http.pendingCount(), 0u);
+    EXPECT_FALSE(called);
+}
+
+TEST_F(TransportTest, TextAndByteFetchesReadAbsoluteLocalFiles) {
+    const auto file = std::filesystem::path(HORDE_TEST_DATA_DIR) / "版本 1.txt";
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << "v1\n\x01";
+    std::optional<std::string> text;
+    std::optional<std::vector<uint8_t>> bytes;
+    bool missingOk = true;
+    entry->startSequence(
+        NetworkFunc::WebRequestText(file.string(), [&](bool ok, auto t) { text = ok ? t : std::nullopt; }));
+    entry->startSequence(NetworkFunc::WebRequestData(file.string(), [&](bool, auto b) { bytes = b; }));
+    engine::LogCapture log;
+    entry->startSequence(
+        NetworkFunc::WebRequestText(file.string() + ".missing", [&](bool ok, auto) { missingOk = ok; }));
+    ASSERT_TRUE(runUntilIdle());
+    EXPECT_EQ(text, "v1\n\x01");
+    EXPECT_EQ(bytes, (std::vector<uint8_t>{'v', '1', '\n', 1}));
+    EXPECT_FALSE(missingOk);
+    EXPECT_TRUE(log.contains("WebRequestText 失败"));
+}
+
+}  // namespace
+}  // namespace game

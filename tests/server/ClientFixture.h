@@ -1,0 +1,110 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "engine/app/App.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Settings.h"
+#include "engine/net/Reachability.h"
+#include "game/frame/GameComponents.h"
+#include "game/frame/GameEntry.h"
+#include "game/frame/Scenes.h"
+#include "game/net/ApiRoutes.h"
+#include "game/net/GameApi.h"
+#include "game/net/HttpClient.h"
+#include "game/net/NetworkFunc.h"
+#include "tests/server/ServerProcess.h"
+
+namespace game::testing {
+
+// What one route call came back with; `called` stays false when the transport called nothing back.
+template <typename Reply>
+struct Answer {
+    bool called = false;
+    bool success = false;
+    Reply reply{};
+    nlohmann::json data;
+    int errCode() const { return data.is_object() ? data.value(std::string(api::key::errCode), 0) : 0; }
+};
+
+// The game, headless, started against a real gameserver: the start-up login runs as in the program.
+class ClientFixture : public ::testing::Test {
+protected:
+    virtual std::vector<std::string> serverArgs() const { return {}; }
+
+    void SetUp() override {
+        server = std::make_unique<testing_server::ServerProcess>(serverArgs());
+        ASSERT_TRUE(server->running()) << "the gameserver did not start";
+        engine::Resources::setRoots({HORDE_CONTENT_DIR});
+        registerGameComponents();
+        app = std::make_unique<engine::App>();
+        http = std::make_unique<HttpClient>();
+        app->addSystem(http.get());
+        registerScenes(app->world());
+        engine::setReachabilityOverride(true);
+        engine::SettingsStore::shared().remove(api::key::uid);
+        engine::SettingsStore::shared().remove(api::key::token);
+        GameEntry::BaseUrl = server->baseUrl();
+        app->world().loadSceneNow(kStartScene);
+        ASSERT_TRUE(runUntilIdle()) << "the start-up login did not finish";
+        ASSERT_FALSE(storedToken().empty());
+    }
+    void TearDown() override {
+        app.reset();
+        http.reset();
+        engine::setReachabilityOverride(std::nullopt);
+        server.reset();
+    }
+
+    // Frames until no request is in flight (bounded); the socket wait keeps it from spinning.
+    bool runUntilIdle() {
+        for (int i = 0; i < 2000; ++i) {
+            app->frame(engine::App::kDefaultFrameTime);
+            if (http->pendingCount() == 0) return true;
+            http->waitForActivity(5);
+        }
+        return false;
+    }
+
+    template <typename Reply, typename Start>
+    Answer<Reply> call(Start start) {
+        Answer<Reply> answer;
+        start([&answer](bool success, const Reply& reply, const nlohmann::json* data) {
+            answer.called = true;
+            answer.success = success;
+            answer.reply = reply;
+            if (data != nullptr) answer.data = *data;
+        });
+        EXPECT_TRUE(runUntilIdle());
+        return answer;
+    }
+
+    // A second player through the device login; returns its uid and token without storing them.
+    std::pair<std::string, std::string> deviceLogin(const std::string& openId) {
+        HttpForm form;
+        form.AddField(std::string(api::key::openId), openId);
+        form.AddField(std::string(api::key::token), "token");
+        std::pair<std::string, std::string> login;
+        NetworkFunc::Post(GameEntry::BaseUrl + std::string(api::route::login), form,
+                          [&login](bool success, const nlohmann::json* data) {
+                              if (success && data) login = {(*data)["uid"], (*data)["token"]};
+                          });
+        EXPECT_TRUE(runUntilIdle());
+        return login;
+    }
+    void actAs(const std::pair<std::string, std::string>& player) {
+        engine::SettingsStore::shared().setString(api::key::uid, player.first);
+        engine::SettingsStore::shared().setString(api::key::token, player.second);
+    }
+    std::string storedUid() const { return engine::SettingsStore::shared().getString(api::key::uid); }
+    std::string storedToken() const { return engine::SettingsStore::shared().getString(api::key::token); }
+
+    std::unique_ptr<testing_server::ServerProcess> server;
+    std::unique_ptr<engine::App> app;
+    std::unique_ptr<HttpClient> http;
+};
+
+}  // namespace game::testing

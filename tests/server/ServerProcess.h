@@ -1,0 +1,91 @@
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace testing_server {
+
+// A real gameserver on a free loopback port with a fresh database, stopped when this goes away.
+class ServerProcess {
+public:
+    explicit ServerProcess(std::vector<std::string> extraArgs = {}) {
+        dir_ = std::filesystem::temp_directory_path() / ("gameserver_test_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        db_ = (dir_ / "accounts.sqlite").string();
+        std::vector<std::string> args = {GAMESERVER_BIN, "--port",          "0",         "--db", db_, "--dev",
+                                         "--content",    HORDE_CONTENT_DIR, "--threads", "4"};
+        args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+        int out[2];
+        if (::pipe(out) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        const std::string log = (dir_ / "server.log").string();
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        std::string line;
+        char c = 0;
+        while (::read(out[0], &c, 1) == 1 && c != '\n')
+            line += c;
+        ::close(out[0]);
+        // "gameserver listening on http://127.0.0.1:PORT/test (...)"
+        auto at = line.find("http://");
+        if (at != std::string::npos) baseUrl_ = line.substr(at, line.find(' ', at) - at);
+    }
+    ~ServerProcess() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+        }
+        std::filesystem::remove_all(dir_);
+    }
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    bool running() const { return pid_ > 0 && !baseUrl_.empty(); }
+    const std::string& baseUrl() const { return baseUrl_; }
+    const std::string& db() const { return db_; }
+    const std::filesystem::path& dir() const { return dir_; }
+
+    // Runs an admin command of the same binary against this server's database; its exit code.
+    int admin(std::vector<std::string> args) const {
+        args.insert(args.begin(), {GAMESERVER_BIN});
+        args.insert(args.end(), {"--db", db_, "--content", HORDE_CONTENT_DIR});
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t child = -1;
+        if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    std::filesystem::path dir_;
+    std::string db_;
+    std::string baseUrl_;
+    pid_t pid_ = -1;
+};
+
+}  // namespace testing_server

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "game/net/ApiRoutes.h"
+#include "server/admin/AdminCommands.h"
+#include "server/economy/BattleReport.h"
+#include "server/economy/Nickname.h"
+#include "server/routes/GameService.h"
+#include "server/storage/sqlite/SqliteStorage.h"
+
+namespace server {
+namespace {
+
+namespace route = game::api::route;
+namespace err = game::api::err;
+
+const Route& routeOf(std::string_view path) {
+    auto table = routeTable();
+    return *std::find_if(table.begin(), table.end(), [&](const Route& r) { return r.path == path; });
+}
+
+Economy economy() {
+    auto loaded = loadEconomy(HORDE_CONTENT_DIR, std::string(HORDE_CONTENT_DIR) + "/server/economy.json");
+    EXPECT_TRUE(loaded) << (loaded ? "" : loaded.error());
+    return std::move(loaded).value();
+}
+
+// The service over a throw-away database and a clock the test sets.
+class ServiceTest : public ::testing::Test {
+protected:
+    ServiceTest()
+        : storage(":memory:"), service(storage, economy(), {true, kSessionSeconds}, [this] { return now; }) {}
+
+    nlohmann::json ask(std::string_view path, std::vector<std::pair<std::string, std::string>> fields,
+                       const std::string& token) {
+        Fields f;
+        for (auto& [k, v] : fields)
+            f.set(k, v);
+        auto answer = service.handle(routeOf(path), f, token);
+        lastStatus = answer.httpStatus;
+        return answer.body;
+    }
+    // Logs a device in; its uid and token.
+    std::pair<std::string, std::string> login(const std::string& device = "device-aaaaaaaaaaaaaaaa") {
+        auto reply = ask(route::login, {{"open_id", device}, {"token", "token"}}, "");
+        return {reply["data"]["uid"], reply["data"]["token"]};
+    }
+    nlohmann::json as(const std::pair<std::string, std::string>& player, std::string_view path,
+                      std::vector<std::pair<std::string, std::string>> fields = {}) {
+        fields.insert(fields.begin(), {"uid", player.first});
+        return ask(path, std::move(fields), player.second);
+    }
+    static int errCode(const nlohmann::json& reply) { return reply["data"].value("errCode", 0); }
+
+    static constexpr int64_t kSessionSeconds = 30 * 86400;
+    int64_t now = 1'700'000'000;
+    int lastStatus = 0;
+    SqliteStorage storage;
+    GameService service;
+};
+
+TEST_F(ServiceTest, AccessNeedsALiveTokenOfTheNamedPlayer) {
+    auto a = login("device-aaaaaaaaaaaaaaaa");
+    auto b = login("device-bbbbbbbbbbbbbbbb");
+    struct Case {
+        std::string uid, token;
+        int status, errCode;
+    } cases[] = {
+        {a.first, a.second, 200, 0},
+        {"", a.second, 200, err::uidEmpty},
+        {"12x", a.second, 200, err::uidUnknown},
+        {b.first, a.second, 401, err::unauthorized},
+        {a.first, "", 401, err::unauthorized},
+        {a.first, a.second + "0", 401, err::unauthorized},
+    };
+    for (const auto& c : cases) {
+        auto reply = ask(route::role, {{"uid", c.uid}}, c.token);
+        EXPECT_EQ(lastStatus, c.status) << c.uid << " " << c.token;
+        EXPECT_EQ(errCode(reply), c.errCode) << c.uid << " " << c.token;
+    }
+    auto again = login("device-aaaaaaaaaaaaaaaa");  // replaces a's old token
+    EXPECT_EQ(again.first, a.first);
+    as(a, route::role);
+    EXPECT_EQ(lastStatus, 401);
+    now += kSessionSeconds + 1;  // past the expiry
+    as(again, route::role);
+    EXPECT_EQ(lastStatus, 401);
+}
+
+TEST_F(ServiceTest, TheDevelopmentLoginNeedsTheFlag) {
+    auto reply = ask(route::login, {{"state", "state"}, {"uid", "uid"}}, "");
+    EXPECT_EQ(reply["code"], 0);
+    SqliteStorage other(":memory:");
+    GameService closed(other, economy(), {false, 3600}, [] { return int64_t{1}; });
+    Fields form;
+    form.set("state", "state");
+    form.set("uid", "uid");
+    EXPECT_EQ(closed.handle(routeOf(route::login), form, "").body["data"]["errCode"], err::loginRefused);
+    EXPECT_EQ(closed.handle(routeOf(route::accountLogin), Fields{}, "").body["data"]["errCode"], 1001);
+}
+
+TEST_F(ServiceTest, VideoGoldKeepsTheCoolDownAndStartsAgainOnANewServerDay) {
+    auto p = login();
+    EXPECT_EQ(as(p, route::advertisement, {{"adId", "1"}})["data"]["getMoneyNum"], 1);
+    EXPECT_EQ(errCode(as(p, route::advertisement, {{"adId", "1"}})), err::adRefused);  // cooling
+    EXPECT_EQ(as(p, route::advertisement, {{"adId", "7"}})["code"], 0);                // another purpose
+    for (int n = 2; n <= 3; ++n) {
+        now += 30;
+        EXPECT_EQ(as(p, route::advertisement, {{"adId", "1"}})["data"]["getMoneyNum"], n);
+    }
+    now += 30;
+    EXPECT_EQ(errCode(as(p, route::advertisement, {{"adId", "1"}})), err::adRefused);  // used up
+    now += 86400;
+    auto reply = as(p, route::advertisement, {{"adId", "1"}});
+    EXPECT_EQ(reply["data"]["getMoneyNum"], 1);
+    EXPECT_EQ(reply["data"]["money"], 500 + 4 * 100);
+    EXPECT_EQ(errCode(as(p, route::advertisement, {{"adId", "x"}})), err::malformed);
+    EXPECT_EQ(lastStatus, 400);
+}
+
+TEST_F(ServiceTest, TalentsStopAtTheirTopLevelAndResetRefundsEverything) {
+    auto p = login();
+    ASSERT_TRUE(sendMailCommand(storage, service.economy(), std::stoll(p.first), 10000, "gift", "", now));
+    EXPECT_EQ(as(p, route::getAllReward)["data"]["reward"][0]["num"], 300 + 10000);
+    const int64_t gold = 500 + 300 + 10000;
+    // Talent 1 costs 100, 200, 400, 800 and 1600 over its five levels.
+    for (int level = 1; level <= 5; ++level) {
+        auto bought = as(p, route::buyTalent, {{"talentId", "1"}});
+        EXPECT_EQ(bought["data"]["level"], level);
+    }
+    EXPECT_EQ(errCode(as(p, route::buyTalent, {{"talentId", "1"}})), err::talentAtTop);
+    EXPECT_EQ(as(p, route::talent)["data"]["talentList"][0]["level"], 5);
+    EXPECT_EQ(as(p, route::buyTalent, {{"talentId", "2"}})["data"]["money"], gold - 3100 - 100);
+    EXPECT_EQ(as(p, route::resetTalent)["data"]["money"], gold);
+    EXPECT_TRUE(as(p, route::talent)["data"]["talentList"].empty());
+    EXPECT_EQ(errCode(as(p, route::buyTalent, {{"talentId", "999"}})), err::unknownId);
+}
+
+TEST_F(ServiceTest, ConcurrentPurchasesNeverSpendTheSameGoldTwice) {
+    auto p = login();  // 500 gold: two portraits of 200 fit, a third does not
+    std::vector<std::thread> threads;
+    std::atomic<int> bought = 0;
+    for (int id : {2, 2, 2, 2, 2, 2}) {
+        threads.emplace_back([&, id] {
+            bought += as(p, route::buyHeadImage, {{"headImageId", std::to_string(id)}})["code"] == 0;
+        });
+    }
+    for (int id : {4, 5})
+        threads.emplace_back([&, id] { as(p, route::buyHeadImage, {{"headImageId", std::to_string(id)}}); });
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(bought, 1);
+    auto heads = as(p, route::headImage)["data"]["headImageList"];
+    int64_t spent = 0;
+    for (const auto& h : heads)
+        spent += h["isGet"].get<bool>() ? h["price"].get<int64_t>() : 0;
+    auto gold = as(p, route::resetTalent)["data"]["money"].get<int64_t>();
+    EXPECT_GE(gold, 0);
+    EXPECT_EQ(gold + spent, 500);
+}
+
+TEST(Nickname, RulesTable) {
+    const std::vector<std::string> words = {"管理员", "gm"};
+    const std::pair<const char*, int> cases[] = {
+        {"勇者", 0},
+        {"a勇", 0},
+        {"六个字的名字", 0},
+        {"七个字的名字啊", err::nicknameInvalid},
+        {"", err::nicknameInvalid},
+        {"hello", err::nicknameInvalid},
+        {"勇\n者", err::nicknameInvalid},
+        {"\xE5\x8B", err::nicknameInvalid},
+        {"我是管理员", err::nicknameForbidden},
+        {"GM勇者", err::nicknameForbidden},
+    };
+    for (const auto& [name, code] : cases) {
+        auto problem = checkNickname(name, 1, 6, words);
+        EXPECT_EQ(problem ? problem->errCode : 0, code) << name;
+    }
+}
+
+TEST(BattleReport, PlausibilityTable) {
+    const Economy e = economy();
+    auto report = [](std::vector<std::pair<std::string, std::string>> changes) {
+        Fields f;
+        std::map<std::string, std::string> v = {
+            {"mapId", "1"},      {"heroId", "1"},           {"heroLv", "5"},
+            {"liveTime", "100"}, {"money", "300"},          {"killNum", "500"},
+            {"skillSum", "3"},   {"partnerList", "[2]"},    {"wispDic", R"({"1":{}})"},
+            {"passDic", "{}"},   {"propDic", R"({"4":2})"}, {"isKillBoss", "0"}};
+        for (auto& [k, val] : changes)
+            v[k] = val;
+        for (auto& [k, val] : v)
+            f.set(k, val);
+        return f;
+    };
+    const std::pair<std::vector<std::pair<std::string, std::string>>, int> cases[] = {
+        {{}, 0},
+        {{{"liveTime", "841"}}, err::implausibleReport},
+        {{{"liveTime", "-1"}}, err::implausibleReport},
+        {{{"money", "100000"}}, err::implausibleReport},
+        {{{"killNum", "999999"}}, err::implausibleReport},
+        {{{"mapId", "9"}}, err::implausibleReport},
+        {{{"heroId", "42"}}, err::implausibleReport},
+        {{{"partnerList", "[1]"}}, err::implausibleReport},  // the hero itself
+        {{{"partnerList", "[2,2]"}}, err::implausibleReport},
+        {{{"wispDic", R"({"19":{}})"}}, err::implausibleReport},  // no weapon 19
+        {{{"propDic", R"({"4":-1})"}}, err::implausibleReport},
+        {{{"isKillBoss", "true"}}, err::malformed},
+        {{{"money", "12abc"}}, err::malformed},
+        {{{"wispDic", "[1]"}}, err::malformed},
+    };
+    for (const auto& [changes, code] : cases) {
+        auto result = readBattleReport(report(changes), e);
+        EXPECT_EQ(result ? 0 : result.error().errCode, code)
+            << (changes.empty() ? "valid" : changes[0].first);
+    }
+}
+
+}  // namespace
+}  // namespace server
