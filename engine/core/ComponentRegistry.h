@@ -13,8 +13,8 @@
 
 namespace engine {
 
-using FieldValue = std::variant<bool, int, float, std::string, Vec2, Vec3, std::vector<int>, std::vector<float>,
-                                std::vector<std::string>>;
+using FieldValue = std::variant<bool, int, float, std::string, Vec2, Vec3, std::vector<int>,
+                                std::vector<float>, std::vector<std::string>>;
 
 enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, IntList, FloatList, StringList };
 
@@ -36,14 +36,22 @@ struct ComponentType {
 namespace detail {
 template <typename M>
 constexpr FieldKind kindOf() {
-    if constexpr (std::is_same_v<M, bool>) return FieldKind::Bool;
-    else if constexpr (std::is_same_v<M, int>) return FieldKind::Int;
-    else if constexpr (std::is_same_v<M, float>) return FieldKind::Float;
-    else if constexpr (std::is_same_v<M, std::string>) return FieldKind::String;
-    else if constexpr (std::is_same_v<M, Vec2>) return FieldKind::Vec2;
-    else if constexpr (std::is_same_v<M, Vec3>) return FieldKind::Vec3;
-    else if constexpr (std::is_same_v<M, std::vector<int>>) return FieldKind::IntList;
-    else if constexpr (std::is_same_v<M, std::vector<float>>) return FieldKind::FloatList;
+    if constexpr (std::is_same_v<M, bool>)
+        return FieldKind::Bool;
+    else if constexpr (std::is_same_v<M, int>)
+        return FieldKind::Int;
+    else if constexpr (std::is_same_v<M, float>)
+        return FieldKind::Float;
+    else if constexpr (std::is_same_v<M, std::string>)
+        return FieldKind::String;
+    else if constexpr (std::is_same_v<M, Vec2>)
+        return FieldKind::Vec2;
+    else if constexpr (std::is_same_v<M, Vec3>)
+        return FieldKind::Vec3;
+    else if constexpr (std::is_same_v<M, std::vector<int>>)
+        return FieldKind::IntList;
+    else if constexpr (std::is_same_v<M, std::vector<float>>)
+        return FieldKind::FloatList;
     else {
         static_assert(std::is_same_v<M, std::vector<std::string>>, "unsupported template field type");
         return FieldKind::StringList;
@@ -58,9 +66,19 @@ public:
     explicit ComponentTypeBuilder(ComponentType& type) : type_(type) {}
     template <typename M>
     ComponentTypeBuilder& field(std::string name, M T::*member) {
-        type_.fields.push_back({std::move(name), detail::kindOf<M>(), [member](Component& c, const FieldValue& v) {
-                                    static_cast<T&>(c).*member = std::get<M>(v);
-                                }});
+        type_.fields.push_back(
+            {std::move(name), detail::kindOf<M>(),
+             [member](Component& c, const FieldValue& v) { static_cast<T&>(c).*member = std::get<M>(v); }});
+        return *this;
+    }
+    // A field that a template sets through a member function, for values the component converts or
+    // checks (an enumeration spelled as text). The setter runs before the component is attached.
+    template <typename M>
+    ComponentTypeBuilder& property(std::string name, void (T::*setter)(M)) {
+        using V = std::remove_cvref_t<M>;
+        type_.fields.push_back(
+            {std::move(name), detail::kindOf<V>(),
+             [setter](Component& c, const FieldValue& v) { (static_cast<T&>(c).*setter)(std::get<V>(v)); }});
         return *this;
     }
 

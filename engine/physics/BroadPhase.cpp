@@ -1,0 +1,131 @@
+#include "engine/physics/BroadPhase.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace engine::physics {
+namespace {
+
+uint64_t mix(uint64_t x) {  // splitmix64's finaliser
+    x ^= x >> 30;
+    x *= 0xbf58476d1ce4e5b9ULL;
+    x ^= x >> 27;
+    x *= 0x94d049bb133111ebULL;
+    x ^= x >> 31;
+    return x;
+}
+
+}  // namespace
+
+void BroadPhase::setCellSize(float size) {
+    assert(size > 0.f);
+    float s = size;
+    for (int i = 0; i < kLevels; ++i) {
+        cellSize_[i] = s;
+        invCellSize_[i] = 1.f / s;
+        s *= 4.f;
+    }
+}
+
+void BroadPhase::clear() {
+    proxies_.clear();
+    entrySlots_.clear();
+    usedCells_.clear();
+    levelsUsed_ = 0;
+    if (++buildStamp_ == 0) {  // wrapped: forget every stale stamp
+        for (Cell& c : cells_)
+            c.stamp = 0;
+        buildStamp_ = 1;
+    }
+}
+
+uint32_t BroadPhase::add(const Aabb& bounds, uint32_t id) {
+    float extent = std::max(bounds.width(), bounds.height());
+    int level = 0;
+    while (level < kLevels - 1 && extent > cellSize_[level])
+        ++level;
+    proxies_.push_back({bounds, id, static_cast<uint8_t>(level)});
+    levelsUsed_ |= 1u << level;
+    return static_cast<uint32_t>(proxies_.size() - 1);
+}
+
+uint32_t BroadPhase::slotOf(uint64_t key) const {
+    if (cells_.empty()) return kNone;
+    const size_t mask = cells_.size() - 1;
+    for (size_t i = mix(key) & mask;; i = (i + 1) & mask) {
+        const Cell& c = cells_[i];
+        if (c.stamp != buildStamp_) return kNone;
+        if (c.key == key) return static_cast<uint32_t>(i);
+    }
+}
+
+uint32_t BroadPhase::insert(uint64_t key) {
+    const size_t mask = cells_.size() - 1;
+    for (size_t i = mix(key) & mask;; i = (i + 1) & mask) {
+        Cell& c = cells_[i];
+        if (c.stamp != buildStamp_) {
+            c = {key, buildStamp_, 0, 0};
+            usedCells_.push_back(static_cast<uint32_t>(i));
+            return static_cast<uint32_t>(i);
+        }
+        if (c.key == key) return static_cast<uint32_t>(i);
+    }
+}
+
+void BroadPhase::grow(size_t minCells) {
+    size_t size = std::max<size_t>(cells_.size(), 1024);
+    while (size < minCells)
+        size *= 2;
+    if (size == cells_.size()) return;
+    cells_.assign(size, Cell{0, 0, 0, 0});
+    buildStamp_ = 1;
+}
+
+void BroadPhase::finish() {
+    // At most 2 x 2 cells per proxy below the top level; keep the table at most half full.
+    size_t worst = proxies_.size() * 4 + 16;
+    if (cells_.size() < worst * 2) {
+        grow(worst * 2);
+        usedCells_.clear();
+    }
+    // Pass 1: count the proxies of every cell.
+    for (const Proxy& p : proxies_) {
+        Range r = rangeAt(p.box, p.level);
+        for (int32_t cy = r.y0; cy <= r.y1; ++cy) {
+            for (int32_t cx = r.x0; cx <= r.x1; ++cx) {
+                if (usedCells_.size() * 2 >= cells_.size()) {
+                    // Only a proxy at the top level can cover this many cells: rebuild larger.
+                    grow(cells_.size() * 2);
+                    usedCells_.clear();
+                    entrySlots_.clear();
+                    finish();
+                    return;
+                }
+                uint32_t slot = insert(keyOf(p.level, cx, cy));
+                ++cells_[slot].count;
+                entrySlots_.push_back(slot);
+            }
+        }
+    }
+    // Each cell's run of items, in order of the cells' first use.
+    uint32_t start = 0;
+    for (uint32_t slot : usedCells_) {
+        Cell& c = cells_[slot];
+        c.start = start;
+        start += c.count;
+        c.count = 0;
+    }
+    items_.resize(start);
+    // Pass 2: fill the runs in proxy order.
+    size_t entry = 0;
+    for (uint32_t i = 0; i < proxies_.size(); ++i) {
+        Range r = rangeAt(proxies_[i].box, proxies_[i].level);
+        size_t covered = static_cast<size_t>(r.x1 - r.x0 + 1) * static_cast<size_t>(r.y1 - r.y0 + 1);
+        for (size_t k = 0; k < covered; ++k) {
+            Cell& c = cells_[entrySlots_[entry++]];
+            items_[c.start + c.count++] = i;
+        }
+    }
+}
+
+}  // namespace engine::physics

@@ -1,0 +1,166 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/physics/Shape.h"
+
+namespace engine::physics {
+
+// Uniform grids over unbounded ground, rebuilt every step. Cells are hashed by their integer
+// coordinates, so nothing bounds the world; a collider goes into the first of several levels of
+// growing cell size (x4 per level) whose cells are at least as large as its bounds, so it covers at
+// most 2 x 2 cells there. A ground tile of 100 units and a monster of 1 unit both stay cheap.
+//
+// Determinism: pairs and query results come in the order of the proxies handed to build() (and of
+// cells visited in coordinate order), never in the order of the hash table.
+class BroadPhase {
+public:
+    static constexpr int kLevels = 10;
+
+    explicit BroadPhase(float cellSize = 2.f) { setCellSize(cellSize); }
+    void setCellSize(float size);
+    float cellSize() const { return cellSize_[0]; }
+
+    // Starts a rebuild: proxies are then added in the order pairs should come out.
+    void clear();
+    // Adds a proxy; returns its index (0, 1, ...), which pairs and queries report.
+    uint32_t add(const Aabb& bounds, uint32_t id);
+    // Puts the proxies added since clear() into their cells.
+    void finish();
+
+    size_t proxyCount() const { return proxies_.size(); }
+    uint32_t idOf(uint32_t proxy) const { return proxies_[proxy].id; }
+    const Aabb& boundsOf(uint32_t proxy) const { return proxies_[proxy].box; }
+
+    // Calls f(proxyA, proxyB) once for every pair of proxies whose bounds overlap. proxyA is the proxy
+    // that found the pair: of the same level, the lower index; otherwise the one of the finer level.
+    template <typename F>
+    void forEachPair(F&& f) const;
+    // Calls f(proxy) once for every proxy whose bounds overlap `box`.
+    template <typename F>
+    void query(const Aabb& box, F&& f);
+
+private:
+    struct Proxy {
+        Aabb box;
+        uint32_t id;
+        uint8_t level;
+    };
+    struct Cell {
+        uint64_t key;
+        uint32_t stamp;  // the cell is in use for this build when stamp == buildStamp_
+        uint32_t start;
+        uint32_t count;
+    };
+    struct Range {
+        int32_t x0, y0, x1, y1;
+    };
+
+    static uint64_t keyOf(int level, int32_t cx, int32_t cy) {
+        return static_cast<uint64_t>(level) << 60 |
+               (static_cast<uint64_t>(static_cast<uint32_t>(cx) & 0x3fffffffu) << 30) |
+               (static_cast<uint32_t>(cy) & 0x3fffffffu);
+    }
+    static int32_t cellCoord(float v, float inv) {
+        float c = std::floor(v * inv);
+        constexpr float kLimit = 536870000.f;  // keys hold 30 bits per axis
+        return static_cast<int32_t>(std::clamp(c, -kLimit, kLimit));
+    }
+    Range rangeAt(const Aabb& box, int level) const {
+        float inv = invCellSize_[level];
+        return {cellCoord(box.min.x, inv), cellCoord(box.min.y, inv), cellCoord(box.max.x, inv),
+                cellCoord(box.max.y, inv)};
+    }
+    uint32_t slotOf(uint64_t key) const;  // the table slot holding key, or kNone
+    uint32_t insert(uint64_t key);
+    void grow(size_t minCells);
+
+    static constexpr uint32_t kNone = 0xffffffffu;
+
+    float cellSize_[kLevels];
+    float invCellSize_[kLevels];
+    std::vector<Proxy> proxies_;
+    std::vector<Cell> cells_;           // open addressing, size a power of two
+    std::vector<uint32_t> usedCells_;   // slots in use, in order of first use
+    std::vector<uint32_t> items_;       // proxies by cell, each cell's run in ascending proxy order
+    std::vector<uint32_t> entrySlots_;  // per (proxy, covered cell) in add order: the cell's slot
+    std::vector<uint32_t> visited_;     // per proxy: the query stamp that last reported it
+    uint32_t buildStamp_ = 0;
+    uint32_t queryStamp_ = 0;
+    uint32_t levelsUsed_ = 0;
+};
+
+template <typename F>
+void BroadPhase::forEachPair(F&& f) const {
+    const uint32_t n = static_cast<uint32_t>(proxies_.size());
+    for (uint32_t i = 0; i < n; ++i) {
+        const Proxy& p = proxies_[i];
+        for (int level = p.level; level < kLevels; ++level) {
+            if ((levelsUsed_ >> level & 1u) == 0) continue;
+            float inv = invCellSize_[level];
+            Range r = rangeAt(p.box, level);
+            for (int32_t cy = r.y0; cy <= r.y1; ++cy) {
+                for (int32_t cx = r.x0; cx <= r.x1; ++cx) {
+                    uint32_t slot = slotOf(keyOf(level, cx, cy));
+                    if (slot == kNone) continue;
+                    const Cell& cell = cells_[slot];
+                    for (uint32_t k = 0; k < cell.count; ++k) {
+                        uint32_t j = items_[cell.start + k];
+                        if (level == p.level && j <= i) continue;
+                        const Aabb& other = proxies_[j].box;
+                        if (!p.box.overlaps(other)) continue;
+                        // Report the pair only in the cell that holds the corner of the two bounds'
+                        // intersection: once, however many cells both cover.
+                        if (cellCoord(std::max(p.box.min.x, other.min.x), inv) != cx ||
+                            cellCoord(std::max(p.box.min.y, other.min.y), inv) != cy) {
+                            continue;
+                        }
+                        f(i, j);
+                    }
+                }
+            }
+        }
+    }
+}
+
+template <typename F>
+void BroadPhase::query(const Aabb& box, F&& f) {
+    const uint32_t n = static_cast<uint32_t>(proxies_.size());
+    if (visited_.size() < n) visited_.resize(n, 0);
+    if (++queryStamp_ == 0) {
+        std::fill(visited_.begin(), visited_.end(), 0u);
+        queryStamp_ = 1;
+    }
+    for (int level = 0; level < kLevels; ++level) {
+        if ((levelsUsed_ >> level & 1u) == 0) continue;
+        Range r = rangeAt(box, level);
+        double cellsInRange = (static_cast<double>(r.x1) - r.x0 + 1) * (static_cast<double>(r.y1) - r.y0 + 1);
+        if (cellsInRange > static_cast<double>(n) + 16.0) {
+            // A query far larger than the crowd: looking at every proxy is cheaper than every cell.
+            for (uint32_t j = 0; j < n; ++j) {
+                if (proxies_[j].level != level || visited_[j] == queryStamp_) continue;
+                if (!proxies_[j].box.overlaps(box)) continue;
+                visited_[j] = queryStamp_;
+                f(j);
+            }
+            continue;
+        }
+        for (int32_t cy = r.y0; cy <= r.y1; ++cy) {
+            for (int32_t cx = r.x0; cx <= r.x1; ++cx) {
+                uint32_t slot = slotOf(keyOf(level, cx, cy));
+                if (slot == kNone) continue;
+                const Cell& cell = cells_[slot];
+                for (uint32_t k = 0; k < cell.count; ++k) {
+                    uint32_t j = items_[cell.start + k];
+                    if (visited_[j] == queryStamp_ || !proxies_[j].box.overlaps(box)) continue;
+                    visited_[j] = queryStamp_;
+                    f(j);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace engine::physics

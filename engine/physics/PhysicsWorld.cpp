@@ -1,0 +1,605 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "engine/core/Entity.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+using namespace physics;
+
+namespace {
+
+PhysicsWorld*& currentPhysics() {
+    static PhysicsWorld* world = nullptr;
+    return world;
+}
+
+struct Pose {
+    Vec2 position;
+    float z = 0.f;
+    float rotation = 0.f;  // degrees
+    Vec2 scale{1.f, 1.f};
+};
+
+// The entity's world pose; roots (the crowd) take the short way.
+Pose poseOf(const Entity& e) {
+    if (e.parent() == nullptr) {
+        Vec3 p = e.localPosition();
+        return {{p.x, p.y}, p.z, e.localRotation(), e.localScale()};
+    }
+    Vec3 p = e.position();
+    Vec2 s = e.localScale();
+    for (const Entity* a = e.parent(); a != nullptr; a = a->parent()) {
+        s.x *= a->localScale().x;
+        s.y *= a->localScale().y;
+    }
+    return {{p.x, p.y}, p.z, e.rotation(), s};
+}
+
+// A collider's offset is in its entity's local space.
+Vec2 centerOf(const Entity& e, const Pose& pose, Vec2 offset) {
+    if (offset.x == 0.f && offset.y == 0.f) return pose.position;
+    if (e.parent() == nullptr) {
+        Vec2 scaled{offset.x * pose.scale.x, offset.y * pose.scale.y};
+        return pose.position + rotate(scaled, cosSin(pose.rotation));
+    }
+    return e.transformPoint(Vec3(offset)).xy();
+}
+
+uint32_t tieBreakOf(uint32_t a, uint32_t b) {
+    return a * 73856093u ^ b * 19349663u;
+}
+
+constexpr float kMinMass = 1e-4f;
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(PhysicsSettings settings) : settings_(settings), broadPhase_(settings.cellSize) {
+    previous_ = currentPhysics();
+    currentPhysics() = this;
+    adoptScene();
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (BodyRecord& b : bodies_) {
+        if (b.alive && b.rigidbody != nullptr) {
+            b.rigidbody->world_ = nullptr;
+            b.rigidbody->slot_ = -1;
+        }
+    }
+    for (ColliderRecord& c : colliders_) {
+        if (c.alive) {
+            c.collider->world_ = nullptr;
+            c.collider->slot_ = -1;
+        }
+    }
+    contacts_.reset();
+    if (currentPhysics() == this) currentPhysics() = previous_;
+}
+
+PhysicsWorld* PhysicsWorld::current() {
+    return currentPhysics();
+}
+
+void PhysicsWorld::adoptScene() {
+    if (!World::exists()) return;
+    std::vector<Entity*> stack;
+    const auto& roots = World::current().roots();
+    for (size_t r = roots.size(); r-- > 0;)
+        stack.push_back(roots[r].get());
+    while (!stack.empty()) {
+        Entity* e = stack.back();
+        stack.pop_back();
+        if (!e->activeInHierarchy()) continue;
+        for (const auto& c : e->components()) {
+            if (!c->isActiveAndEnabled()) continue;
+            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb != nullptr && rb->slot_ < 0) addBody(*rb);
+            if (auto* col = dynamic_cast<Collider*>(c.get()); col != nullptr && col->slot_ < 0)
+                addCollider(*col);
+        }
+        for (size_t k = e->childCount(); k-- > 0;)
+            stack.push_back(e->child(k));
+    }
+}
+
+// --- registration ----------------------------------------------------------------------------------
+
+uint32_t PhysicsWorld::newBody() {
+    uint32_t slot;
+    if (!freeBodies_.empty()) {
+        slot = freeBodies_.back();
+        freeBodies_.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(bodies_.size());
+        bodies_.emplace_back();
+    }
+    BodyRecord& b = bodies_[slot];
+    uint32_t generation = b.generation;
+    b = BodyRecord{};
+    b.generation = generation;
+    b.alive = true;
+    return slot;
+}
+
+void PhysicsWorld::freeBody(uint32_t slot) {
+    BodyRecord& b = bodies_[slot];
+    b.alive = false;
+    b.entity = nullptr;
+    b.rigidbody = nullptr;
+    b.generation = b.generation + 1 == 0 ? 1 : b.generation + 1;
+    freeBodies_.push_back(slot);
+}
+
+void PhysicsWorld::markSubtree(Entity& root) {
+    std::vector<Entity*>& stack = markStack_;
+    stack.clear();
+    stack.push_back(&root);
+    while (!stack.empty()) {
+        Entity* e = stack.back();
+        stack.pop_back();
+        for (const auto& c : e->components()) {
+            auto* col = dynamic_cast<Collider*>(c.get());
+            if (col == nullptr || col->world_ != this) continue;
+            ColliderRecord& rec = colliders_[col->slot_];
+            if (!rec.needsBody) {
+                rec.needsBody = true;
+                dirtyColliders_.push_back(static_cast<uint32_t>(col->slot_));
+            }
+        }
+        for (size_t k = e->childCount(); k-- > 0;)
+            stack.push_back(e->child(k));
+    }
+}
+
+void PhysicsWorld::addBody(Rigidbody& rb) {
+    uint32_t slot = newBody();
+    BodyRecord& b = bodies_[slot];
+    b.entity = &rb.entity();
+    b.ref = b.entity->ref();
+    b.rigidbody = &rb;
+    b.type = rb.bodyType();
+    rb.world_ = this;
+    rb.slot_ = static_cast<int>(slot);
+    markSubtree(*b.entity);  // its colliders, and those below it, may now belong to it
+}
+
+void PhysicsWorld::removeBody(Rigidbody& rb, bool fromDestructor) {
+    uint32_t slot = static_cast<uint32_t>(rb.slot_);
+    rb.world_ = nullptr;
+    rb.slot_ = -1;
+    // Its colliders go unsimulated until they find their body again at the next step (usually they are
+    // being disabled with it).
+    if (fromDestructor) {
+        for (uint32_t i = 0; i < colliders_.size(); ++i) {
+            ColliderRecord& rec = colliders_[i];
+            if (!rec.alive || rec.body != slot || rec.needsBody) continue;
+            rec.needsBody = true;
+            dirtyColliders_.push_back(i);
+        }
+    } else {
+        markSubtree(rb.entity());
+    }
+    for (uint32_t i : dirtyColliders_) {
+        ColliderRecord& rec = colliders_[i];
+        if (rec.body == slot) rec.body = kNoIndex;
+    }
+    freeBody(slot);
+}
+
+void PhysicsWorld::addCollider(Collider& c) {
+    uint32_t slot;
+    if (!freeColliders_.empty()) {
+        slot = freeColliders_.back();
+        freeColliders_.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(colliders_.size());
+        colliders_.emplace_back();
+    }
+    ColliderRecord& rec = colliders_[slot];
+    uint32_t generation = rec.generation;
+    rec = ColliderRecord{};
+    rec.generation = generation;
+    rec.alive = true;
+    rec.collider = &c;
+    rec.entity = &c.entity();
+    rec.ref = rec.entity->ref();
+    rec.needsBody = true;
+    dirtyColliders_.push_back(slot);
+    c.world_ = this;
+    c.slot_ = static_cast<int>(slot);
+}
+
+void PhysicsWorld::removeCollider(Collider& c, bool notify) {
+    uint32_t slot = static_cast<uint32_t>(c.slot_);
+    c.world_ = nullptr;
+    c.slot_ = -1;
+    ColliderRecord& rec = colliders_[slot];
+    uint32_t generation = rec.generation;
+    if (rec.ownBody != kNoIndex) freeBody(rec.ownBody);
+    rec.alive = false;
+    rec.collider = nullptr;
+    rec.entity = nullptr;
+    rec.proxy = kNoIndex;
+    rec.generation = generation + 1 == 0 ? 1 : generation + 1;
+    freeColliders_.push_back(slot);
+    // Last: the exits run game code, which may add and remove colliders.
+    contacts_.removeCollider(slot, generation, notify);
+}
+
+void PhysicsWorld::resolveBodies() {
+    for (size_t k = 0; k < dirtyColliders_.size(); ++k) {
+        uint32_t slot = dirtyColliders_[k];
+        if (!colliders_[slot].alive || !colliders_[slot].needsBody) continue;
+        Entity* own = colliders_[slot].entity;
+        Rigidbody* found = nullptr;
+        for (Entity* e = own; e != nullptr && found == nullptr; e = e->parent())
+            found = e->getComponent<Rigidbody>();
+        uint32_t body = kNoIndex;
+        uint32_t ownBody = colliders_[slot].ownBody;
+        EntityRef bodyEntity;
+        if (found != nullptr) {
+            if (ownBody != kNoIndex) {
+                freeBody(ownBody);
+                ownBody = kNoIndex;
+            }
+            // A disabled Rigidbody takes its colliders out of the simulation.
+            if (found->world_ == this && found->slot_ >= 0) {
+                body = static_cast<uint32_t>(found->slot_);
+                if (&found->entity() != own) bodyEntity = found->entity().ref();
+            }
+        } else {
+            if (ownBody == kNoIndex) {
+                ownBody = newBody();
+                BodyRecord& b = bodies_[ownBody];
+                b.entity = own;
+                b.ref = own->ref();
+                b.type = BodyType::Static;
+            }
+            body = ownBody;
+        }
+        ColliderRecord& rec = colliders_[slot];
+        rec.needsBody = false;
+        rec.body = body;
+        rec.ownBody = ownBody;
+        rec.bodyEntity = bodyEntity;
+        rec.bodyGeneration = body != kNoIndex ? bodies_[body].generation : 0;
+    }
+    dirtyColliders_.clear();
+}
+
+float PhysicsWorld::autoMassOf(const Rigidbody& rb) {
+    uint32_t slot = static_cast<uint32_t>(rb.slot_);
+    if (!bodies_[slot].fresh) return bodies_[slot].autoMass;
+    // Not stepped yet: weigh its colliders now.
+    resolveBodies();
+    float mass = 0.f;
+    for (const ColliderRecord& rec : colliders_) {
+        if (!rec.alive || rec.body != slot) continue;
+        Pose pose = poseOf(*rec.entity);
+        mass +=
+            rec.collider->density * rec.collider->worldShape(pose.position, pose.rotation, pose.scale).area();
+    }
+    return mass;
+}
+
+physics::Aabb PhysicsWorld::boundsOf(const Collider& c) const {
+    const ColliderRecord& rec = colliders_[static_cast<size_t>(c.slot_)];
+    return rec.hasShape ? rec.bounds : Aabb{};
+}
+
+Rigidbody* PhysicsWorld::rigidbodyOf(const Collider& c) const {
+    const ColliderRecord& rec = colliders_[static_cast<size_t>(c.slot_)];
+    if (rec.needsBody || rec.body == kNoIndex) return nullptr;
+    return bodies_[rec.body].rigidbody;
+}
+
+// --- the step ----------------------------------------------------------------------------------------
+
+void PhysicsWorld::readBodies() {
+    const float jump2 = settings_.teleportDistance * settings_.teleportDistance;
+    for (BodyRecord& b : bodies_) {
+        if (!b.alive) continue;
+        Pose pose = poseOf(*b.entity);
+        b.position = pose.position;
+        b.z = pose.z;
+        b.rotation = pose.rotation;
+        b.scale = pose.scale;
+        b.startPosition = pose.position;
+        b.startRotation = pose.rotation;
+        if (b.rigidbody != nullptr) {
+            const Rigidbody& rb = *b.rigidbody;
+            b.type = rb.bodyType_;
+            b.velocity = b.type == BodyType::Static ? Vec2{} : rb.velocity_;
+            b.angularVelocity = b.type == BodyType::Static ? 0.f : rb.angularVelocity_;
+        } else {
+            b.type = BodyType::Static;
+            b.velocity = {};
+            b.angularVelocity = 0.f;
+        }
+        Vec2 moved = b.position - b.endPosition;
+        b.sweepStart = b.fresh || moved.sqrLength() > jump2 ? b.position : b.endPosition;
+        b.autoMass = 0.f;
+        b.minCore = std::numeric_limits<float>::infinity();
+        b.rotates = false;
+        b.ccd = false;
+        b.toi = 1.f;
+    }
+}
+
+void PhysicsWorld::shapeColliders() {
+    for (ColliderRecord& rec : colliders_) {
+        rec.proxy = kNoIndex;
+        if (!rec.alive || rec.needsBody || rec.body == kNoIndex) continue;
+        BodyRecord& b = bodies_[rec.body];
+        if (!b.alive || b.generation != rec.bodyGeneration) {
+            // Its body went away under it (moved to another parent): look it up at the next step.
+            rec.needsBody = true;
+            rec.body = kNoIndex;
+            dirtyColliders_.push_back(static_cast<uint32_t>(&rec - colliders_.data()));
+            continue;
+        }
+        const Collider& c = *rec.collider;
+        Pose pose = rec.entity == b.entity ? Pose{b.startPosition, b.z, b.startRotation, b.scale}
+                                           : poseOf(*rec.entity);
+        Vec2 center = centerOf(*rec.entity, pose, c.offset);
+        rec.shape = c.worldShape(center, pose.rotation, pose.scale);
+        rec.scale = pose.scale;
+        rec.offsetWorld = center - b.startPosition;
+        rec.relRotation = pose.rotation - b.startRotation;
+        rec.trigger = c.isTrigger;
+        rec.layer = rec.entity->layer();
+        rec.hasShape = true;
+        b.autoMass += std::max(0.f, c.density) * rec.shape.area();
+        b.minCore = std::min(b.minCore, rec.shape.coreRadius());
+    }
+}
+
+void PhysicsWorld::integrate(float dt) {
+    const Vec2 gravity = settings_.gravity;
+    for (BodyRecord& b : bodies_) {
+        if (!b.alive || b.type == BodyType::Static) {
+            b.invMass = 0.f;
+            continue;
+        }
+        Rigidbody& rb = *b.rigidbody;
+        if (b.type == BodyType::Dynamic) {
+            float mass = rb.useAutoMass ? (b.autoMass > 0.f ? b.autoMass : 1.f) : rb.mass;
+            b.invMass = 1.f / std::max(mass, kMinMass);
+            Vec2 acceleration = gravity * rb.gravityScale + rb.force_ * b.invMass;
+            b.velocity =
+                (b.velocity + acceleration * dt) * (1.f / (1.f + dt * std::max(0.f, rb.linearDamping)));
+            b.angularVelocity *= 1.f / (1.f + dt * std::max(0.f, rb.angularDamping));
+        } else {
+            b.invMass = 0.f;
+        }
+        rb.force_ = {};
+        if (rb.freezeRotation) b.angularVelocity = 0.f;
+        b.position += b.velocity * dt;
+        if (b.angularVelocity != 0.f) {
+            b.rotation += b.angularVelocity * dt;
+            b.rotates = true;
+        }
+    }
+}
+
+void PhysicsWorld::placeColliders(bool forStep) {
+    for (ColliderRecord& rec : colliders_) {
+        if (!rec.alive || !rec.hasShape || rec.needsBody || rec.body == kNoIndex) continue;
+        BodyRecord& b = bodies_[rec.body];
+        if (b.rotates) {
+            rec.offsetWorld = rotate(rec.offsetWorld, cosSin(b.rotation - b.startRotation));
+            rec.shape = rec.collider->worldShape(b.position + rec.offsetWorld, b.rotation + rec.relRotation,
+                                                 rec.scale);
+        } else {
+            rec.shape.center = b.position + rec.offsetWorld;
+        }
+        rec.motion = forStep ? b.position - b.sweepStart : Vec2{};
+        float core = 0.5f * rec.shape.coreRadius();
+        float moved2 = rec.motion.sqrLength();
+        rec.sweeping = moved2 > 1e-12f && moved2 > core * core;
+        if (rec.sweeping && b.type == BodyType::Dynamic && !rec.trigger) b.ccd = true;
+        rec.bounds = rec.shape.bounds();
+    }
+}
+
+void PhysicsWorld::buildBroadPhase() {
+    if (broadPhase_.cellSize() != settings_.cellSize) broadPhase_.setCellSize(settings_.cellSize);
+    broadPhase_.clear();
+    const float margin = settings_.contactMargin;
+    bool any = false;
+    Aabb all{};
+    for (uint32_t slot = 0; slot < colliders_.size(); ++slot) {
+        ColliderRecord& rec = colliders_[slot];
+        if (!rec.alive || !rec.hasShape || rec.needsBody || rec.body == kNoIndex) continue;
+        Aabb box = rec.bounds;
+        if (rec.sweeping) box = box.merged(box.shifted(neg(rec.motion)));
+        box = box.fattened(margin);
+        rec.proxy = broadPhase_.add(box, slot);
+        all = any ? all.merged(box) : box;
+        any = true;
+    }
+    broadPhase_.finish();
+    allBounds_ = all;
+    broadPhaseValid_ = true;
+}
+
+void PhysicsWorld::findPairs() {
+    solverPairs_.clear();
+    reportPairs_.clear();
+    candidatePairs_ = 0;
+    broadPhase_.forEachPair([this](uint32_t pa, uint32_t pb) {
+        ++candidatePairs_;
+        uint32_t sa = broadPhase_.idOf(pa);
+        uint32_t sb = broadPhase_.idOf(pb);
+        if (sa > sb) std::swap(sa, sb);
+        const ColliderRecord& a = colliders_[sa];
+        const ColliderRecord& b = colliders_[sb];
+        if (a.body == b.body) return;
+        const BodyRecord& ba = bodies_[a.body];
+        const BodyRecord& bb = bodies_[b.body];
+        if (ba.type == BodyType::Static && bb.type == BodyType::Static) return;
+        if (a.trigger || b.trigger) {
+            if (layers_.reports(a.layer, b.layer)) reportPairs_.push_back({sa, sb, true});
+            return;
+        }
+        // Solid pairs: only a dynamic body is pushed, and only a pair with one reports touching.
+        if (ba.type != BodyType::Dynamic && bb.type != BodyType::Dynamic) return;
+        bool push = layers_.collides(a.layer, b.layer);
+        bool report = layers_.reports(a.layer, b.layer);
+        if (push) {
+            float inv = ba.invMass + bb.invMass;
+            solverPairs_.push_back({sa, sb, a.body, b.body, ba.invMass / inv, bb.invMass / inv,
+                                    tieBreakOf(sa, sb), report, false});
+        } else if (report) {
+            reportPairs_.push_back({sa, sb, false});
+        }
+    });
+}
+
+void PhysicsWorld::stopTunnelling() {
+    bool any = false;
+    for (const SolverPair& p : solverPairs_) {
+        for (int side = 0; side < 2; ++side) {
+            BodyRecord& mover = bodies_[side == 0 ? p.bodyA : p.bodyB];
+            if (!mover.ccd) continue;
+            const ColliderRecord& own = colliders_[side == 0 ? p.colliderA : p.colliderB];
+            const ColliderRecord& other = colliders_[side == 0 ? p.colliderB : p.colliderA];
+            Vec2 rel = own.motion - other.motion;
+            float len = rel.length();
+            if (len < 1e-6f) continue;
+            WorldShape otherStart = other.shape;
+            otherStart.center -= other.motion;
+            CastResult hit;
+            // The largest circle inside the moving shape, from where the move began.
+            if (!castCircle(own.shape.center - own.motion, own.shape.coreRadius(), rel / len, len, otherStart,
+                            hit) ||
+                hit.distance <= 0.f) {
+                continue;
+            }
+            // Keep the move up to the first touch and a hair more, so that the contact is seen.
+            float keep = std::min(1.f, (hit.distance + 2.f * settings_.linearSlop) / len);
+            if (keep < mover.toi) {
+                mover.toi = keep;
+                any = true;
+            }
+        }
+    }
+    if (!any) return;
+    for (BodyRecord& b : bodies_) {
+        if (b.alive && b.toi < 1.f) b.position = b.sweepStart + (b.position - b.sweepStart) * b.toi;
+    }
+    placeColliders(true);
+}
+
+void PhysicsWorld::listContacts() {
+    const float skin = 2.f * settings_.linearSlop;
+    contacts_.beginStep();
+    auto add = [this](uint32_t sa, uint32_t sb, ContactKind kind) {
+        const ColliderRecord& a = colliders_[sa];
+        const ColliderRecord& b = colliders_[sb];
+        Contact c;
+        c.key = static_cast<uint64_t>(sa) << 32 | sb;
+        c.a = {sa, a.generation, a.ref, a.bodyEntity};
+        c.b = {sb, b.generation, b.ref, b.bodyEntity};
+        c.kind = kind;
+        contacts_.add(c);
+    };
+    for (const SolverPair& p : solverPairs_) {
+        if (p.report && p.touched) add(p.colliderA, p.colliderB, ContactKind::Collision);
+    }
+    for (const ReportPair& p : reportPairs_) {
+        const ColliderRecord& a = colliders_[p.a];
+        const ColliderRecord& b = colliders_[p.b];
+        bool touching;
+        if (p.trigger) {
+            if (a.sweeping || b.sweeping) {
+                WorldShape aStart = a.shape;
+                aStart.center -= a.motion;
+                WorldShape bStart = b.shape;
+                bStart.center -= b.motion;
+                touching = sweptOverlaps(aStart, a.motion - b.motion, bStart);
+            } else {
+                touching = overlaps(a.shape, b.shape);
+            }
+        } else {
+            touching = collide(a.shape, b.shape, 0).depth >= -skin;
+        }
+        if (touching) add(p.a, p.b, p.trigger ? ContactKind::Trigger : ContactKind::Collision);
+    }
+    contacts_.endStep();
+}
+
+void PhysicsWorld::writeBack() {
+    float moved2 = 0.f;
+    for (BodyRecord& b : bodies_) {
+        if (!b.alive) continue;
+        if (b.type != BodyType::Static) {
+            bool turned = b.rotation != b.startRotation;
+            if (b.position != b.startPosition || turned) {
+                Entity& e = *b.entity;
+                e.setPosition({b.position.x, b.position.y, b.z});
+                if (turned) e.setLocalRotation(e.localRotation() + (b.rotation - b.startRotation));
+                // What the entity holds now, so that only a later move by code reads as one.
+                if (e.parent() != nullptr) b.position = e.position().xy();
+            }
+            b.rigidbody->velocity_ = b.velocity;
+            b.rigidbody->angularVelocity_ = b.angularVelocity;
+        }
+        b.endPosition = b.position;
+        b.fresh = false;
+        moved2 = std::max(moved2, (b.position - b.solvedFrom).sqrLength());
+    }
+    // Queries look this much farther, since the broad phase was built before the separation moved bodies.
+    queryMargin_ = std::sqrt(moved2);
+}
+
+void PhysicsWorld::fixedStep(float dt) {
+    resolveBodies();
+    readBodies();
+    shapeColliders();
+    integrate(dt);
+    placeColliders(true);
+    buildBroadPhase();
+    findPairs();
+    stopTunnelling();
+    SolverSettings solver{settings_.positionIterations, settings_.shockPasses, settings_.linearSlop,
+                          settings_.maxCorrection, settings_.relaxation};
+    for (BodyRecord& b : bodies_)
+        b.solvedFrom = b.position;
+    solver_.separate(solverPairs_, bodies_, colliders_, solver);
+    placeColliders(true);
+    solver_.removeApproachVelocity(solverPairs_, bodies_, colliders_, 2.f * settings_.linearSlop);
+    listContacts();
+    writeBack();
+}
+
+void PhysicsWorld::afterFixedStep() {
+    contacts_.deliver();
+}
+
+void PhysicsWorld::syncTransforms() {
+    resolveBodies();
+    readBodies();
+    shapeColliders();
+    placeColliders(false);
+    buildBroadPhase();
+    queryMargin_ = 0.f;
+}
+
+PhysicsStats PhysicsWorld::stats() const {
+    PhysicsStats s;
+    for (const BodyRecord& b : bodies_)
+        s.bodies += b.alive ? 1 : 0;
+    for (const ColliderRecord& c : colliders_)
+        s.colliders += c.alive ? 1 : 0;
+    s.candidatePairs = candidatePairs_;
+    s.solverPairs = solverPairs_.size();
+    s.contacts = contacts_.activeCount();
+    return s;
+}
+
+}  // namespace engine

@@ -1,0 +1,121 @@
+#include "engine/physics/BroadPhase.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Random.h"
+
+namespace engine::physics {
+namespace {
+
+// Boxes of every size the game has (pickups, monsters, heroes, ground tiles, a screen), around the
+// origin and far out on the endless ground.
+std::vector<Aabb> scatter(uint64_t seed, int count, Vec2 around) {
+    Random random(seed);
+    std::vector<Aabb> boxes;
+    for (int i = 0; i < count; ++i) {
+        float size = i % 50 == 0  ? random.range(20.f, 120.f)
+                     : i % 7 == 0 ? random.range(2.f, 6.f)
+                                  : random.range(0.1f, 1.5f);
+        Vec2 c{around.x + random.range(-40.f, 40.f), around.y + random.range(-40.f, 40.f)};
+        Vec2 h{size * random.range(0.3f, 0.7f), size * random.range(0.3f, 0.7f)};
+        boxes.push_back({c - h, c + h});
+    }
+    return boxes;
+}
+
+using PairSet = std::set<std::pair<uint32_t, uint32_t>>;
+
+PairSet bruteForce(const std::vector<Aabb>& boxes) {
+    PairSet pairs;
+    for (uint32_t i = 0; i < boxes.size(); ++i) {
+        for (uint32_t j = i + 1; j < boxes.size(); ++j) {
+            if (boxes[i].overlaps(boxes[j])) pairs.insert({i, j});
+        }
+    }
+    return pairs;
+}
+
+TEST(BroadPhase, FindsEveryOverlappingPairOnceAnywhereOnTheGround) {
+    const Vec2 places[] = {{0.f, 0.f}, {-12345.f, 6789.f}, {250000.f, -250000.f}};
+    for (Vec2 around : places) {
+        std::vector<Aabb> boxes = scatter(7, 600, around);
+        BroadPhase grid(2.f);
+        grid.clear();
+        for (uint32_t i = 0; i < boxes.size(); ++i)
+            grid.add(boxes[i], 1000 + i);
+        grid.finish();
+        PairSet found;
+        size_t reported = 0;
+        grid.forEachPair([&](uint32_t a, uint32_t b) {
+            ++reported;
+            EXPECT_EQ(grid.idOf(a), 1000 + a);
+            found.insert({std::min(a, b), std::max(a, b)});
+        });
+        EXPECT_EQ(reported, found.size()) << "a pair came twice, around " << around.x << ", " << around.y;
+        EXPECT_EQ(found, bruteForce(boxes)) << "around " << around.x << ", " << around.y;
+    }
+}
+
+TEST(BroadPhase, QueriesReturnEachOverlappingProxyOnce) {
+    std::vector<Aabb> boxes = scatter(11, 400, {0.f, 0.f});
+    BroadPhase grid(2.f);
+    grid.clear();
+    for (uint32_t i = 0; i < boxes.size(); ++i)
+        grid.add(boxes[i], i);
+    grid.finish();
+    const Aabb queries[] = {{{-1.f, -1.f}, {1.f, 1.f}},
+                            {{-30.f, 5.f}, {-10.f, 9.f}},
+                            {{-500.f, -500.f}, {500.f, 500.f}},
+                            {{100.f, 100.f}, {101.f, 101.f}}};
+    for (const Aabb& q : queries) {
+        std::vector<uint32_t> found;
+        grid.query(q, [&](uint32_t p) { found.push_back(p); });
+        std::vector<uint32_t> expected;
+        for (uint32_t i = 0; i < boxes.size(); ++i) {
+            if (boxes[i].overlaps(q)) expected.push_back(i);
+        }
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, expected);
+    }
+}
+
+TEST(BroadPhase, RebuildsReuseTheTablesAndForgetTheLastBuild) {
+    BroadPhase grid(1.f);
+    for (int round = 0; round < 3; ++round) {
+        std::vector<Aabb> boxes = scatter(20 + round, 300, {round * 1000.f, 0.f});
+        grid.clear();
+        for (uint32_t i = 0; i < boxes.size(); ++i)
+            grid.add(boxes[i], i);
+        grid.finish();
+        PairSet found;
+        grid.forEachPair([&](uint32_t a, uint32_t b) { found.insert({std::min(a, b), std::max(a, b)}); });
+        EXPECT_EQ(found, bruteForce(boxes)) << "round " << round;
+    }
+}
+
+TEST(BroadPhase, PairsComeInTheOrderOfTheProxies) {
+    std::vector<Aabb> boxes = scatter(5, 200, {0.f, 0.f});
+    auto run = [&](float cellSize) {
+        BroadPhase grid(cellSize);
+        grid.clear();
+        for (uint32_t i = 0; i < boxes.size(); ++i)
+            grid.add(boxes[i], i);
+        grid.finish();
+        std::vector<std::pair<uint32_t, uint32_t>> order;
+        grid.forEachPair([&](uint32_t a, uint32_t b) { order.push_back({a, b}); });
+        return order;
+    };
+    auto first = run(2.f);
+    EXPECT_EQ(first, run(2.f));
+    // The finding proxy never goes backwards: pairs are grouped by it.
+    for (size_t i = 1; i < first.size(); ++i)
+        EXPECT_LE(first[i - 1].first, first[i].first);
+}
+
+}  // namespace
+}  // namespace engine::physics
