@@ -1,0 +1,123 @@
+#include "engine/render/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Entity.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+namespace {
+constexpr float kDefaultFps = 8.f;
+}  // namespace
+
+void Animator::awake() {
+    if (!build()) {
+        Log::error("动画器描述错误, 已停用: {}", entity().name());
+        states_.clear();
+        return;
+    }
+    enter(0);
+}
+
+bool Animator::build() {
+    if (states.empty() || clips.size() != states.size() || fps.size() > states.size()) return false;
+    states_.clear();
+    for (size_t i = 0; i < states.size(); ++i) {
+        State s{states[i], clips[i], i < fps.size() ? fps[i] : 0.f, true};
+        s.loop = std::find(once.begin(), once.end(), s.name) == once.end();
+        states_.push_back(std::move(s));
+    }
+    for (const auto& rule : triggers) {
+        const size_t arrow = rule.find('>');
+        if (arrow == std::string::npos) return false;
+        const int target = stateIndex(std::string_view(rule).substr(arrow + 1));
+        if (target < 0) return false;
+        triggerTargets_[rule.substr(0, arrow)] = target;
+    }
+    for (const auto& rule : bools) {
+        const size_t arrow = rule.find('>');
+        const size_t bar = rule.find('|');
+        if (arrow == std::string::npos || bar == std::string::npos || bar < arrow) return false;
+        BoolRule b{rule.substr(0, arrow),
+                   stateIndex(std::string_view(rule).substr(arrow + 1, bar - arrow - 1)),
+                   stateIndex(std::string_view(rule).substr(bar + 1))};
+        if (b.whenTrue < 0 || b.whenFalse < 0) return false;
+        boolRules_.push_back(std::move(b));
+    }
+    return true;
+}
+
+int Animator::stateIndex(std::string_view name) const {
+    for (size_t i = 0; i < states_.size(); ++i) {
+        if (states_[i].name == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void Animator::enter(int index) {
+    current_ = index;
+    time_ = 0.f;
+    frame_ = 0;
+    applyFrame();
+}
+
+void Animator::update() {
+    if (current_ < 0) return;
+    const State& s = states_[static_cast<size_t>(current_)];
+    const SpriteMeta& meta = RenderBackend::active().image(s.clip).meta;
+    const float rate = s.fps > 0.f ? s.fps : (meta.fps > 0.f ? meta.fps : kDefaultFps);
+    time_ += World::current().time.deltaTime * speed;
+    const int frames = std::max(1, meta.frames);
+    const int step = static_cast<int>(std::floor(time_ * rate));
+    frame_ = s.loop ? ((step % frames) + frames) % frames : std::clamp(step, 0, frames - 1);
+    applyFrame();
+}
+
+void Animator::applyFrame() {
+    if (auto* sprite = entity().getComponent<Sprite>()) {
+        sprite->sprite = states_[static_cast<size_t>(current_)].clip;
+        sprite->frame = frame_;
+    }
+}
+
+void Animator::SetTrigger(std::string_view name) {
+    auto it = triggerTargets_.find(name);
+    if (it == triggerTargets_.end()) return;
+    enter(it->second);
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    boolValues_[std::string(name)] = value;
+    for (const auto& rule : boolRules_) {
+        if (rule.param != name || (current_ != rule.whenTrue && current_ != rule.whenFalse)) continue;
+        const int target = value ? rule.whenTrue : rule.whenFalse;
+        if (target != current_) enter(target);
+    }
+}
+
+bool Animator::GetBool(std::string_view name) const {
+    auto it = boolValues_.find(name);
+    return it != boolValues_.end() && it->second;
+}
+
+bool Animator::Play(std::string_view state) {
+    const int index = stateIndex(state);
+    if (index < 0) return false;
+    enter(index);
+    return true;
+}
+
+void Animator::restartFirstState() {
+    if (!states_.empty()) enter(0);
+}
+
+const std::string& Animator::currentState() const {
+    static const std::string none;
+    return current_ >= 0 ? states_[static_cast<size_t>(current_)].name : none;
+}
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+#include "engine/render/WorldRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Entity.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/SortingLayers.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+namespace {
+constexpr float kReferenceHeight = 1080.f;
+constexpr float kFlashAlpha = 0.85f;
+}  // namespace
+
+void WorldRenderer::collect(Entity& e) {
+    if (!e.activeInHierarchy()) return;
+    for (const auto& c : e.components()) {
+        if (!c->enabled()) continue;
+        if (auto* s = dynamic_cast<Sprite*>(c.get())) {
+            items_.push_back(
+                {SortingLayers::index(s->sortingLayer), s->sortingOrder, items_.size(), s, nullptr});
+        } else if (auto* t = dynamic_cast<WorldText*>(c.get())) {
+            // Texts sort above every sprite layer.
+            items_.push_back({1 << 20, t->sortingOrder, items_.size(), nullptr, t});
+        }
+    }
+    for (const auto& child : e.children())
+        collect(*child);
+}
+
+void WorldRenderer::draw(World& world, RenderBackend& backend, DrawList& list) {
+    Camera* cam = Camera::main();
+    if (cam == nullptr) return;
+    list.clearColor = toRgba(cam->backgroundColor);
+    screen_ = backend.outputSize();
+    eye_ = cam->entity().position();
+    const float k = cam->unitsPerPixel();
+    if (k <= 0.f) return;
+    pixelsPerUnit_ = 1.f / k;
+
+    items_.clear();
+    for (const auto& root : world.roots())
+        collect(*root);
+    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
+    });
+    for (const Item& item : items_) {
+        if (item.sprite) drawSprite(*item.sprite, *cam, backend, list);
+        if (item.text) drawText(*item.text, *cam, backend, list);
+    }
+}
+
+void WorldRenderer::drawSprite(const Sprite& s, const Camera& /*cam*/, RenderBackend& backend,
+                               DrawList& list) {
+    if (s.sprite.empty() || s.pixelsPerUnit <= 0.f) return;
+    const Entity& e = s.entity();
+    const SpriteImage& img = backend.image(s.sprite);
+    const Vec3 o = e.position();
+    const Vec3 ax = e.transformPoint({1.f, 0.f}) - o;
+    const Vec3 ay = e.transformPoint({0.f, 1.f}) - o;
+    const float hw = static_cast<float>(img.meta.frameWidth) / s.pixelsPerUnit * 0.5f;
+    const float hh = static_cast<float>(img.meta.frameHeight) / s.pixelsPerUnit * 0.5f;
+    const Vec2 centre{(o.x - eye_.x) * pixelsPerUnit_ + screen_.x * 0.5f,
+                      (o.y - eye_.y) * pixelsPerUnit_ + screen_.y * 0.5f};
+    const Vec2 ex{ax.x * hw * pixelsPerUnit_, ax.y * hw * pixelsPerUnit_};
+    const Vec2 ey{ay.x * hh * pixelsPerUnit_, ay.y * hh * pixelsPerUnit_};
+    const float reachX = std::abs(ex.x) + std::abs(ey.x);
+    const float reachY = std::abs(ex.y) + std::abs(ey.y);
+    if (centre.x + reachX < 0.f || centre.x - reachX > screen_.x || centre.y + reachY < 0.f ||
+        centre.y - reachY > screen_.y) {
+        return;
+    }
+
+    Vec2 t0, t1;
+    img.frameRect(s.frame, t0, t1);
+    if (s.flipX) std::swap(t0.x, t1.x);
+    if (s.flipY) std::swap(t0.y, t1.y);
+    auto emit = [&](const SpriteImage& from, Rgba color) {
+        Vec2 u0 = t0 - img.origin + from.origin;
+        Vec2 u1 = t1 - img.origin + from.origin;
+        DrawQuad& q = list.quads.emplace_back();
+        q.page = from.page;
+        q.corner[0] = centre - ex - ey;
+        q.corner[1] = centre + ex - ey;
+        q.corner[2] = centre + ex + ey;
+        q.corner[3] = centre - ex + ey;
+        q.uv[0] = {u0.x, u1.y};
+        q.uv[1] = {u1.x, u1.y};
+        q.uv[2] = {u1.x, u0.y};
+        q.uv[3] = {u0.x, u0.y};
+        q.color = color;
+    };
+    emit(img, toRgba(s.color, s.alpha));
+    if (img.placeholder) return;
+    if (s.material.GetInt("_BeAttack") != 0)
+        emit(backend.image(s.sprite, Look::White), toRgba({1.f, 1.f, 1.f}, kFlashAlpha * s.alpha));
+    if (auto* mask = e.getComponent<SpriteMask>(); mask && mask->enabled()) {
+        emit(backend.image(s.sprite, Look::White), toRgba(mask->color, mask->alpha * s.alpha));
+    }
+}
+
+void WorldRenderer::drawText(const WorldText& t, const Camera& /*cam*/, RenderBackend& backend,
+                             DrawList& list) {
+    if (t.text.empty()) return;
+    const Vec3 o = t.entity().position();
+    const Vec2 c{(o.x - eye_.x) * pixelsPerUnit_ + screen_.x * 0.5f,
+                 (o.y - eye_.y) * pixelsPerUnit_ + screen_.y * 0.5f};
+    TextStyle style;
+    style.pixelSize = std::max(
+        1, static_cast<int>(std::lround(static_cast<float>(t.fontSize) * screen_.y / kReferenceHeight)));
+    style.color = toRgba(t.color, t.alpha);
+    style.wrap = false;
+    layout_.draw(backend, list, t.text, {c.x - 1.f, c.y - 1.f, c.x + 1.f, c.y + 1.f}, style);
+}
+
+}  // namespace engine

@@ -1,0 +1,239 @@
+#include "engine/render/sdl/SdlRenderBackend.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+
+namespace engine {
+namespace {
+
+using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+SurfacePtr solidSurface(int w, int h, const uint32_t* rgba) {
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
+    if (!s) return s;
+    for (int y = 0; y < h; ++y) {
+        std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch, rgba + y * w,
+                    static_cast<size_t>(w) * 4);
+    }
+    return s;
+}
+
+// Rewrites the pixels for a look: grey keeps the luminance, white keeps only the coverage.
+void applyLook(SDL_Surface& s, Look look) {
+    if (look == Look::Normal) return;
+    for (int y = 0; y < s.h; ++y) {
+        auto* row = static_cast<uint8_t*>(s.pixels) + y * s.pitch;
+        for (int x = 0; x < s.w; ++x) {
+            uint8_t* p = row + x * 4;
+            const auto l = static_cast<uint8_t>((p[0] * 77 + p[1] * 150 + p[2] * 29) >> 8);
+            const uint8_t v = look == Look::Grey ? l : 255;
+            p[0] = p[1] = p[2] = v;
+        }
+    }
+}
+
+std::string cacheKey(std::string_view path, Look look) {
+    std::string key(path);
+    key += '#';
+    key += static_cast<char>('0' + static_cast<int>(look));
+    return key;
+}
+
+}  // namespace
+
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, std::string fontFile)
+    : renderer_(renderer), fontFile_(std::move(fontFile)) {
+    const uint32_t whiteTexel = 0xffffffffu;
+    if (auto s = solidSurface(1, 1, &whiteTexel)) {
+        if (auto at = place(*s)) {
+            white_.page = at->first;
+            white_.origin = at->second;
+        }
+    }
+    white_.meta.width = white_.meta.height = white_.meta.frameWidth = white_.meta.frameHeight = 1;
+    // Magenta and black, loud enough that a missing picture is noticed at once.
+    const uint32_t checker[4] = {0xffff00ffu, 0xff000000u, 0xff000000u, 0xffff00ffu};
+    if (auto s = solidSurface(2, 2, checker)) {
+        if (auto at = place(*s)) {
+            placeholder_.page = at->first;
+            placeholder_.origin = at->second;
+        }
+    }
+    placeholder_.meta.width = placeholder_.meta.height = placeholder_.meta.frameWidth =
+        placeholder_.meta.frameHeight = 2;
+    placeholder_.placeholder = true;
+}
+
+SdlRenderBackend::~SdlRenderBackend() {
+    for (auto& [size, f] : fonts_)
+        TTF_CloseFont(f);
+}
+
+Vec2 SdlRenderBackend::outputSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+std::optional<std::pair<uint32_t, Vec2>> SdlRenderBackend::place(SDL_Surface& rgba) {
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        if (auto at = pages_[i]->insert(rgba)) return std::pair{static_cast<uint32_t>(i), *at};
+    }
+    auto page = std::make_unique<AtlasPage>(renderer_);
+    if (!page->valid()) {
+        Log::error("无法创建纹理页: {}", SDL_GetError());
+        return std::nullopt;
+    }
+    auto at = page->insert(rgba);
+    pages_.push_back(std::move(page));
+    if (!at) return std::nullopt;
+    return std::pair{static_cast<uint32_t>(pages_.size() - 1), *at};
+}
+
+SpriteImage SdlRenderBackend::load(std::string_view assetPath, Look look) {
+    auto meta = readSpriteMeta(assetPath);
+    auto file = Resources::locate(std::string(assetPath) + ".png");
+    if (!meta || !file) {
+        Log::warn("找不到图片, 以占位图代替: {}", assetPath);
+        return placeholder_;
+    }
+    SurfacePtr loaded(IMG_Load(file->string().c_str()), SDL_FreeSurface);
+    SurfacePtr rgba(loaded ? SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0) : nullptr,
+                    SDL_FreeSurface);
+    if (!rgba) {
+        Log::warn("图片无法读取, 以占位图代替: {} ({})", assetPath, SDL_GetError());
+        return placeholder_;
+    }
+    applyLook(*rgba, look);
+    auto at = place(*rgba);
+    if (!at) {
+        Log::warn("图片放不进纹理页, 以占位图代替: {}", assetPath);
+        return placeholder_;
+    }
+    SpriteImage img;
+    img.page = at->first;
+    img.origin = at->second;
+    img.meta = *meta;
+    return img;
+}
+
+const SpriteImage& SdlRenderBackend::image(std::string_view assetPath, Look look) {
+    const std::string key = cacheKey(assetPath, look);
+    if (auto it = images_.find(key); it != images_.end()) return it->second;
+    return images_.emplace(key, load(assetPath, look)).first->second;
+}
+
+TTF_Font* SdlRenderBackend::font(int pixelSize) {
+    if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
+    if (fontFailed_) return nullptr;
+    TTF_Font* f = TTF_OpenFontIndex(fontFile_.c_str(), pixelSize, 0);
+    if (f == nullptr) {
+        Log::error("无法打开字体 {}, 文字以方框代替: {}", fontFile_, TTF_GetError());
+        fontFailed_ = true;
+        return nullptr;
+    }
+    fonts_.emplace(pixelSize, f);
+    return f;
+}
+
+FontMetrics SdlRenderBackend::fontMetrics(int pixelSize) {
+    TTF_Font* f = font(pixelSize);
+    if (f == nullptr) return {pixelSize * 4 / 5, -pixelSize / 5, pixelSize};
+    return {TTF_FontAscent(f), TTF_FontDescent(f), TTF_FontLineSkip(f)};
+}
+
+const Glyph& SdlRenderBackend::glyph(char32_t codepoint, int pixelSize) {
+    auto [it, added] = glyphs_.try_emplace({codepoint, pixelSize});
+    if (!added) return it->second;
+    Glyph& g = it->second;
+    TTF_Font* f = font(pixelSize);
+    const uint32_t cp = static_cast<uint32_t>(codepoint);
+    if (f == nullptr || !TTF_GlyphIsProvided32(f, cp)) {
+        // A box in the placeholder colours, so missing characters are visible, not silent.
+        const int side = std::max(1, pixelSize * 3 / 4);
+        g = {placeholder_.page, placeholder_.origin, {2.f, 2.f}, side, side, pixelSize / 8, side, pixelSize};
+        return g;
+    }
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    TTF_GlyphMetrics32(f, cp, &minx, &maxx, &miny, &maxy, &advance);
+    g.advance = advance;
+    SurfacePtr rendered(TTF_RenderGlyph32_Blended(f, cp, SDL_Color{255, 255, 255, 255}), SDL_FreeSurface);
+    if (!rendered || rendered->w == 0 || codepoint == U' ') return g;
+    SurfacePtr rgba(SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
+    if (!rgba) return g;
+    auto at = place(*rgba);
+    if (!at) return g;
+    // The rendered cell spans the font's full height, its top row at the ascent.
+    g.page = at->first;
+    g.origin = at->second;
+    g.width = rgba->w;
+    g.height = rgba->h;
+    g.texel = {static_cast<float>(rgba->w), static_cast<float>(rgba->h)};
+    g.left = 0;
+    g.top = TTF_FontAscent(f);
+    return g;
+}
+
+void SdlRenderBackend::submit(DrawList& list) {
+    const Vec2 size = outputSize();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, list.clearColor.r, list.clearColor.g, list.clearColor.b, 255);
+    SDL_RenderClear(renderer_);
+    const float texel = 1.f / static_cast<float>(AtlasPage::kSize);
+    for (const DrawBatch& batch : list.batches()) {
+        if (batch.page >= pages_.size()) continue;
+        vertices_.clear();
+        indices_.clear();
+        for (size_t i = batch.first; i < batch.first + batch.count; ++i) {
+            const DrawQuad& q = list.quads[i];
+            const int base = static_cast<int>(vertices_.size());
+            for (int k = 0; k < 4; ++k) {
+                SDL_Vertex v;
+                v.position = {q.corner[k].x, size.y - q.corner[k].y};
+                v.color = {q.color.r, q.color.g, q.color.b, q.color.a};
+                v.tex_coord = {q.uv[k].x * texel, q.uv[k].y * texel};
+                vertices_.push_back(v);
+            }
+            for (int k : {0, 1, 2, 0, 2, 3})
+                indices_.push_back(base + k);
+        }
+        if (batch.clip >= 0) {
+            const ClipRect& c = list.clips[static_cast<size_t>(batch.clip)];
+            SDL_Rect r{static_cast<int>(c.x0), static_cast<int>(size.y - c.y1), static_cast<int>(c.x1 - c.x0),
+                       static_cast<int>(c.y1 - c.y0)};
+            SDL_RenderSetClipRect(renderer_, &r);
+        } else {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+        }
+        SDL_RenderGeometry(renderer_, pages_[batch.page]->texture(), vertices_.data(),
+                           static_cast<int>(vertices_.size()), indices_.data(),
+                           static_cast<int>(indices_.size()));
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (!screenshot_.empty()) saveScreenshot();
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlRenderBackend::saveScreenshot() {
+    const std::string path = std::exchange(screenshot_, {});
+    const Vec2 size = outputSize();
+    SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(size.x), static_cast<int>(size.y), 32,
+                                                   SDL_PIXELFORMAT_RGBA32),
+                    SDL_FreeSurface);
+    if (!shot ||
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0 ||
+        IMG_SavePNG(shot.get(), path.c_str()) != 0) {
+        screenshotError_ = SDL_GetError();
+        Log::error("截图失败 {}: {}", path, screenshotError_);
+        return;
+    }
+    screenshotError_.clear();
+    Log::info("截图已保存: {}", path);
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/render/RenderBackend.h"
+#include "engine/render/sdl/AtlasPage.h"
+
+namespace engine {
+
+// Draws through an SDL_Renderer (hardware, or the software renderer off-screen): pictures and
+// glyphs are packed into atlas pages, each batch of the draw list is one SDL_RenderGeometry call.
+// The renderer belongs to the window that made it.
+class SdlRenderBackend : public RenderBackend {
+public:
+    // `fontFile` is the CJK font; when it cannot be opened, glyphs draw as boxes.
+    SdlRenderBackend(SDL_Renderer* renderer, std::string fontFile);
+    ~SdlRenderBackend() override;
+
+    Vec2 outputSize() const override;
+    const SpriteImage& image(std::string_view assetPath, Look look = Look::Normal) override;
+    const SpriteImage& white() override { return white_; }
+    const Glyph& glyph(char32_t codepoint, int pixelSize) override;
+    FontMetrics fontMetrics(int pixelSize) override;
+    void submit(DrawList& list) override;
+
+    // The next submitted frame is also written to this PNG file (before it is shown).
+    void requestScreenshot(std::string path) { screenshot_ = std::move(path); }
+    // The last screenshot's outcome: empty on success, else the reason.
+    const std::string& screenshotError() const { return screenshotError_; }
+
+private:
+    std::optional<std::pair<uint32_t, Vec2>> place(SDL_Surface& rgba);
+    SpriteImage load(std::string_view assetPath, Look look);
+    TTF_Font* font(int pixelSize);
+    void saveScreenshot();
+
+    SDL_Renderer* renderer_;
+    std::string fontFile_;
+    std::vector<std::unique_ptr<AtlasPage>> pages_;
+    std::map<std::string, SpriteImage, std::less<>> images_;
+    std::map<std::pair<char32_t, int>, Glyph> glyphs_;
+    std::map<int, TTF_Font*> fonts_;
+    bool fontFailed_ = false;
+    SpriteImage white_;
+    SpriteImage placeholder_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    std::string screenshot_;
+    std::string screenshotError_;
+};
+
+}  // namespace engine
