@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <memory>
 #include <optional>
 
@@ -15,6 +17,7 @@
 #include "game/net/ApiRoutes.h"
 #include "game/net/GameApi.h"
 #include "game/net/HttpClient.h"
+#include "game/net/HttpHelp.h"
 #include "game/net/NetworkFunc.h"
 #include "tests/server/ServerProcess.h"
 
@@ -38,6 +41,8 @@ protected:
     void SetUp() override {
         server = std::make_unique<testing_server::ServerProcess>(serverArgs());
         ASSERT_TRUE(server->running()) << "the gameserver did not start";
+        // The settings file of this process alone: ctest runs the cases of one program side by side.
+        ::setenv("HORDE_DATA_DIR", (server->dir() / "client").c_str(), 1);
         engine::Resources::setRoots({HORDE_CONTENT_DIR});
         registerGameComponents();
         app = std::make_unique<engine::App>();
@@ -80,6 +85,20 @@ protected:
         });
         EXPECT_TRUE(runUntilIdle());
         return answer;
+    }
+
+    // A request through the transport as the routes send it, with the token stored; the finished
+    // request whatever its status, for what the server answers to requests no route sends.
+    HttpResult raw(const std::string& path, const HttpForm* form = nullptr) {
+        HttpResult result;
+        auto keep = [&result](const HttpResult& request) { result = request; };
+        if (form == nullptr) {
+            HttpHelp::HttpGet_Game(GameEntry::BaseUrl + path, keep);
+        } else {
+            HttpHelp::HttpPost_Game(GameEntry::BaseUrl + path, *form, keep);
+        }
+        EXPECT_TRUE(runUntilIdle());
+        return result;
     }
 
     // A second player through the device login; returns its uid and token without storing them.
