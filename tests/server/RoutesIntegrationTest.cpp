@@ -56,6 +56,17 @@ TEST_F(RoutesTest, ATooShortDeviceIdIsRefused) {
     EXPECT_TRUE(login.first.empty());
 }
 
+TEST_F(RoutesTest, TheAccountLoginReachesTheDevelopmentAccount) {
+    const std::string devUid = storedUid();
+    auto login = call<AccountLoginReply>([](auto done) { GameApi::accountLogin(done); });
+    ASSERT_TRUE(login.success);
+    EXPECT_EQ(login.reply.uid, devUid);
+    EXPECT_EQ(login.reply.token.size(), 64u);
+    EXPECT_TRUE(login.reply.errCode.empty());
+    actAs({login.reply.uid, login.reply.token});
+    EXPECT_TRUE(call<MapReply>([](auto done) { GameApi::map(done); }).success);
+}
+
 TEST_F(RoutesTest, PurchasesSpendGoldOnlyWhenItCovers) {
     auto hero = call<BuyRoleReply>([](auto done) { GameApi::buyRole(2, done); });  // 800 > 500
     EXPECT_TRUE(hero.called);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "game/net/ApiRoutes.h"
@@ -159,6 +163,68 @@ TEST_F(ServiceTest, ConcurrentPurchasesNeverSpendTheSameGoldTwice) {
     auto gold = as(p, route::resetTalent)["data"]["money"].get<int64_t>();
     EXPECT_GE(gold, 0);
     EXPECT_EQ(gold + spent, 500);
+}
+
+TEST_F(ServiceTest, MalformedRequestsAnswerAnErrorEnvelopeAndChangeNothing) {
+    auto p = login();
+    struct Case {
+        std::string_view path;
+        std::vector<std::pair<std::string, std::string>> fields;
+        int status, errCode;
+    } cases[] = {
+        {route::buyRole, {}, 400, err::malformed},
+        {route::buyRole, {{"roleId", ""}}, 400, err::malformed},
+        {route::buyRole, {{"roleId", "2x"}}, 400, err::malformed},
+        {route::buyRole, {{"roleId", "-2"}}, 400, err::malformed},
+        {route::buyRole, {{"roleId", "99999999999999999999"}}, 400, err::malformed},
+        {route::buyRole, {{"roleId", "42"}}, 200, err::unknownId},
+        {route::buyHeadImage, {}, 200, err::headImageEmpty},
+        {route::buyHeadImage, {{"headImageId", "x"}}, 200, err::headImageUnknown},
+        {route::buyHeadImage, {{"headImageId", "42"}}, 200, err::headImageUnknown},
+        {route::buyTalent, {{"talentId", "1.5"}}, 400, err::malformed},
+        {route::buyTalent, {{"talentId", "10"}}, 200, err::unknownId},
+        {route::setNickname, {}, 400, err::malformed},
+        {route::advertisement, {}, 400, err::malformed},
+        {route::getReward, {{"mailId", "abc"}}, 400, err::malformed},
+        {route::getReward, {{"mailId", "77"}}, 200, err::unknownId},
+        {route::endBattle, {{"mapId", "1"}}, 400, err::malformed},
+    };
+    for (const auto& c : cases) {
+        auto reply = as(p, c.path, c.fields);
+        const std::string what = std::string(c.path) + " " + (c.fields.empty() ? "" : c.fields[0].second);
+        EXPECT_EQ(lastStatus, c.status) << what;
+        EXPECT_EQ(reply["code"], c.errCode) << what;
+        EXPECT_EQ(errCode(reply), c.errCode) << what;
+        EXPECT_TRUE(reply["msg"].is_string()) << what;
+    }
+    auto account = showAccountCommand(storage, std::stoll(p.first));
+    ASSERT_TRUE(account);
+    EXPECT_EQ((*account)["gold"], 500);
+    EXPECT_EQ((*account)["heroes"], nlohmann::json::array({1}));
+    EXPECT_EQ((*account)["mails"].size(), 1u);
+    EXPECT_FALSE(showAccountCommand(storage, 424242));
+}
+
+TEST(Envelope, CarriesTheDataOrTheErrCode) {
+    EXPECT_EQ(envelope(nlohmann::json{{"money", 5}}),
+              nlohmann::json::parse(R"({"code":0,"msg":"ok","data":{"money":5}})"));
+    EXPECT_EQ(envelope(refuse(err::notEnoughGold, "not enough gold")),
+              nlohmann::json::parse(R"({"code":3001,"msg":"not enough gold","data":{"errCode":3001}})"));
+}
+
+TEST(Economy, AnIdTheTablesLackNamesTheFileAndTheKey) {
+    auto rules =
+        nlohmann::json::parse(std::ifstream(std::string(HORDE_CONTENT_DIR) + "/server/economy.json"));
+    rules["starterAbilities"].push_back(19);
+    const auto file = std::filesystem::path(HORDE_TEST_DATA_DIR) / ("economy_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << rules.dump();
+    auto loaded = loadEconomy(HORDE_CONTENT_DIR, file);
+    std::filesystem::remove(file);
+    ASSERT_FALSE(loaded);
+    EXPECT_NE(loaded.error().find(file.string()), std::string::npos) << loaded.error();
+    EXPECT_NE(loaded.error().find("\"starterAbilities\" names 19"), std::string::npos) << loaded.error();
+    EXPECT_NE(loaded.error().find("abilityDB.json"), std::string::npos) << loaded.error();
 }
 
 TEST(Nickname, RulesTable) {
