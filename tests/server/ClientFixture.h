@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -36,7 +39,18 @@ struct Answer {
 // The game, headless, started against a real gameserver: the start-up login runs as in the program.
 class ClientFixture : public ::testing::Test {
 protected:
-    virtual std::vector<std::string> serverArgs() const { return {}; }
+    virtual std::vector<std::string> serverArgs() { return {}; }
+
+    // Server flags for the shipped economy rules with `change` applied.
+    std::vector<std::string> economyWith(const std::function<void(nlohmann::json&)>& change) {
+        auto rules =
+            nlohmann::json::parse(std::ifstream(std::string(HORDE_CONTENT_DIR) + "/server/economy.json"));
+        change(rules);
+        rulesFile_ =
+            std::filesystem::temp_directory_path() / ("economy_" + std::to_string(::getpid()) + ".json");
+        std::ofstream(rulesFile_) << rules.dump();
+        return {"--economy", rulesFile_.string()};
+    }
 
     void SetUp() override {
         server = std::make_unique<testing_server::ServerProcess>(serverArgs());
@@ -62,6 +76,7 @@ protected:
         http.reset();
         engine::setReachabilityOverride(std::nullopt);
         server.reset();
+        if (!rulesFile_.empty()) std::filesystem::remove(rulesFile_);
     }
 
     // Frames until no request is in flight (bounded); the socket wait keeps it from spinning.
@@ -124,6 +139,9 @@ protected:
     std::unique_ptr<testing_server::ServerProcess> server;
     std::unique_ptr<engine::App> app;
     std::unique_ptr<HttpClient> http;
+
+private:
+    std::filesystem::path rulesFile_;
 };
 
 }  // namespace game::testing

@@ -1,5 +1,3 @@
-#include <fstream>
-
 #include "engine/core/Log.h"
 #include "tests/server/ClientFixture.h"
 
@@ -8,7 +6,13 @@ namespace {
 
 namespace err = api::err;
 
-using RoutesTest = ClientFixture;
+// The battles of these tests take no real time: the server allows their reports any length.
+class RoutesTest : public ClientFixture {
+protected:
+    std::vector<std::string> serverArgs() override {
+        return economyWith([](nlohmann::json& rules) { rules["battle"]["clockSlackSeconds"] = 900; });
+    }
+};
 
 BattleReport shortWin() {
     BattleReport report;
@@ -246,15 +250,9 @@ TEST_F(RoutesTest, AForeignOrMissingTokenIsRefused) {
 
 class AdvertisementTest : public ClientFixture {
 protected:
-    std::vector<std::string> serverArgs() const override {
-        // The same rules without the cool-down, so that the daily limit shows at once.
-        auto rules =
-            nlohmann::json::parse(std::ifstream(std::string(HORDE_CONTENT_DIR) + "/server/economy.json"));
-        rules["adverts"]["cooldownSeconds"] = 0;
-        const auto file =
-            std::filesystem::temp_directory_path() / ("economy_" + std::to_string(::getpid()) + ".json");
-        std::ofstream(file) << rules.dump();
-        return {"--economy", file.string()};
+    // The same rules without the cool-down, so that the daily limit shows at once.
+    std::vector<std::string> serverArgs() override {
+        return economyWith([](nlohmann::json& rules) { rules["adverts"]["cooldownSeconds"] = 0; });
     }
 };
 

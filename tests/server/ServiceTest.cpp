@@ -142,6 +142,34 @@ TEST_F(ServiceTest, TalentsStopAtTheirTopLevelAndResetRefundsEverything) {
     EXPECT_EQ(errCode(as(p, route::buyTalent, {{"talentId", "999"}})), err::unknownId);
 }
 
+TEST_F(ServiceTest, AReportCannotOutlastTheTimeSinceItsBattleStarted) {
+    auto p = login();
+    auto end = [&](int liveTime, int money) {
+        return as(p, route::endBattle,
+                  {{"mapId", "1"},
+                   {"heroId", "1"},
+                   {"heroLv", "2"},
+                   {"liveTime", std::to_string(liveTime)},
+                   {"money", std::to_string(money)},
+                   {"killNum", "10"},
+                   {"partnerList", "[]"},
+                   {"skillSum", "0"},
+                   {"wispDic", "{}"},
+                   {"passDic", "{}"},
+                   {"propDic", "{}"},
+                   {"canDesDic", "{}"},
+                   {"enemyDic", "{}"},
+                   {"isKillBoss", "0"}});
+    };
+    ASSERT_EQ(as(p, route::startBattle)["code"], 0);
+    now += 8;
+    EXPECT_EQ(errCode(end(11, 10)), err::implausibleReport);  // 8 seconds and the clocks' slack
+    EXPECT_EQ(errCode(end(0, 1)), err::implausibleReport);    // no gold without time played
+    EXPECT_EQ(errCode(end(10, 301)), err::implausibleReport);
+    EXPECT_EQ(end(10, 300)["data"]["money"], 500 + 300);  // the refusals left the battle open
+    EXPECT_EQ(errCode(end(10, 300)), err::noOpenBattle);
+}
+
 TEST_F(ServiceTest, ConcurrentPurchasesNeverSpendTheSameGoldTwice) {
     auto p = login();  // 500 gold: two portraits of 200 fit, a third does not
     std::vector<std::thread> threads;
