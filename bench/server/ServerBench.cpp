@@ -166,8 +166,12 @@ BENCHMARK(BM_RoleList)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_StartAndEndBattle)->Iterations(1)->Unit(benchmark::kSecond);
 
 const bool summaries = [] {
-    for (const char* name : {"login", "role", "endBattle"}) {
-        bench::addSummary(name, [name](const auto&) {
+    const std::pair<const char*, const char*> measured[] = {
+        {"login", "login"},
+        {"role", "role (authenticated read)"},
+        {"endBattle", "startBattle + endBattle (writes, alternating)"}};
+    for (const auto& [name, label] : measured) {
+        bench::addSummary(label, [name = name](const auto&) {
             const auto& all = results();
             if (!all.contains(name) || !all.contains("static")) return std::string("not measured");
             const auto& r = all.at(name);
