@@ -121,6 +121,13 @@ TEST_F(HttpTest, EveryRequestIsLoggedOnceWithoutItsToken) {
     EXPECT_EQ(log.find("logged-device"), std::string::npos);
     EXPECT_EQ(log.find("Bearer"), std::string::npos);
     EXPECT_EQ(log.find("uid="), std::string::npos);
+
+    // A line break in the path stays inside its own line.
+    raw("/x%0Arequest%20method=GET%20path=/forged");
+    const std::string forged =
+        logWith(*server, "path=/test/x%0Arequest method=GET path=/forged status=404", 1);
+    EXPECT_EQ(countOf(forged, "\nrequest method=GET path=/forged"), 0u) << forged;
+    EXPECT_EQ(countOf(forged, "path=/test/x%0Arequest method=GET path=/forged status=404"), 1u) << forged;
 }
 
 // Reads one reply with a Content-Length body from a connected socket.
