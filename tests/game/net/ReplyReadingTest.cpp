@@ -67,6 +67,11 @@ TEST(ReplyReading, AcceptsNumericStringsAndRefusesMissingMembers) {
     EXPECT_EQ(money.money, 250);
     EXPECT_FALSE(readReply({{"money", "25x"}}, money));
     EXPECT_FALSE(readReply({{"gold", 1}}, money));
+    EXPECT_TRUE(readReply({{"money", 12.0}}, money));
+    EXPECT_EQ(money.money, 12);
+    for (const json& outOfRange :
+         {json(1e300), json(-1e300), json(int64_t{1} << 40), json(uint64_t{1} << 63), json("99999999999")})
+        EXPECT_FALSE(readReply({{"money", outOfRange}}, money)) << outOfRange.dump();
     LoginReply login;
     EXPECT_FALSE(readReply({{"uid", "1"}, {"token", "t"}}, login));
     MailListReply mail;
