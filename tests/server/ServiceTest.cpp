@@ -300,7 +300,8 @@ TEST(BattleReport, PlausibilityTable) {
         {{{"heroId", "42"}}, err::implausibleReport},
         {{{"partnerList", "[1]"}}, err::implausibleReport},  // the hero itself
         {{{"partnerList", "[2,2]"}}, err::implausibleReport},
-        {{{"wispDic", R"({"19":{}})"}}, err::implausibleReport},  // no weapon 19
+        {{{"partnerList", "[4294967298]"}}, err::implausibleReport},  // 2 once cut to 32 bits
+        {{{"wispDic", R"({"19":{}})"}}, err::implausibleReport},      // no weapon 19
         {{{"propDic", R"({"4":-1})"}}, err::implausibleReport},
         {{{"isKillBoss", "true"}}, err::malformed},
         {{{"money", "12abc"}}, err::malformed},
