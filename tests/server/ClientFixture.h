@@ -22,6 +22,7 @@
 #include "game/net/HttpClient.h"
 #include "game/net/HttpHelp.h"
 #include "game/net/NetworkFunc.h"
+#include "tests/game/net/RunUntilIdle.h"
 #include "tests/server/ServerProcess.h"
 
 namespace game::testing {
@@ -79,15 +80,7 @@ protected:
         if (!rulesFile_.empty()) std::filesystem::remove(rulesFile_);
     }
 
-    // Frames until no request is in flight (bounded); the socket wait keeps it from spinning.
-    bool runUntilIdle() {
-        for (int i = 0; i < 2000; ++i) {
-            app->frame(engine::App::kDefaultFrameTime);
-            if (http->pendingCount() == 0) return true;
-            http->waitForActivity(5);
-        }
-        return false;
-    }
+    bool runUntilIdle() { return testing::runUntilIdle(*app, *http); }
 
     template <typename Reply, typename Start>
     Answer<Reply> call(Start start) {

@@ -21,6 +21,7 @@
 #include "game/frame/Scenes.h"
 #include "game/net/HttpHelp.h"
 #include "game/net/NetworkFunc.h"
+#include "tests/game/net/RunUntilIdle.h"
 
 namespace game {
 namespace {
@@ -95,14 +96,7 @@ protected:
         engine::setReachabilityOverride(std::nullopt);
         std::filesystem::remove_all(dataDir);
     }
-    bool runUntilIdle() {
-        for (int i = 0; i < 2000; ++i) {
-            app.frame(engine::App::kDefaultFrameTime);
-            if (http.pendingCount() == 0) return true;
-            http.waitForActivity(5);
-        }
-        return false;
-    }
+    bool runUntilIdle() { return testing::runUntilIdle(app, http); }
 
     const std::filesystem::path dataDir =
         std::filesystem::path(HORDE_TEST_DATA_DIR) / ("settings_" + std::to_string(::getpid()));
