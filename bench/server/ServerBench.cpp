@@ -121,6 +121,7 @@ void runLoad(benchmark::State& state, const std::string& name, const std::string
         results()[name] = *result;
         state.counters["req_per_s"] = result->requestsPerSecond;
         state.counters["p50_ms"] = result->p50Ms;
+        state.counters["p90_ms"] = result->p90Ms;
         state.counters["p99_ms"] = result->p99Ms;
         state.counters["non2xx"] = static_cast<double>(result->non2xx);
     }
