@@ -77,6 +77,7 @@ void readRules(const json& j, Economy& e) {
     e.adGold = ads.at("gold").get<int64_t>();
     e.adGoldPerDay = ads.at("goldPerDay").get<int>();
     e.adCooldownSeconds = ads.at("cooldownSeconds").get<int64_t>();
+    e.adLatencyAllowanceSeconds = ads.at("latencyAllowanceSeconds").get<int64_t>();
     e.adPurposes = ads.at("purposes").get<std::set<int>>();
     e.dayStartsAtUtcHour = ads.at("dayStartsAtUtcHour").get<int64_t>();
     e.rankingSize = j.at("ranking").at("size").get<int>();

@@ -252,7 +252,7 @@ class AdvertisementTest : public ClientFixture {
 protected:
     // The same rules without the cool-down, so that the daily limit shows at once.
     std::vector<std::string> serverArgs() override {
-        return economyWith([](nlohmann::json& rules) { rules["adverts"]["cooldownSeconds"] = 0; });
+        return economyWith([](nlohmann::json& rules) { rules["adverts"]["latencyAllowanceSeconds"] = 30; });
     }
 };
 

@@ -110,10 +110,12 @@ TEST_F(ServiceTest, VideoGoldKeepsTheCoolDownAndStartsAgainOnANewServerDay) {
     EXPECT_EQ(as(p, route::advertisement, {{"adId", "1"}})["data"]["getMoneyNum"], 1);
     EXPECT_EQ(errCode(as(p, route::advertisement, {{"adId", "1"}})), err::adRefused);  // cooling
     EXPECT_EQ(as(p, route::advertisement, {{"adId", "7"}})["code"], 0);                // another purpose
-    for (int n = 2; n <= 3; ++n) {
-        now += 30;
-        EXPECT_EQ(as(p, route::advertisement, {{"adId", "1"}})["data"]["getMoneyNum"], n);
-    }
+    now += 24;
+    EXPECT_EQ(errCode(as(p, route::advertisement, {{"adId", "1"}})), err::adRefused);  // still cooling
+    now += 1;  // 25 seconds: the last report may have taken five seconds longer on its way
+    EXPECT_EQ(as(p, route::advertisement, {{"adId", "1"}})["data"]["getMoneyNum"], 2);
+    now += 30;
+    EXPECT_EQ(as(p, route::advertisement, {{"adId", "1"}})["data"]["getMoneyNum"], 3);
     now += 30;
     EXPECT_EQ(errCode(as(p, route::advertisement, {{"adId", "1"}})), err::adRefused);  // used up
     now += 86400;
