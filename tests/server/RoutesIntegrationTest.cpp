@@ -55,6 +55,19 @@ TEST_F(RoutesTest, StartUpLogsInAndFillsTheProfileWithoutLoggingTheToken) {
     EXPECT_FALSE(log.contains(sameDevice.second));
 }
 
+TEST_F(RoutesTest, ThePublisherFormLogsTheDeviceInToItsOwnAccount) {
+    const std::string devUid = storedUid();
+    HttpForm form;  // as the publisher SDK hands it over
+    form.AddField(std::string(api::key::openId), "publisher-device-0000000001");
+    form.AddField(std::string(api::key::token), "token");
+    GameEntry::PlayerData->SetMoney(0);
+    GameEntry::Instance->SDKLoginFinish(&form);
+    ASSERT_TRUE(runUntilIdle());
+    EXPECT_NE(storedUid(), devUid);
+    EXPECT_EQ(GameEntry::PlayerData->money, 500);
+    EXPECT_TRUE(call<MailListReply>([](auto done) { GameApi::mailList(done); }).success);
+}
+
 TEST_F(RoutesTest, ATooShortDeviceIdIsRefused) {
     auto login = deviceLogin("short");
     EXPECT_TRUE(login.first.empty());
