@@ -57,6 +57,7 @@ HttpServer::HttpServer(GameService& service, ListenOptions options)
     const int threads = options_.threads;
     http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     http_->set_keep_alive_max_count(1000);
+    http_->set_keep_alive_timeout(options_.keepAliveSeconds);
     http_->set_tcp_nodelay(true);  // replies are small: never wait for the peer's delayed ACK
     http_->set_payload_max_length(options_.maxBodyBytes);
 
