@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/app/Input.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -33,6 +34,8 @@ public:
     App& operator=(const App&) = delete;
 
     World& world() { return world_; }
+    // This frame's input: cleared at the start of each frame, then filled by the systems' pollInput.
+    Input& input() { return input_; }
     void addSystem(FrameSystem* system) { systems_.push_back(system); }
     void frame(float realDelta);
     // Runs `frames` frames of `frameTime` seconds, stopping early on quit.
@@ -46,6 +49,7 @@ public:
 
 private:
     World world_;
+    Input input_;
     std::vector<FrameSystem*> systems_;
     double fixedAccumulator_ = 0.0;
     bool quitRequested_ = false;
