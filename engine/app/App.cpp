@@ -1,5 +1,7 @@
 #include "engine/app/App.h"
 
+#include "engine/render/RenderBackend.h"
+
 namespace engine {
 namespace {
 App*& currentApp() {

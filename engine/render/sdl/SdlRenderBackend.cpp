@@ -37,13 +37,6 @@ void applyLook(SDL_Surface& s, Look look) {
     }
 }
 
-std::string cacheKey(std::string_view path, Look look) {
-    std::string key(path);
-    key += '#';
-    key += static_cast<char>('0' + static_cast<int>(look));
-    return key;
-}
-
 }  // namespace
 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, std::string fontFile)
@@ -123,9 +116,9 @@ SpriteImage SdlRenderBackend::load(std::string_view assetPath, Look look) {
 }
 
 const SpriteImage& SdlRenderBackend::image(std::string_view assetPath, Look look) {
-    const std::string key = cacheKey(assetPath, look);
-    if (auto it = images_.find(key); it != images_.end()) return it->second;
-    return images_.emplace(key, load(assetPath, look)).first->second;
+    auto& cache = images_[static_cast<size_t>(look)];
+    if (auto it = cache.find(assetPath); it != cache.end()) return it->second;
+    return cache.emplace(std::string(assetPath), load(assetPath, look)).first->second;
 }
 
 TTF_Font* SdlRenderBackend::font(int pixelSize) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -44,7 +45,8 @@ private:
     SDL_Renderer* renderer_;
     std::string fontFile_;
     std::vector<std::unique_ptr<AtlasPage>> pages_;
-    std::map<std::string, SpriteImage, std::less<>> images_;
+    // One cache per look, so a lookup by path allocates nothing.
+    std::map<std::string, SpriteImage, std::less<>> images_[3];
     std::map<std::pair<char32_t, int>, Glyph> glyphs_;
     std::map<int, TTF_Font*> fonts_;
     bool fontFailed_ = false;
