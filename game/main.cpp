@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/net/Reachability.h"
+#include "engine/ui/UiSystem.h"
 #include "game/frame/GameComponents.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/Scenes.h"
@@ -144,6 +145,7 @@ int main(int argc, char** argv) {
         if (auto music = engine::MixerAudioChannel::open()) engine::AudioChannel::setActive(std::move(music));
         if (!options.screenshotDir.empty()) std::filesystem::create_directories(options.screenshotDir);
     }
+    engine::UiSystem ui(app);  // after the window: it reads the input the window fed this frame
     game::registerGameComponents();
     game::registerScenes(app.world());
     app.world().loadSceneNow(game::kStartScene);
