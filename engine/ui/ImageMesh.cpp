@@ -116,13 +116,9 @@ void addRadialFill(DrawList& list, uint32_t page, const Image& image, const Mapp
     int n = 0;
     cuts[n++] = 0.f;
     for (float k : corners) {
-        for (float turn : {0.f, 2.f * kPi, -2.f * kPi}) {
-            const float along = (k + turn - start) * dir;  // distance along the sweep
-            if (along > 1e-5f && along < sweep - 1e-5f && along < 2.f * kPi) {
-                cuts[n++] = along;
-                break;
-            }
-        }
+        float along = std::fmod((k - start) * dir, 2.f * kPi);  // distance along the sweep
+        if (along < 0.f) along += 2.f * kPi;
+        if (along > 1e-5f && along < sweep - 1e-5f) cuts[n++] = along;
     }
     std::sort(cuts + 1, cuts + n);
     cuts[n++] = sweep;

@@ -14,10 +14,10 @@ namespace engine {
 // An on-screen stick, found by its entity's name. A press inside its screen area (fractions of the
 // screen, y up; the whole screen unless confined) takes hold of it; with `followPress` the stick
 // first jumps to the press. Dragging sets the two axes (each -1 to 1, the length at most 1) and
-// moves the child `handle`. Move-start fires when the value first leaves zero, move-end when it
-// returns to zero (release, or the fallback let go). While no pointer holds it, the keyboard (WASD
-// and the arrows, when `keyboard` is set) or a gamepad stick (`gamepadStick` 0 left, 1 right,
-// -1 none) drives it instead.
+// moves the child `handle` (resting at the stick's centre) with the finger. Move-start fires when the value
+// first leaves zero, move-end when it returns to zero (release, or the fallback let go). While no pointer
+// holds it, the keyboard (WASD and the arrows, when `keyboard` is set) or a gamepad stick (`gamepadStick` 0
+// left, 1 right, -1 none) drives it instead.
 class Joystick : public Component {
 public:
     float radius = 120.f;  // canvas units of travel for a full deflection

@@ -31,7 +31,7 @@ bool caretVisible() {
 
 }  // namespace
 
-void UiRenderer::draw(RenderBackend& backend, DrawList& list) {
+void UiRenderer::draw(World& /*world*/, RenderBackend& backend, DrawList& list) {
     // A copy: drawing must not be disturbed by a canvas enabling or disabling meanwhile.
     canvases_ = Canvas::roots();
     for (Canvas* canvas : canvases_)

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/render/DrawList.h"
+#include "engine/render/FrameRenderer.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/UiLayout.h"
 
@@ -12,10 +13,10 @@ class RenderBackend;
 class Text;
 
 // Draws every root canvas over the world, lowest sorting order first: images, texts, the caret of
-// the focused input field. Call after the world's sprites, before submitting the list.
-class UiRenderer {
+// the focused input field.
+class UiRenderer : public RenderOverlay {
 public:
-    void draw(RenderBackend& backend, DrawList& list);
+    void draw(World& world, RenderBackend& backend, DrawList& list) override;
     // One canvas alone (tests, screenshots of a single screen).
     void drawCanvas(Canvas& canvas, RenderBackend& backend, DrawList& list);
     // The layout of the canvas drawn last, for tests that look at where things went.

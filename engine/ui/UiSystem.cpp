@@ -34,6 +34,15 @@ Handle<T> handleTo(T* c) {
 
 }  // namespace
 
+UiSystem::UiSystem(App& app) : app_(app), input_(app.input()) {
+    app.addSystem(this);
+    app.renderer().addOverlay(&renderer_);
+}
+
+UiSystem::~UiSystem() {
+    app_.renderer().removeOverlay(&renderer_);
+}
+
 void UiSystem::layoutCanvases() {
     const std::vector<Canvas*>& roots = Canvas::roots();
     layoutCount_ = roots.size();
@@ -97,11 +106,14 @@ void UiSystem::press(const Pointer& p) {
     c.onUi = true;
     c.scale = layouts_[hit.canvas].fit().scale;
     Entity* target = hit.node->entity;
-    if (auto* stick = enabledOn<Joystick>(*target)) {
-        const Vec2 own = target->localScale();
-        const Vec2 unitsPerLocal{hit.node->scale.x / (own.x != 0.f ? own.x : 1.f),
-                                 hit.node->scale.y / (own.y != 0.f ? own.y : 1.f)};
-        stick->press(p.id, hit.point, hit.node->rect, unitsPerLocal);
+    // The knob drawn over a stick belongs to the stick.
+    if (auto* stick = upwards<Joystick>(target)) {
+        const UiNode* node = layouts_[hit.canvas].nodeOf(&stick->entity());
+        if (node == nullptr || stick->held()) return;
+        const Vec2 own = stick->entity().localScale();
+        const Vec2 unitsPerLocal{node->scale.x / (own.x != 0.f ? own.x : 1.f),
+                                 node->scale.y / (own.y != 0.f ? own.y : 1.f)};
+        stick->press(p.id, hit.point, node->rect, unitsPerLocal);
         c.stick = handleOf(*stick);
         return;
     }

@@ -7,6 +7,7 @@
 #include "engine/app/Input.h"
 #include "engine/core/EntityRef.h"
 #include "engine/ui/UiLayout.h"
+#include "engine/ui/UiRenderer.h"
 
 namespace engine {
 
@@ -19,13 +20,20 @@ class ScrollRect;
 // topmost thing under it that catches pointers (a button, a scroll list, an input field, a
 // joystick's area, or any image that blocks), and that pointer then belongs to it until it lifts.
 // The focused input field takes the typed text; joysticks no pointer holds follow the keyboard and
-// gamepad. Add it after the system that feeds the input.
+// gamepad. It also draws the canvases over the world.
+//
+// Make it after the window (whose input it reads in the same frame) and keep it as long as the app
+// runs frames: it joins the app's systems and overlays when made and leaves the overlays when gone.
 class UiSystem : public FrameSystem {
 public:
     // Canvas units a press may wander before it turns into a drag of the list under it.
     static constexpr float kDragThreshold = 12.f;
 
-    explicit UiSystem(Input& input) : input_(input) {}
+    explicit UiSystem(App& app);
+    ~UiSystem() override;
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
     void pollInput() override;
     // The pointer pressed on the UI and is held by it: the game should ignore it.
     bool consumed(std::int64_t pointerId) const;
@@ -58,7 +66,9 @@ private:
     void edit();
     void steerJoysticks();
 
+    App& app_;
     Input& input_;
+    UiRenderer renderer_;
     std::vector<UiLayout> layouts_;  // topmost first
     size_t layoutCount_ = 0;
     std::vector<Capture> captures_;
