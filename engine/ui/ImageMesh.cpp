@@ -112,15 +112,19 @@ void addRadialFill(DrawList& list, uint32_t page, const Image& image, const Mapp
     // Cut at every corner the sweep passes, so each piece lies along one edge.
     const float corner = std::atan2(hh, hw);
     const float corners[4] = {corner, kPi - corner, kPi + corner, 2.f * kPi - corner};
-    float cuts[6];
+    float cuts[6];  // start, at most four corners, end
     int n = 0;
     cuts[n++] = 0.f;
     for (float k : corners) {
         float along = std::fmod((k - start) * dir, 2.f * kPi);  // distance along the sweep
         if (along < 0.f) along += 2.f * kPi;
-        if (along > 1e-5f && along < sweep - 1e-5f) cuts[n++] = along;
+        if (along <= 1e-5f || along >= sweep - 1e-5f) continue;
+        // Kept in order as they come: at most four, so a plain insertion.
+        int at = n++;
+        for (; at > 1 && cuts[at - 1] > along; --at)
+            cuts[at] = cuts[at - 1];
+        cuts[at] = along;
     }
-    std::sort(cuts + 1, cuts + n);
     cuts[n++] = sweep;
     for (int i = 0; i + 1 < n; ++i) {
         if (cuts[i + 1] - cuts[i] < 1e-6f) continue;

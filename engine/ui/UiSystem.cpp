@@ -183,7 +183,7 @@ void UiSystem::edit() {
     if (field == nullptr || !field->isActiveAndEnabled()) return;
     if (!input_.text().empty()) field->insert(input_.text());
     field->setComposition(input_.composition());
-    if (input_.keyPressed(Key::Backspace) && input_.composition().empty()) field->backspace();
+    if (input_.keyTyped(Key::Backspace) && input_.composition().empty()) field->backspace();
     if (input_.keyPressed(Key::Enter) || input_.keyPressed(Key::Escape)) {
         field->blur();
         return;
