@@ -28,7 +28,8 @@ public:
     float sliceScale = 4.f;
     bool preserveAspect = false;
 
-    // Template spellings: "Simple", "Sliced", "Filled"; "Horizontal", "Vertical", "Radial360".
+    // Template spellings ("imageType", "fillMethod"): "Simple", "Sliced", "Filled"; "Horizontal",
+    // "Vertical", "Radial360".
     void setTypeName(const std::string& name);
     void setFillMethodName(const std::string& name);
 };

@@ -42,7 +42,7 @@ void registerUiComponents() {
         .field("shadow", &Text::shadow);
     graphic<Image>("Image")
         .field("sprite", &Image::sprite)
-        .property("type", &Image::setTypeName)
+        .property("imageType", &Image::setTypeName)
         .property("fillMethod", &Image::setFillMethodName)
         .field("fillOrigin", &Image::fillOrigin)
         .field("fillClockwise", &Image::fillClockwise)
