@@ -10,6 +10,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -85,6 +86,7 @@ TEST_F(SdlWindowTest, DrawsSpritesWithTintFlashAndMaskIntoTheScreenshot) {
     sprite("red", {20.f, 0.f}).entity().addComponent<SpriteMask>();  // frozen blue at (520, 180)
     sprite("red", {0.f, 12.f}).color = {0.f, 1.f, 1.f};              // tinted to black at (320, 60)
     sprite("missing", {-20.f, 12.f});
+    sprite("red", {20.f, 12.f}).entity().setLocalRotation(45.f);  // turned: drawn as triangles
     SurfacePtr shot = shoot();
     ASSERT_TRUE(shot);
     ASSERT_EQ(shot->w, 640);
@@ -100,6 +102,8 @@ TEST_F(SdlWindowTest, DrawsSpritesWithTintFlashAndMaskIntoTheScreenshot) {
     EXPECT_GT(frozen.b, 100);
     const SDL_Color tinted = pixel(*shot, 320, 60);
     EXPECT_LT(tinted.r, 5);
+    EXPECT_EQ(pixel(*shot, 520, 60).r, 255);
+    EXPECT_EQ(pixel(*shot, 520, 60 - 26).r, 255);  // a corner reaches beyond the upright half-size
     // Nearest filtering: the sprite's edge is sharp, one pixel in is full colour.
     EXPECT_EQ(pixel(*shot, 101, 180).r, 255);
     EXPECT_NE(pixel(*shot, 98, 180).r, 255);
@@ -122,6 +126,26 @@ TEST_F(SdlWindowTest, DrawsChineseWorldTextWithTheSystemFont) {
     for (int x = 0; x < 200; ++x)
         outside += pixel(*shot, x, 180).r > 200 ? 1 : 0;
     EXPECT_EQ(outside, 0);
+}
+
+TEST_F(SdlWindowTest, NeighbouringQuadsAtFractionalEdgesLeaveNoSeam) {
+    ASSERT_TRUE(window_);
+    RenderBackend& backend = RenderBackend::active();
+    const SpriteImage& white = backend.white();
+    const Vec2 t1 = white.origin + Vec2{1.f, 1.f};
+    DrawList list;
+    // Two white pieces meeting at x = 120.4, as the UI's nine-slice parts do.
+    list.addRect(white.page, {80.6f, 100.2f}, {120.4f, 140.7f}, white.origin, t1, Rgba{});
+    list.addRect(white.page, {120.4f, 100.2f}, {160.2f, 140.7f}, white.origin, t1, Rgba{});
+    const std::string path = (dir_ / "seam.png").string();
+    window_->requestScreenshot(path);
+    backend.submit(list);
+    SurfacePtr loaded(IMG_Load(path.c_str()), SDL_FreeSurface);
+    ASSERT_TRUE(loaded);
+    SurfacePtr shot(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
+    const int row = 360 - 120;
+    for (int x = 82; x < 158; ++x)
+        EXPECT_EQ(pixel(*shot, x, row).g, 255) << "column " << x;
 }
 
 TEST_F(SdlWindowTest, ScreenshotIntoAMissingFolderReportsTheError) {
