@@ -16,4 +16,16 @@ void Text::setAlignmentName(const std::string& name) {
     }
 }
 
+void Text::setVerticalAlignmentName(const std::string& name) {
+    if (name == "Top") {
+        verticalAlignment = Vertical::Top;
+    } else if (name == "Middle") {
+        verticalAlignment = Vertical::Middle;
+    } else if (name == "Bottom") {
+        verticalAlignment = Vertical::Bottom;
+    } else {
+        Log::error("文字纵向对齐方式无效: {} (可用 Top, Middle, Bottom)", name);
+    }
+}
+
 }  // namespace engine

@@ -80,6 +80,7 @@ void UiRenderer::drawText(const Text& text, const UiNode& node, RenderBackend& b
     style.align = text.alignment;
     style.wrap = text.wrap;
     style.clip = clip;
+    const size_t first = list.quads.size();  // the shadow's quads move with the text's
     if (text.shadow) {
         const float step = std::max(1.f, static_cast<float>(style.pixelSize) / 16.f);
         style.color = toRgba({0.f, 0.f, 0.f}, text.alpha * 0.6f);
@@ -88,12 +89,23 @@ void UiRenderer::drawText(const Text& text, const UiNode& node, RenderBackend& b
     }
     style.color = toRgba(text.color, text.alpha);
     const Vec2 extent = textLayout_.draw(backend, list, text.text, box, style);
+    // The layout centres the block; moving its quads afterwards saves measuring twice.
+    const float spare = (box.y1 - box.y0) - extent.y;
+    float lift = 0.f;
+    if (text.verticalAlignment == Text::Vertical::Top) lift = spare * 0.5f;
+    if (text.verticalAlignment == Text::Vertical::Bottom) lift = -spare * 0.5f;
+    if (lift != 0.f) {
+        for (size_t i = first; i < list.quads.size(); ++i) {
+            for (Vec2& corner : list.quads[i].corner)
+                corner.y += lift;
+        }
+    }
     if (!caret) return;
     // After the last character of a one-line entry; an empty entry puts it where the text would start.
     float x = box.x0 + extent.x;
     if (text.alignment == TextAlign::Center) x = (box.x0 + box.x1 + extent.x) * 0.5f;
     if (text.alignment == TextAlign::Right) x = box.x1;
-    const float cy = (box.y0 + box.y1) * 0.5f;
+    const float cy = (box.y0 + box.y1) * 0.5f + lift;
     const float half = static_cast<float>(style.pixelSize) * 0.5f;
     const float width = std::max(1.f, static_cast<float>(style.pixelSize) / 12.f);
     const SpriteImage& white = backend.white();

@@ -100,5 +100,20 @@ TEST_F(UiRendererTest, AHeldButtonDarkensItsImageAndTextSizeFollowsTheWindow) {
     EXPECT_FLOAT_EQ(list.quads[1].corner[2].x - list.quads[1].corner[0].x, 24.f);
 }
 
+TEST_F(UiRendererTest, TextSitsAtTheTopMiddleOrBottomOfItsRect) {
+    Entity* screen = canvas("screen", 0);
+    Text& text = box(screen, "label", {500.f, 500.f}, {400.f, 300.f})->addComponent<Text>();
+    text.text = "字";
+    text.fontSize = 50;  // the null font: a line 50 high, the glyph 50 square from the line's top
+    const std::pair<Text::Vertical, float> cases[] = {
+        {Text::Vertical::Top, 650.f}, {Text::Vertical::Middle, 525.f}, {Text::Vertical::Bottom, 400.f}};
+    for (const auto& [alignment, top] : cases) {
+        text.verticalAlignment = alignment;
+        const DrawList& list = drawn();
+        ASSERT_EQ(list.quads.size(), 1u);
+        EXPECT_FLOAT_EQ(list.quads[0].corner[2].y, top);
+    }
+}
+
 }  // namespace
 }  // namespace engine
