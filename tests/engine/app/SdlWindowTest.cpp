@@ -206,6 +206,31 @@ TEST_F(SdlWindowTest, SdlEventsBecomeTheFramesInput) {
     EXPECT_TRUE(app_.quitRequested());
 }
 
+TEST_F(SdlWindowTest, AGamepadsSticksAndButtonsReachTheInput) {
+    ASSERT_TRUE(window_);
+    // An off-screen window never has focus, and SDL drops a gamepad's input without it.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                 SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    app_.frame(App::kDefaultFrameTime);  // the window opens the controller it is told about
+    SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+    ASSERT_NE(stick, nullptr);
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, -32768);  // pushed away from the player
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1);
+    app_.frame(App::kDefaultFrameTime);
+    const Input& in = app_.input();
+    EXPECT_FLOAT_EQ(in.leftStick().x, 1.f);
+    EXPECT_FLOAT_EQ(in.leftStick().y, 1.f);
+    EXPECT_EQ(in.rightStick(), Vec2(0.f, 0.f));
+    EXPECT_TRUE(in.keyHeld(Key::Left));
+
+    SDL_JoystickDetachVirtual(device);
+    app_.frame(App::kDefaultFrameTime);
+    EXPECT_EQ(app_.input().leftStick(), Vec2(0.f, 0.f));
+}
+
 TEST_F(SdlWindowTest, TextEntryIsOnOnlyWhileAFieldAsksForIt) {
     ASSERT_TRUE(window_);
     struct Field : FrameSystem {
