@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ImageMesh.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/QuadClip.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -52,7 +53,7 @@ void UiRenderer::drawCanvas(Canvas& canvas, RenderBackend& backend, DrawList& li
     const float scale = layout_.fit().scale;
     for (const UiNode& node : layout_.nodes()) {
         const Entity& e = *node.entity;
-        const int clip = clipFor(node.clip, list);
+        const size_t first = list.quads.size();
         if (const auto* image = e.getComponent<Image>(); image != nullptr && image->enabled()) {
             const SpriteImage& picture =
                 image->sprite.empty() ? backend.white()
@@ -60,15 +61,18 @@ void UiRenderer::drawCanvas(Canvas& canvas, RenderBackend& backend, DrawList& li
             Vec3 tint = image->color;
             if (const auto* button = e.getComponent<Button>()) tint = times(tint, button->tint());
             addImageQuads(list, *image, picture, toPixels(node.rect, scale),
-                          image->sliceScale * scale * node.scale.x, toRgba(tint, image->alpha), clip);
+                          image->sliceScale * scale * node.scale.x, toRgba(tint, image->alpha));
         }
         if (const auto* text = e.getComponent<Text>(); text != nullptr && text->enabled())
-            drawText(*text, node, backend, list, clip);
+            drawText(*text, node, backend, list);
+        if (node.clip >= 0 && list.quads.size() > first) {
+            const ClipRect pixels = toPixels(layout_.clips()[static_cast<size_t>(node.clip)], scale);
+            clipQuads(list, first, pixels, clipFor(node.clip, list));
+        }
     }
 }
 
-void UiRenderer::drawText(const Text& text, const UiNode& node, RenderBackend& backend, DrawList& list,
-                          int clip) {
+void UiRenderer::drawText(const Text& text, const UiNode& node, RenderBackend& backend, DrawList& list) {
     const InputField* field = InputField::focusedField();
     const bool caret = field != nullptr && field->textEntity() == node.entity && caretVisible();
     if (text.text.empty() && !caret) return;
@@ -79,7 +83,6 @@ void UiRenderer::drawText(const Text& text, const UiNode& node, RenderBackend& b
         std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale * node.scale.y)));
     style.align = text.alignment;
     style.wrap = text.wrap;
-    style.clip = clip;
     const size_t first = list.quads.size();  // the shadow's quads move with the text's
     if (text.shadow) {
         const float step = std::max(1.f, static_cast<float>(style.pixelSize) / 16.f);
@@ -110,7 +113,7 @@ void UiRenderer::drawText(const Text& text, const UiNode& node, RenderBackend& b
     const float width = std::max(1.f, static_cast<float>(style.pixelSize) / 12.f);
     const SpriteImage& white = backend.white();
     list.addRect(white.page, {x, cy - half}, {x + width, cy + half}, white.origin,
-                 white.origin + Vec2{1.f, 1.f}, style.color, clip);
+                 white.origin + Vec2{1.f, 1.f}, style.color);
 }
 
 }  // namespace engine

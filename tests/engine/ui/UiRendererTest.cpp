@@ -68,22 +68,34 @@ TEST_F(UiRendererTest, HiddenEntitiesAndDisabledCanvasesDrawNothingAndACanvasIns
     EXPECT_EQ(Canvas::roots().size(), 1u);
 }
 
-TEST_F(UiRendererTest, AScrollListClipsItsRowsInOutputPixels) {
+TEST_F(UiRendererTest, AScrollListTrimsItsRowsToItsRectInOutputPixels) {
     RenderBackend::setActive(std::make_unique<NullRenderBackend>(Vec2{960.f, 540.f}));  // half size
     Entity* screen = canvas("screen", 0);
-    Entity* view = box(screen, "view", {500.f, 500.f}, {300.f, 200.f});
+    Entity* view = box(screen, "view", {500.f, 500.f}, {300.f, 200.f});  // 175-325 x 200-300 pixels
     view->addComponent<ScrollRect>();
     Entity* content = box(view, "content", {150.f, 200.f}, {300.f, 0.f});
     content->getComponent<RectTransform>()->pivot = {0.5f, 1.f};
     content->addComponent<ListLayout>();
     for (int i = 0; i < 4; ++i)
-        plain(content, "row", {}, {300.f, 100.f}, kGreen);
+        plain(content, "row", {}, {300.f, 150.f}, kGreen);  // 75 pixels each
     const DrawList& list = drawn();
-    ASSERT_EQ(list.quads.size(), 4u);
-    ASSERT_EQ(list.clips.size(), 1u);
-    EXPECT_EQ(list.clips[0], (ClipRect{175.f, 200.f, 325.f, 300.f}));
+    ASSERT_EQ(list.quads.size(), 2u);  // the rows below the view are dropped
+    EXPECT_EQ(list.quads[0].corner[0], (Vec2{175.f, 225.f}));
+    EXPECT_EQ(list.quads[1].corner[0], (Vec2{175.f, 200.f}));  // the second row, cut at the bottom
+    EXPECT_EQ(list.quads[1].corner[2], (Vec2{325.f, 225.f}));
     for (const auto& q : list.quads)
-        EXPECT_EQ(q.clip, 0);
+        EXPECT_EQ(q.clip, -1);  // nothing left for the backend to clip
+
+    // A radial fill cannot be trimmed as a rectangle: it keeps the backend's clip.
+    Image& ring = *content->child(0)->getComponent<Image>();
+    ring.type = Image::Type::Filled;
+    ring.fillMethod = Image::FillMethod::Radial360;
+    ring.fillAmount = 0.3f;
+    const DrawList& again = drawn();
+    ASSERT_EQ(again.clips.size(), 1u);
+    EXPECT_EQ(again.clips[0], (ClipRect{175.f, 200.f, 325.f, 300.f}));
+    EXPECT_EQ(again.quads.front().clip, 0);
+    EXPECT_EQ(again.quads.back().clip, -1);
 }
 
 TEST_F(UiRendererTest, AHeldButtonDarkensItsImageAndTextSizeFollowsTheWindow) {
