@@ -1,6 +1,7 @@
 #include "engine/ui/UiRenderer.h"
 
 #include "engine/render/FrameRenderer.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/ListLayout.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -125,6 +126,23 @@ TEST_F(UiRendererTest, TextSitsAtTheTopMiddleOrBottomOfItsRect) {
         ASSERT_EQ(list.quads.size(), 1u);
         EXPECT_FLOAT_EQ(list.quads[0].corner[2].y, top);
     }
+}
+
+TEST_F(UiRendererTest, TheFocusedFieldShowsABlinkingCaretAfterItsText) {
+    Entity* screen = canvas("screen", 0);
+    Entity* e = box(screen, "name", {500.f, 500.f}, {400.f, 80.f});
+    auto& field = e->addComponent<InputField>();
+    Text& shown = e->createChild("Text")->addComponent<Text>();
+    shown.alignment = TextAlign::Left;
+    field.text = "张三";
+    EXPECT_EQ(drawn().quads.size(), 2u);  // not focused: the two characters only
+    field.focus();
+    world().time.realtimeSinceStartup = 0.25;
+    const DrawList& on = drawn();
+    ASSERT_EQ(on.quads.size(), 3u);
+    EXPECT_FLOAT_EQ(on.quads[2].corner[0].x, 300.f + 2 * 36.f);  // after two full-width characters
+    world().time.realtimeSinceStartup = 0.75;
+    EXPECT_EQ(drawn().quads.size(), 2u);
 }
 
 }  // namespace
