@@ -258,7 +258,9 @@ void SdlWindow::toggleFullscreen() {
 
 void SdlWindow::waitForNextFrame() {
     const std::uint64_t freq = SDL_GetPerformanceFrequency();
-    if (!vsync_ && !offscreen_) {
+    // A minimised window may present without waiting for the display.
+    const bool paced = vsync_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) == 0;
+    if (!paced && !offscreen_) {
         const double spent =
             static_cast<double>(SDL_GetPerformanceCounter() - lastFrame_) / static_cast<double>(freq);
         if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
