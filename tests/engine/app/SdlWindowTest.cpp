@@ -221,8 +221,8 @@ TEST_F(SdlWindowTest, AGamepadsSticksAndButtonsReachTheInput) {
     SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1);
     app_.frame(App::kDefaultFrameTime);
     const Input& in = app_.input();
-    EXPECT_FLOAT_EQ(in.leftStick().x, 1.f);
-    EXPECT_FLOAT_EQ(in.leftStick().y, 1.f);
+    EXPECT_NEAR(in.leftStick().x, 0.7071f, 1e-3f);  // right and away: a diagonal of length 1
+    EXPECT_NEAR(in.leftStick().y, 0.7071f, 1e-3f);
     EXPECT_EQ(in.rightStick(), Vec2(0.f, 0.f));
     EXPECT_TRUE(in.keyHeld(Key::Left));
 
