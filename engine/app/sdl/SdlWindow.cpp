@@ -149,6 +149,9 @@ void SdlWindow::handle(const SDL_Event& e) {
                 in.cancelPointers();
             }
             break;
+        case SDL_RENDER_DEVICE_RESET:
+            backend_->reloadTextures();
+            break;
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0) toggleFullscreen();
             if (auto key = keyFromSdl(e.key.keysym.sym)) in.keyDown(*key, e.key.repeat != 0);

@@ -44,6 +44,10 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, std::string fontFile)
     : renderer_(renderer), fontFile_(std::move(fontFile)) {
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    placeBuiltIns();
+}
+
+void SdlRenderBackend::placeBuiltIns() {
     const uint32_t whiteTexel = 0xffffffffu;
     if (auto s = solidSurface(1, 1, &whiteTexel)) {
         if (auto at = place(*s)) {
@@ -63,6 +67,15 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, std::string fontFile)
     placeholder_.meta.width = placeholder_.meta.height = placeholder_.meta.frameWidth =
         placeholder_.meta.frameHeight = 2;
     placeholder_.placeholder = true;
+}
+
+void SdlRenderBackend::reloadTextures() {
+    pages_.clear();
+    for (auto& cache : images_)
+        cache.clear();
+    glyphs_.clear();
+    placeBuiltIns();
+    Log::info("纹理已重建");
 }
 
 SdlRenderBackend::~SdlRenderBackend() {

@@ -32,6 +32,10 @@ public:
     FontMetrics fontMetrics(int pixelSize) override;
     void submit(DrawList& list) override;
 
+    // The device lost its textures (a phone's graphics context, a desktop driver reset): drops the
+    // pages and every cached picture and glyph; they load again as they are next drawn.
+    void reloadTextures();
+
     // The next submitted frame is also written to this PNG file (before it is shown).
     void requestScreenshot(std::string path) { screenshot_ = std::move(path); }
     // The last screenshot's outcome: empty on success, else the reason.
@@ -39,6 +43,7 @@ public:
 
 private:
     std::optional<std::pair<uint32_t, Vec2>> place(SDL_Surface& rgba);
+    void placeBuiltIns();  // the white texel and the placeholder
     SpriteImage load(std::string_view assetPath, Look look);
     TTF_Font* font(int pixelSize);
     void saveScreenshot();

@@ -128,6 +128,22 @@ TEST_F(SdlWindowTest, DrawsChineseWorldTextWithTheSystemFont) {
     EXPECT_EQ(outside, 0);
 }
 
+TEST_F(SdlWindowTest, PicturesLoadAgainAfterTheDeviceLostItsTextures) {
+    ASSERT_TRUE(window_);
+    square("red", 40, 0xff0000ffu);
+    sprite("red", {0.f, 0.f});
+    SurfacePtr before = shoot();
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_DEVICE_RESET;
+    SDL_PushEvent(&reset);
+    SurfacePtr after = shoot();
+    ASSERT_TRUE(before);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(pixel(*before, 320, 180).r, 255);
+    EXPECT_EQ(pixel(*after, 320, 180).r, 255);
+    EXPECT_EQ(pixel(*after, 320, 180).g, 0);
+}
+
 TEST_F(SdlWindowTest, NeighbouringQuadsAtFractionalEdgesLeaveNoSeam) {
     ASSERT_TRUE(window_);
     RenderBackend& backend = RenderBackend::active();
