@@ -72,6 +72,15 @@ TEST(GameFlagsTest, ScreenshotsEverySecondGoIntoTheFolder) {
     EXPECT_FALSE(std::filesystem::exists(dir / "frame_00125.png"));
 }
 
+TEST(GameFlagsTest, TheWindowSizeSetsThePictureSize) {
+    const auto tall = kDir / "tall.png";
+    ASSERT_EQ(runGame("--offscreen --size 780x360 --frames 2 --screenshot '" + tall.string() + "'"), 0);
+    SurfacePtr shot = load(tall);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->w, 780);
+    EXPECT_EQ(shot->h, 360);
+}
+
 TEST(GameFlagsTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
     EXPECT_EQ(runGame("--offscreen --frames 2 --screenshot '" + (kDir / "no/such/dir/x.png").string() + "'"),
               1);
@@ -84,6 +93,10 @@ TEST(GameFlagsTest, FlagsThatCannotWorkTogetherAreRefused) {
         "--offscreen --screenshot x.png",  // the last frame needs --frames
         "--frames 3 --screenshot",         // a missing value
         "--frames -1",
+        "--size 800",  // sizes are WxH, 64 to 8192 a side
+        "--size 800x",
+        "--size 10x10",
+        "--size 800x600x2",
     };
     for (const char* args : cases)
         EXPECT_EQ(runGame(args), 2) << args;
