@@ -231,6 +231,9 @@ bool SdlRenderBackend::drawAsCopy(SDL_Texture* page, const DrawQuad& q, float ou
     const float du = uv[1].x - uv[0].x;
     const float dv = uv[3].y - uv[0].y;  // texel rows run down while output rows run up
     if (w == 0.f || h == 0.f || du == 0.f || dv == 0.f) return true;  // nothing to draw
+    // A blit reads whole texels: a cut through a texel (a bar's fill) goes as triangles.
+    for (float t : {uv[0].x, uv[1].x, uv[0].y, uv[3].y})
+        if (t != std::floor(t)) return false;
     int flip = SDL_FLIP_NONE;
     if ((w < 0.f) != (du < 0.f)) flip |= SDL_FLIP_HORIZONTAL;
     if ((h < 0.f) == (dv < 0.f)) flip |= SDL_FLIP_VERTICAL;

@@ -164,6 +164,46 @@ TEST_F(SdlWindowTest, NeighbouringQuadsAtFractionalEdgesLeaveNoSeam) {
         EXPECT_EQ(pixel(*shot, x, row).g, 255) << "column " << x;
 }
 
+TEST_F(SdlWindowTest, QuadsCuttingThroughATexelStillDraw) {
+    ASSERT_TRUE(window_);
+    RenderBackend& backend = RenderBackend::active();
+    const SpriteImage& white = backend.white();
+    DrawList list;
+    // A tenth of the white texel stretched over 40 pixels, as a bar filled a tenth draws it.
+    list.addRect(white.page, {100.f, 100.f}, {140.f, 140.f}, white.origin, white.origin + Vec2{0.1f, 1.f},
+                 Rgba{});
+    const std::string path = (dir_ / "cut.png").string();
+    window_->requestScreenshot(path);
+    backend.submit(list);
+    SurfacePtr loaded(IMG_Load(path.c_str()), SDL_FreeSurface);
+    ASSERT_TRUE(loaded);
+    SurfacePtr shot(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
+    EXPECT_EQ(pixel(*shot, 120, 360 - 120).g, 255);
+}
+
+TEST_F(SdlWindowTest, ClipsCutQuadsThatCrossTheirEdge) {
+    ASSERT_TRUE(window_);
+    RenderBackend& backend = RenderBackend::active();
+    const SpriteImage& white = backend.white();
+    DrawList list;
+    const int clip = list.pushClip({0.f, 0.f, 120.f, 360.f});
+    // Whole texels (a blit on this renderer) and a cut texel (triangles), both across x = 120.
+    list.addRect(white.page, {100.f, 100.f}, {140.f, 140.f}, white.origin, white.origin + Vec2{1.f, 1.f},
+                 Rgba{}, clip);
+    list.addRect(white.page, {100.f, 200.f}, {140.f, 240.f}, white.origin, white.origin + Vec2{0.5f, 1.f},
+                 Rgba{}, clip);
+    const std::string path = (dir_ / "clip.png").string();
+    window_->requestScreenshot(path);
+    backend.submit(list);
+    SurfacePtr loaded(IMG_Load(path.c_str()), SDL_FreeSurface);
+    ASSERT_TRUE(loaded);
+    SurfacePtr shot(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
+    for (int row : {360 - 120, 360 - 220}) {
+        EXPECT_EQ(pixel(*shot, 110, row).g, 255) << "row " << row;
+        EXPECT_NE(pixel(*shot, 130, row).g, 255) << "row " << row;
+    }
+}
+
 TEST_F(SdlWindowTest, ScreenshotIntoAMissingFolderReportsTheError) {
     ASSERT_TRUE(window_);
     window_->requestScreenshot((dir_ / "no" / "such" / "dir" / "x.png").string());
