@@ -1,12 +1,20 @@
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "engine/app/App.h"
+#include "engine/app/sdl/SdlWindow.h"
+#include "engine/audio/sdl/MixerAudioChannel.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/net/Reachability.h"
+#include "engine/ui/UiSystem.h"
 #include "game/frame/GameComponents.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/Scenes.h"
@@ -16,8 +24,15 @@
 
 namespace {
 
+constexpr int kScreenshotInterval = 60;  // frames between the pictures of --screenshots
+
 struct Options {
-    bool headless = false;
+    bool headless = false;   // no SDL at all: null renderer, null music
+    bool offscreen = false;  // SDL's off-screen video driver and software renderer
+    std::string screenshot;  // PNG of the last frame
+    int width = 1280;        // the window's size, in window points
+    int height = 720;
+    std::string screenshotDir;  // a PNG every kScreenshotInterval frames
     bool checkContent = false;
     int frames = -1;
     std::string contentDir = HORDE_CONTENT_DIR;
@@ -27,8 +42,23 @@ struct Options {
 };
 
 void usage() {
-    std::cerr << "usage: game [--headless] [--frames N] [--check-content] [--content DIR] [--offline] "
-                 "[--server URL]\n";
+    std::cerr
+        << "usage: game [--headless | --offscreen] [--frames N] [--screenshot PATH] [--screenshots DIR]\n"
+           "            [--size WxH] [--check-content] [--content DIR] [--offline] [--server URL]\n";
+}
+
+// "WxH", each side from 64 to 8192 pixels.
+bool parseSize(const char* text, int& width, int& height) {
+    char* end = nullptr;
+    const long w = std::strtol(text, &end, 10);
+    if (end == text || *end != 'x') return false;
+    const char* rest = end + 1;
+    const long h = std::strtol(rest, &end, 10);
+    if (end == rest || *end != '\0') return false;
+    if (w < 64 || h < 64 || w > 8192 || h > 8192) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -37,6 +67,15 @@ bool parse(int argc, char** argv, Options& o) {
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--offscreen") {
+            o.offscreen = true;
+        } else if (a == "--size") {
+            const char* v = value();
+            if (!v || !parseSize(v, o.width, o.height)) return false;
+        } else if (a == "--screenshot" || a == "--screenshots") {
+            const char* v = value();
+            if (!v) return false;
+            (a == "--screenshot" ? o.screenshot : o.screenshotDir) = v;
         } else if (a == "--check-content") {
             o.checkContent = true;
         } else if (a == "--offline") {
@@ -59,7 +98,27 @@ bool parse(int argc, char** argv, Options& o) {
             return false;
         }
     }
+    // Pictures need pixels, and the last frame needs an end.
+    if (o.headless && (o.offscreen || !o.screenshot.empty() || !o.screenshotDir.empty())) return false;
+    if (!o.screenshot.empty() && o.frames < 1) return false;
     return true;
+}
+
+bool hasDisplay() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
+// The screenshot to take of frame `index` (0-based) of `frames`; empty for none.
+std::string screenshotFor(const Options& o, int index, int frames) {
+    if (!o.screenshot.empty() && index == frames - 1) return o.screenshot;
+    if (!o.screenshotDir.empty() && (index + 1) % kScreenshotInterval == 0) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame_%05d.png", index + 1);
+        return (std::filesystem::path(o.screenshotDir) / name).string();
+    }
+    return {};
 }
 
 }  // namespace
@@ -84,20 +143,57 @@ int main(int argc, char** argv) {
 
     engine::Resources::setRoots({options.contentDir, options.generatedDir});
     if (options.offline) engine::setReachabilityOverride(false);
-    if (!options.headless) engine::Log::info("窗口模式尚未接入, 以无窗口模式运行");
+    if (!options.headless && !options.offscreen && !hasDisplay()) {
+        engine::Log::info("没有显示器, 以离屏模式运行");
+        options.offscreen = true;
+    }
 
     engine::App app;
     game::HttpClient http;
     app.addSystem(&http);
+    std::unique_ptr<engine::SdlWindow> window;
+    if (!options.headless) {
+        // Off-screen runs are looked at, not listened to: no sound device unless one is named.
+        if (options.offscreen && std::getenv("SDL_AUDIODRIVER") == nullptr)
+            setenv("SDL_AUDIODRIVER", "dummy", 0);
+        engine::WindowOptions windowOptions;
+        windowOptions.title = "荒原求生";
+        windowOptions.offscreen = options.offscreen;
+        windowOptions.width = options.width;
+        windowOptions.height = options.height;
+        window = engine::SdlWindow::open(app, windowOptions);
+        if (!window) return 1;
+        if (auto music = engine::MixerAudioChannel::open()) engine::AudioChannel::setActive(std::move(music));
+        if (!options.screenshotDir.empty()) std::filesystem::create_directories(options.screenshotDir);
+    }
+    engine::UiSystem ui(app);  // after the window: it reads the input the window fed this frame
     game::registerGameComponents();
     game::registerScenes(app.world());
     app.world().loadSceneNow(game::kStartScene);
-    const int frames = options.frames >= 0 ? options.frames : 600;
-    for (int i = 0; i < frames && !app.quitRequested(); ++i) {
-        app.frame(engine::App::kDefaultFrameTime);
-        // Headless frames take no real time: give a pending reply a moment to arrive.
-        http.waitForActivity(1);
+
+    // Without a window (or off-screen) frames take a fixed time; a window runs on the real clock.
+    const bool fixedTime = !window || window->offscreen();
+    const int frames = options.frames >= 0 ? options.frames : (window && !fixedTime ? -1 : 600);
+    int status = 0;
+    auto last = std::chrono::steady_clock::now();
+    for (int i = 0; (frames < 0 || i < frames) && !app.quitRequested(); ++i) {
+        const std::string shot = window ? screenshotFor(options, i, frames) : std::string();
+        if (!shot.empty()) window->requestScreenshot(shot);
+        float dt = engine::App::kDefaultFrameTime;
+        if (!fixedTime) {
+            const auto now = std::chrono::steady_clock::now();
+            dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
+            last = now;
+        }
+        app.frame(dt);
+        if (!shot.empty() && !window->screenshotError().empty()) status = 1;
+        if (fixedTime)
+            http.waitForActivity(1);  // fixed frames take no real time: give a pending reply a moment
+        else
+            window->waitForNextFrame();
     }
     engine::Log::info("运行结束, 共 {} 帧", app.world().time.frameCount);
-    return app.exitCode();
+    window.reset();
+    engine::AudioChannel::setActive(nullptr);
+    return app.exitCode() != 0 ? app.exitCode() : status;
 }

@@ -1,5 +1,7 @@
 #include "engine/app/App.h"
 
+#include "engine/render/RenderBackend.h"
+
 namespace engine {
 namespace {
 App*& currentApp() {
@@ -8,23 +10,33 @@ App*& currentApp() {
 }
 }  // namespace
 
-App::App() : previous_(currentApp()) { currentApp() = this; }
+App::App() : previous_(currentApp()) {
+    currentApp() = this;
+}
 
-App::~App() { currentApp() = previous_; }
+App::~App() {
+    currentApp() = previous_;
+}
 
-App* App::current() { return currentApp(); }
+App* App::current() {
+    return currentApp();
+}
 
 void App::frame(float realDelta) {
     Time& time = world_.time;
     time.advance(realDelta);
-    for (auto* s : systems_) s->pollInput();
+    input_.beginFrame();
+    for (auto* s : systems_)
+        s->pollInput();
 
     fixedAccumulator_ += time.deltaTime;
     int steps = 0;
     while (fixedAccumulator_ >= Time::kFixedDeltaTime && steps < kMaxFixedStepsPerFrame) {
-        for (auto* s : systems_) s->fixedStep(Time::kFixedDeltaTime);
+        for (auto* s : systems_)
+            s->fixedStep(Time::kFixedDeltaTime);
         world_.fixedUpdate();
-        for (auto* s : systems_) s->afterFixedStep();
+        for (auto* s : systems_)
+            s->afterFixedStep();
         fixedAccumulator_ -= Time::kFixedDeltaTime;
         ++steps;
     }
@@ -32,15 +44,20 @@ void App::frame(float realDelta) {
 
     world_.update();
     world_.advanceTimers();
-    for (auto* s : systems_) s->poll();
+    for (auto* s : systems_)
+        s->poll();
     world_.lateUpdate();
     world_.endOfFrame();
-    for (auto* s : systems_) s->lateFrame();
-    for (auto* s : systems_) s->render();
+    for (auto* s : systems_)
+        s->lateFrame();
+    for (auto* s : systems_)
+        s->render();
+    renderer_.render(world_, RenderBackend::active());
 }
 
 void App::runFrames(int frames, float frameTime) {
-    for (int i = 0; i < frames && !quitRequested_; ++i) frame(frameTime);
+    for (int i = 0; i < frames && !quitRequested_; ++i)
+        frame(frameTime);
 }
 
 bool App::runUntil(const std::function<bool()>& done, int maxFrames, float frameTime) {

@@ -4,7 +4,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/app/Input.h"
 #include "engine/core/World.h"
+#include "engine/render/FrameRenderer.h"
 
 namespace engine {
 
@@ -21,7 +23,8 @@ public:
 };
 
 // The frame loop: input, fixed steps, update, timed sequences and tweens, completions, late work,
-// destruction, render. Headless runs step it with a fixed frame time.
+// destruction, render (systems' render hooks, then the frame renderer). Headless runs step it with a
+// fixed frame time.
 class App {
 public:
     static constexpr float kDefaultFrameTime = 1.f / 60.f;
@@ -33,7 +36,12 @@ public:
     App& operator=(const App&) = delete;
 
     World& world() { return world_; }
+    // This frame's input: cleared at the start of each frame, then filled by the systems' pollInput.
+    Input& input() { return input_; }
+    // Draws the world and the overlays (UI canvases) through the active backend at the end of each frame.
+    FrameRenderer& renderer() { return renderer_; }
     void addSystem(FrameSystem* system) { systems_.push_back(system); }
+    void removeSystem(FrameSystem* system) { std::erase(systems_, system); }
     void frame(float realDelta);
     // Runs `frames` frames of `frameTime` seconds, stopping early on quit.
     void runFrames(int frames, float frameTime = kDefaultFrameTime);
@@ -46,6 +54,8 @@ public:
 
 private:
     World world_;
+    Input input_;
+    FrameRenderer renderer_;
     std::vector<FrameSystem*> systems_;
     double fixedAccumulator_ = 0.0;
     bool quitRequested_ = false;
