@@ -348,7 +348,8 @@ void PhysicsWorld::shapeColliders() {
         Vec2 center = centerOf(*rec.entity, pose, c.offset);
         rec.shape = c.worldShape(center, pose.rotation, pose.scale);
         rec.scale = pose.scale;
-        rec.offsetWorld = center - b.startPosition;
+        rec.offsetStart = center - b.startPosition;
+        rec.offsetWorld = rec.offsetStart;
         rec.relRotation = pose.rotation - b.startRotation;
         rec.trigger = c.isTrigger;
         rec.layer = rec.entity->layer();
@@ -391,7 +392,7 @@ void PhysicsWorld::placeColliders(bool forStep) {
         if (!rec.alive || !rec.hasShape || rec.needsBody || rec.body == kNoIndex) continue;
         BodyRecord& b = bodies_[rec.body];
         if (b.rotates) {
-            rec.offsetWorld = rotate(rec.offsetWorld, cosSin(b.rotation - b.startRotation));
+            rec.offsetWorld = rotate(rec.offsetStart, cosSin(b.rotation - b.startRotation));
             rec.shape = rec.collider->worldShape(b.position + rec.offsetWorld, b.rotation + rec.relRotation,
                                                  rec.scale);
         } else {
@@ -567,7 +568,7 @@ void PhysicsWorld::fixedStep(float dt) {
     findPairs();
     stopTunnelling();
     SolverSettings solver{settings_.positionIterations, settings_.shockPasses, settings_.linearSlop,
-                          settings_.maxCorrection, settings_.relaxation};
+                          settings_.maxCorrection,      settings_.relaxation,  settings_.contactMargin};
     for (BodyRecord& b : bodies_)
         b.solvedFrom = b.position;
     solver_.separate(solverPairs_, bodies_, colliders_, solver);

@@ -17,13 +17,13 @@ namespace engine {
 
 struct PhysicsSettings {
     Vec2 gravity{0.f, -9.81f};
-    float cellSize = 2.f;          // broad-phase cell of the finest level: about the size of a monster
-    int positionIterations = 4;    // separation passes per step
-    int shockPasses = 1;           // of which the last ones hold the inner body of a pair still
-    float relaxation = 0.8f;       // part of an overlap removed per pass
-    float linearSlop = 0.005f;     // overlap left between resting bodies so they stay in contact
-    float maxCorrection = 0.2f;    // per pair and pass
-    float contactMargin = 0.1f;    // pairs are looked at from this far apart, as separation moves bodies
+    float cellSize = 2.f;        // broad-phase cell of the finest level: about the size of a monster
+    int positionIterations = 1;  // mass-weighted separation passes per step
+    int shockPasses = 1;         // inside-out sweeps after them, each body moved clear of those below
+    float relaxation = 0.8f;     // part of an overlap removed per pass
+    float linearSlop = 0.005f;   // overlap left between resting bodies so they stay in contact
+    float maxCorrection = 0.2f;  // per pair in the mass-weighted passes
+    float contactMargin = 0.3f;  // pairs are looked for this far out; the separation moves a body no farther
     float teleportDistance = 2.f;  // a move by code longer than this between steps is a jump, not swept
 };
 

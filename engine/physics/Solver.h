@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -22,23 +23,28 @@ struct SolverPair {
 };
 
 struct SolverSettings {
-    int iterations = 4;  // passes in all, the last `shockPasses` of them with shock propagation
-    int shockPasses = 1;
-    float slop = 0.005f;         // overlap left in place, so that resting bodies stay in contact
-    float maxCorrection = 0.2f;  // per pair and pass, so that bodies spawned inside each other ease out
-    float relaxation = 0.8f;     // part of the remaining overlap removed per mass-weighted pass
+    int iterations = 1;            // mass-weighted passes over every pair
+    int shockPasses = 1;           // inside-out sweeps after them (see Solver)
+    float slop = 0.005f;           // overlap left in place, so that resting bodies stay in contact
+    float maxCorrection = 0.2f;    // per pair in the mass-weighted passes
+    float relaxation = 0.8f;       // part of the remaining overlap removed per mass-weighted pass
+    float maxDisplacement = 0.3f;  // per body and step in the sweeps: no farther than pairs were looked for
 };
 
 // Position-based separation of the solid pairs of a step.
 //
 // Why not plain Gauss-Seidel: a horde pressing on one point is a pile dozens of bodies deep, and a few
 // mass-weighted passes move a correction only a few bodies along, so the middle of the pile would stay
-// squeezed into itself. The separation therefore orders the pairs by their distance, in contacts, from
-// what holds the pile up: static and kinematic bodies, or, for a crowd touching none, its body nearest
-// its middle. The first passes push by mass in that order; the last passes use shock propagation
-// (Guendelman et al. 2003): of two bodies at different depths the inner one counts as immovable, so one
-// sweep from the inside out leaves every body clear of the ones below it. No impulses are stored, so a
-// pile settles instead of building up energy; contacts do not turn bodies.
+// squeezed into itself. The separation therefore ranks the bodies of every touching group from what
+// holds it up: static and kinematic bodies, or, for a crowd touching none, its heaviest body nearest
+// its middle; the others go by their distance to that. A first pass pushes by mass, pairs from the
+// inside out. Then comes the inside-out sweep, a form of shock propagation (Guendelman et al. 2003)
+// without ties: body by body in rank order, each is moved clear of its lower-ranked neighbours, which
+// hold still. As distance to a box is convex, no body has only nearer neighbours all round it, so one
+// sweep leaves nearly every body clear of all those ranked below it, however deep the pile; boxes part
+// along an axis that leads outwards, or they would jam. A body moves at most `maxDisplacement` per step,
+// the distance the broad phase looked for pairs, so that no pair it did not list can come to overlap.
+// No impulses are stored, so a pile settles instead of building up energy; contacts do not turn bodies.
 class Solver {
 public:
     void separate(std::vector<SolverPair>& pairs, std::vector<BodyRecord>& bodies,
@@ -51,23 +57,45 @@ public:
                                 const std::vector<ColliderRecord>& colliders, float skin);
 
 private:
-    void assignDepths(const std::vector<SolverPair>& pairs, const std::vector<BodyRecord>& bodies);
-    void spread(uint32_t root);
+    enum class Kind : uint8_t { Circles, AlignedBoxes, General };
+    // A pair laid out for the inner loops: the centre of B's shape minus A's is
+    // position[b] - position[a] + offset, since contacts never turn a body.
+    struct Link {
+        uint32_t a;
+        uint32_t b;
+        Vec2 offset;
+        Vec2 extent;  // circles: (sum of the radii, 0); aligned boxes: the sums of the half extents
+        Kind kind;
+    };
 
-    std::vector<uint32_t> depth_;   // per body slot, kUnset when not in any pair
-    std::vector<uint32_t> degree_;  // per body slot: offsets into links_ once built
-    std::vector<uint32_t> links_;   // neighbours of each body, by slot order of the pairs
-    std::vector<uint32_t> queue_;
+    void prepare(const std::vector<SolverPair>& pairs, const std::vector<BodyRecord>& bodies,
+                 const std::vector<ColliderRecord>& colliders);
+    void rank(const std::vector<SolverPair>& pairs, const std::vector<BodyRecord>& bodies,
+              const std::vector<ColliderRecord>& colliders);
+    void walkFrom(size_t head);
+    void sortByKey(size_t begin);
+    Manifold measure(uint32_t pair, const SolverPair& p, const std::vector<ColliderRecord>& colliders) const;
+    Manifold outwardAxis(uint32_t pair, uint32_t body, Manifold m) const;
+    void massPass(std::vector<SolverPair>& pairs, const std::vector<ColliderRecord>& colliders,
+                  const SolverSettings& settings, float relaxation, bool first);
+    void sweep(const std::vector<SolverPair>& pairs, const std::vector<ColliderRecord>& colliders,
+               const SolverSettings& settings);
+
+    std::vector<Link> links_;     // per pair
+    std::vector<Vec2> position_;  // per body slot, the working copy
+    std::vector<Vec2> start_;     // per body slot, where the broad phase saw it
+    std::vector<uint32_t> rank_;  // per body slot, kUnset when not in any pair
+    std::vector<uint32_t> root_;  // per body slot: where the walk that reached it began
+    std::vector<Aabb> rootBox_;   // per root body: the bounds distances are measured from
+    std::vector<float> key_;      // per body slot: squared distance to its root's bounds
+    std::vector<uint32_t> scratch_;
+    std::array<uint32_t, 2049> buckets_{};  // radix sort counts, 11 bits a digit
+    std::vector<uint32_t> first_;           // per body slot: offsets into byBody_
+    std::vector<uint32_t> byBody_;          // pair indices of each body
+    std::vector<uint32_t> visit_;           // body slots in rank order
     std::vector<uint32_t> members_;
-    std::vector<uint32_t> order_;  // pair indices, shallowest first
+    std::vector<uint32_t> order_;  // pair indices, by the rank of their lower-ranked body
     std::vector<uint32_t> counts_;
 };
-
-// The collider's shape at its body's current position.
-inline WorldShape placedShape(const ColliderRecord& c, const BodyRecord& b) {
-    WorldShape s = c.shape;
-    s.center = b.position + c.offsetWorld;
-    return s;
-}
 
 }  // namespace engine::physics
