@@ -4,9 +4,12 @@
 #include <string>
 
 #include "engine/app/App.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/net/Reachability.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/frame/GameComponents.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/Scenes.h"
@@ -87,6 +90,13 @@ int main(int argc, char** argv) {
     if (!options.headless) engine::Log::info("窗口模式尚未接入, 以无窗口模式运行");
 
     engine::App app;
+    // The battle is seen from above: no gravity. Monsters push each other but tell each other nothing.
+    engine::PhysicsWorld physics;
+    physics.settings().gravity = {0.f, 0.f};
+    const int monster = engine::Layers::id("Monster");
+    physics.layers().setReporting(monster, monster, false);
+    app.addSystem(&physics);
+    engine::registerPhysicsComponents();
     game::HttpClient http;
     app.addSystem(&http);
     game::registerGameComponents();
