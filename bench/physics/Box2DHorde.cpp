@@ -2,7 +2,7 @@
 
 namespace bench {
 
-Box2DHorde::Box2DHorde(const Horde& horde) : horde_(horde) {
+Box2DHorde::Box2DHorde(const Horde& horde, bool turning) : horde_(horde) {
     b2PolygonShape box;
     box.SetAsBox(0.5f * Horde::kBoxSize, 0.5f * Horde::kBoxSize);
     b2FixtureDef fixture;
@@ -13,7 +13,7 @@ Box2DHorde::Box2DHorde(const Horde& horde) : horde_(horde) {
         b2BodyDef def;
         def.type = b2_dynamicBody;
         def.position.Set(p.x, p.y);
-        def.fixedRotation = true;
+        def.fixedRotation = !turning;
         b2Body* body = world_.CreateBody(&def);
         body->CreateFixture(&fixture);
         bodies_.push_back(body);

@@ -18,10 +18,10 @@ constexpr double kMaxGrowth = 24.0;
 
 // Times steps of the piled-up horde: it is set up and stepped until it has converged outside the
 // timing, so the figure is the dense case a battle ends up in.
-template <typename Engine>
-void stepPiledHorde(benchmark::State& state) {
+template <typename Engine, typename... Options>
+void stepPiledHorde(benchmark::State& state, Options... options) {
     const bench::Horde horde = bench::Horde::make(static_cast<int>(state.range(0)));
-    Engine engine(horde);
+    Engine engine(horde, options...);
     for (int i = 0; i < bench::Horde::kWarmUpSteps; ++i)
         engine.step();
     for (auto _ : state)
@@ -34,37 +34,53 @@ void BM_OurHorde(benchmark::State& state) {
     stepPiledHorde<bench::OurHorde>(state);
 }
 void BM_Box2DHorde(benchmark::State& state) {
-    stepPiledHorde<bench::Box2DHorde>(state);
+    stepPiledHorde<bench::Box2DHorde>(state, false);
+}
+void BM_Box2DTurningHorde(benchmark::State& state) {
+    stepPiledHorde<bench::Box2DHorde>(state, true);
 }
 // Fixed iteration counts: each case sets its horde up once (a second round would pile it up again).
 BENCHMARK(BM_OurHorde)->Arg(500)->Arg(2000)->Arg(8000)->Iterations(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Box2DHorde)->Arg(500)->Arg(2000)->Arg(8000)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Box2DTurningHorde)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Arg(8000)
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 
-std::string name(const char* bench, int size) {
-    return fmt::format("{}/{}/iterations:{}", bench, size, std::string(bench) == "BM_OurHorde" ? 100 : 20);
+std::string name(const std::string& bench, int size) {
+    return fmt::format("{}/{}/iterations:{}", bench, size, bench == "BM_OurHorde" ? 100 : 20);
 }
 
 const bool summaries = [] {
     for (int size : kSizes) {
         bench::addSummary(fmt::format("horde {} per fixed step", size), [size](const auto& ns) {
             double ours = ns(name("BM_OurHorde", size));
-            double box2d = ns(name("BM_Box2DHorde", size));
-            return fmt::format("ours {:.3f} ms, Box2D {:.3f} ms, Box2D / ours {:.1f}", ours / 1e6,
-                               box2d / 1e6, box2d / ours);
+            double fixed = ns(name("BM_Box2DHorde", size));
+            double turning = ns(name("BM_Box2DTurningHorde", size));
+            return fmt::format(
+                "ours {:.3f} ms; Box2D fixed rotation {:.3f} ms ({:.1f}x ours); Box2D turning {:.3f} ms "
+                "({:.1f}x ours)",
+                ours / 1e6, fixed / 1e6, fixed / ours, turning / 1e6, turning / ours);
         });
     }
     bench::addSummary("growth 500 to 8000 bodies (x16)", [](const auto& ns) {
-        return fmt::format("ours x{:.1f}, Box2D x{:.1f}",
-                           ns(name("BM_OurHorde", 8000)) / ns(name("BM_OurHorde", 500)),
-                           ns(name("BM_Box2DHorde", 8000)) / ns(name("BM_Box2DHorde", 500)));
+        auto growth = [&ns](const char* bench) { return ns(name(bench, 8000)) / ns(name(bench, 500)); };
+        return fmt::format("ours x{:.1f}, Box2D fixed rotation x{:.1f}, Box2D turning x{:.1f}",
+                           growth("BM_OurHorde"), growth("BM_Box2DHorde"), growth("BM_Box2DTurningHorde"));
     });
     bench::addSummary("budget", [](const auto& ns) {
-        double advantage = ns(name("BM_Box2DHorde", 8000)) / ns(name("BM_OurHorde", 8000));
-        double growth = ns(name("BM_OurHorde", 8000)) / ns(name("BM_OurHorde", 500));
-        bool ok = advantage >= kMinAdvantage && growth <= kMaxGrowth;
+        double ours = ns(name("BM_OurHorde", 8000));
+        double fixed = ns(name("BM_Box2DHorde", 8000)) / ours;
+        double turning = ns(name("BM_Box2DTurningHorde", 8000)) / ours;
+        double growth = ours / ns(name("BM_OurHorde", 500));
+        auto verdict = [](bool ok) { return ok ? "met" : "MISSED"; };
         return fmt::format(
-            "{} (at 8000 at least {:.0f}x cheaper than Box2D: {:.1f}x; growth at most x{:.0f}: x{:.1f})",
-            ok ? "met" : "MISSED", kMinAdvantage, advantage, kMaxGrowth, growth);
+            "at 8000 at least {:.0f}x cheaper: {} against turning Box2D ({:.1f}x), {} against fixed-rotation "
+            "Box2D ({:.1f}x); growth at most x{:.0f}: {} (x{:.1f})",
+            kMinAdvantage, verdict(turning >= kMinAdvantage), turning, verdict(fixed >= kMinAdvantage), fixed,
+            kMaxGrowth, verdict(growth <= kMaxGrowth), growth);
     });
     return true;
 }();

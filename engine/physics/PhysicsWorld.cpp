@@ -410,6 +410,7 @@ void PhysicsWorld::placeColliders(bool forStep) {
 void PhysicsWorld::buildBroadPhase() {
     if (broadPhase_.cellSize() != settings_.cellSize) broadPhase_.setCellSize(settings_.cellSize);
     broadPhase_.clear();
+    proxyInfo_.clear();
     const float margin = settings_.contactMargin;
     bool any = false;
     Aabb all{};
@@ -420,6 +421,9 @@ void PhysicsWorld::buildBroadPhase() {
         if (rec.sweeping) box = box.merged(box.shifted(neg(rec.motion)));
         box = box.fattened(margin);
         rec.proxy = broadPhase_.add(box, slot);
+        const BodyRecord& b = bodies_[rec.body];
+        proxyInfo_.push_back(
+            {slot, rec.body, b.invMass, static_cast<int16_t>(rec.layer), b.type, rec.trigger});
         all = any ? all.merged(box) : box;
         any = true;
     }
@@ -434,29 +438,25 @@ void PhysicsWorld::findPairs() {
     candidatePairs_ = 0;
     broadPhase_.forEachPair([this](uint32_t pa, uint32_t pb) {
         ++candidatePairs_;
-        uint32_t sa = broadPhase_.idOf(pa);
-        uint32_t sb = broadPhase_.idOf(pb);
-        if (sa > sb) std::swap(sa, sb);
-        const ColliderRecord& a = colliders_[sa];
-        const ColliderRecord& b = colliders_[sb];
-        if (a.body == b.body) return;
-        const BodyRecord& ba = bodies_[a.body];
-        const BodyRecord& bb = bodies_[b.body];
-        if (ba.type == BodyType::Static && bb.type == BodyType::Static) return;
-        if (a.trigger || b.trigger) {
-            if (layers_.reports(a.layer, b.layer)) reportPairs_.push_back({sa, sb, true});
+        const ProxyInfo* a = &proxyInfo_[pa];
+        const ProxyInfo* b = &proxyInfo_[pb];
+        if (a->slot > b->slot) std::swap(a, b);
+        if (a->body == b->body) return;
+        if (a->type == BodyType::Static && b->type == BodyType::Static) return;
+        if (a->trigger || b->trigger) {
+            if (layers_.reports(a->layer, b->layer)) reportPairs_.push_back({a->slot, b->slot, true});
             return;
         }
         // Solid pairs: only a dynamic body is pushed, and only a pair with one reports touching.
-        if (ba.type != BodyType::Dynamic && bb.type != BodyType::Dynamic) return;
-        bool push = layers_.collides(a.layer, b.layer);
-        bool report = layers_.reports(a.layer, b.layer);
+        if (a->type != BodyType::Dynamic && b->type != BodyType::Dynamic) return;
+        bool push = layers_.collides(a->layer, b->layer);
+        bool report = layers_.reports(a->layer, b->layer);
         if (push) {
-            float inv = ba.invMass + bb.invMass;
-            solverPairs_.push_back({sa, sb, a.body, b.body, ba.invMass / inv, bb.invMass / inv,
-                                    tieBreakOf(sa, sb), report, false});
+            float inv = a->invMass + b->invMass;
+            solverPairs_.push_back({a->slot, b->slot, a->body, b->body, a->invMass / inv, b->invMass / inv,
+                                    tieBreakOf(a->slot, b->slot), report, false});
         } else if (report) {
-            reportPairs_.push_back({sa, sb, false});
+            reportPairs_.push_back({a->slot, b->slot, false});
         }
     });
 }

@@ -146,6 +146,16 @@ private:
         bool trigger;
     };
     std::vector<ReportPair> reportPairs_;
+    // What pairing needs of each broad-phase proxy, packed so that the pair search stays in cache.
+    struct ProxyInfo {
+        uint32_t slot;
+        uint32_t body;
+        float invMass;
+        int16_t layer;
+        BodyType type;
+        bool trigger;
+    };
+    std::vector<ProxyInfo> proxyInfo_;
     physics::ContactTracker contacts_;
     std::vector<CastHit> castScratch_;
     std::vector<CastHit> firstScratch_;

@@ -14,6 +14,7 @@ constexpr uint32_t kSeen = kUnset - 2;       // met while gathering a crowd
 // A body moved clear of its lower-ranked neighbours is looked at again this many times at most, for
 // neighbours that one correction pushes it into.
 constexpr int kLocalIterations = 8;
+constexpr float kSettled = 1e-4f;
 
 float signOf(float v) {
     return v < 0.f ? -1.f : 1.f;
@@ -163,14 +164,14 @@ void Solver::rank(const std::vector<SolverPair>& pairs, const std::vector<BodyRe
                 best = d;
                 root = b;
             }
-            rank_[b] = kUnvisited;
         }
-        size_t head = visit_.size();
-        rank_[root] = kSeen;
-        root_[root] = root;
+        // The whole crowd hangs from it; no walk is needed to say so.
         rootBox_[root] = {position_[root], position_[root]};
-        visit_.push_back(root);
-        walkFrom(head);
+        for (uint32_t b : members_) {
+            rank_[b] = kSeen;
+            root_[b] = root;
+            visit_.push_back(b);
+        }
     }
     // The moving bodies by their distance to what holds their part of the pile up. Distance to a box is
     // convex, so no body lies between neighbours that are all nearer than it is: a body ranked above
@@ -244,21 +245,24 @@ void Solver::massPass(std::vector<SolverPair>& pairs, const std::vector<Collider
     }
 }
 
-Manifold Solver::outwardAxis(uint32_t pair, uint32_t body, Manifold m) const {
-    // Two aligned boxes part along either axis. The shallower one may push `body` back towards its
-    // root, and boxes pushed inwards jam against each other for good; the other axis then serves, as
-    // one of the two always leads outwards from a neighbour nearer the root.
-    const Link& l = links_[pair];
+Vec2 Solver::outwardOf(uint32_t body) const {
     const Aabb& box = rootBox_[root_[body]];
     Vec2 p = position_[body];
-    Vec2 outward{p.x < box.min.x   ? p.x - box.min.x
-                 : p.x > box.max.x ? p.x - box.max.x
-                                   : 0.f,
-                 p.y < box.min.y   ? p.y - box.min.y
-                 : p.y > box.max.y ? p.y - box.max.y
-                                   : 0.f};
-    float side = l.b == body ? 1.f : -1.f;  // the normal points from a to b
+    return {p.x < box.min.x   ? p.x - box.min.x
+            : p.x > box.max.x ? p.x - box.max.x
+                              : 0.f,
+            p.y < box.min.y   ? p.y - box.min.y
+            : p.y > box.max.y ? p.y - box.max.y
+                              : 0.f};
+}
+
+Manifold Solver::outwardAxis(uint32_t pair, bool isB, Vec2 outward, Manifold m) const {
+    // Two aligned boxes part along either axis. The shallower one may push the body back towards its
+    // root, and boxes pushed inwards jam against each other for good; the other axis then serves, as
+    // one of the two always leads outwards from a neighbour nearer the root.
+    float side = isB ? 1.f : -1.f;  // the normal points from a to b
     if (dot(m.normal, outward) * side >= 0.f) return m;
+    const Link& l = links_[pair];
     Vec2 d = position_[l.b] - position_[l.a] + l.offset;
     Manifold other;
     if (m.normal.x != 0.f) {
@@ -275,29 +279,42 @@ void Solver::sweep(const std::vector<SolverPair>& pairs, const std::vector<Colli
                    const SolverSettings& settings) {
     const float reach2 = settings.maxDisplacement * settings.maxDisplacement;
     for (uint32_t b : visit_) {
+        // Only a body contacts move, and only against what is ranked below it.
+        below_.clear();
+        bool movable = true;
+        for (uint32_t k = first_[b]; k < first_[b + 1]; ++k) {
+            uint32_t index = byBody_[k];
+            const SolverPair& p = pairs[index];
+            bool isB = p.bodyB == b;
+            if ((isB ? p.shareB : p.shareA) == 0.f) {
+                movable = false;
+                break;
+            }
+            if (rank_[isB ? p.bodyA : p.bodyB] < rank_[b]) below_.push_back(index);
+        }
+        if (!movable || below_.empty()) continue;
+        const Vec2 outward = outwardOf(b);
         for (int iteration = 0; iteration < kLocalIterations; ++iteration) {
             bool moved = false;
-            for (uint32_t k = first_[b]; k < first_[b + 1]; ++k) {
-                uint32_t index = byBody_[k];
+            for (uint32_t index : below_) {
                 const SolverPair& p = pairs[index];
                 bool isB = p.bodyB == b;
-                // Only a body contacts move, and only against what is ranked below it.
-                if ((isB ? p.shareB : p.shareA) == 0.f) break;
-                uint32_t other = isB ? p.bodyA : p.bodyB;
-                if (rank_[other] > rank_[b]) continue;
                 Manifold m = measure(index, p, colliders);
-                if (links_[index].kind == Kind::AlignedBoxes) m = outwardAxis(index, b, m);
+                if (links_[index].kind == Kind::AlignedBoxes) m = outwardAxis(index, isB, outward, m);
                 float excess = m.depth - settings.slop;
-                if (excess <= 0.f) continue;
+                // A pair just put right reads back a rounding error deep: no cause for another look.
+                if (excess <= kSettled) continue;
                 position_[b] += m.normal * (isB ? excess : -excess);
-                // Never farther than the broad phase looked: a pair it did not list must not overlap.
-                Vec2 shift = position_[b] - start_[b];
-                float len2 = shift.sqrLength();
-                if (len2 > reach2)
-                    position_[b] = start_[b] + shift * (settings.maxDisplacement / std::sqrt(len2));
                 moved = true;
             }
             if (!moved) break;
+            // Never farther than the broad phase looked: a pair it did not list must not overlap.
+            Vec2 shift = position_[b] - start_[b];
+            float len2 = shift.sqrLength();
+            if (len2 > reach2) {
+                position_[b] = start_[b] + shift * (settings.maxDisplacement / std::sqrt(len2));
+                break;
+            }
         }
     }
 }

@@ -75,7 +75,8 @@ private:
     void walkFrom(size_t head);
     void sortByKey(size_t begin);
     Manifold measure(uint32_t pair, const SolverPair& p, const std::vector<ColliderRecord>& colliders) const;
-    Manifold outwardAxis(uint32_t pair, uint32_t body, Manifold m) const;
+    Vec2 outwardOf(uint32_t body) const;  // from its root's bounds to it
+    Manifold outwardAxis(uint32_t pair, bool isB, Vec2 outward, Manifold m) const;
     void massPass(std::vector<SolverPair>& pairs, const std::vector<ColliderRecord>& colliders,
                   const SolverSettings& settings, float relaxation, bool first);
     void sweep(const std::vector<SolverPair>& pairs, const std::vector<ColliderRecord>& colliders,
@@ -94,6 +95,7 @@ private:
     std::vector<uint32_t> byBody_;          // pair indices of each body
     std::vector<uint32_t> visit_;           // body slots in rank order
     std::vector<uint32_t> members_;
+    std::vector<uint32_t> below_;  // pairs of the body being swept with lower-ranked ones
     std::vector<uint32_t> order_;  // pair indices, by the rank of their lower-ranked body
     std::vector<uint32_t> counts_;
 };
