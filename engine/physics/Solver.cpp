@@ -31,8 +31,11 @@ WorldShape placedAt(const ColliderRecord& c, Vec2 bodyPosition) {
 void Solver::prepare(const std::vector<SolverPair>& pairs, const std::vector<BodyRecord>& bodies,
                      const std::vector<ColliderRecord>& colliders) {
     position_.resize(bodies.size());
-    for (size_t i = 0; i < bodies.size(); ++i)
+    movable_.resize(bodies.size());
+    for (size_t i = 0; i < bodies.size(); ++i) {
         position_[i] = bodies[i].position;
+        movable_[i] = bodies[i].invMass > 0.f;
+    }
     start_ = position_;
     links_.resize(pairs.size());
     for (size_t i = 0; i < pairs.size(); ++i) {
@@ -280,25 +283,20 @@ void Solver::sweep(const std::vector<SolverPair>& pairs, const std::vector<Colli
     const float reach2 = settings.maxDisplacement * settings.maxDisplacement;
     for (uint32_t b : visit_) {
         // Only a body contacts move, and only against what is ranked below it.
+        if (!movable_[b]) continue;
         below_.clear();
-        bool movable = true;
         for (uint32_t k = first_[b]; k < first_[b + 1]; ++k) {
             uint32_t index = byBody_[k];
-            const SolverPair& p = pairs[index];
-            bool isB = p.bodyB == b;
-            if ((isB ? p.shareB : p.shareA) == 0.f) {
-                movable = false;
-                break;
-            }
-            if (rank_[isB ? p.bodyA : p.bodyB] < rank_[b]) below_.push_back(index);
+            const Link& l = links_[index];
+            if (rank_[l.b == b ? l.a : l.b] < rank_[b]) below_.push_back(index);
         }
-        if (!movable || below_.empty()) continue;
+        if (below_.empty()) continue;
         const Vec2 outward = outwardOf(b);
         for (int iteration = 0; iteration < kLocalIterations; ++iteration) {
             bool moved = false;
             for (uint32_t index : below_) {
                 const SolverPair& p = pairs[index];
-                bool isB = p.bodyB == b;
+                bool isB = links_[index].b == b;
                 Manifold m = measure(index, p, colliders);
                 if (links_[index].kind == Kind::AlignedBoxes) m = outwardAxis(index, isB, outward, m);
                 float excess = m.depth - settings.slop;

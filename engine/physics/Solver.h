@@ -82,13 +82,14 @@ private:
     void sweep(const std::vector<SolverPair>& pairs, const std::vector<ColliderRecord>& colliders,
                const SolverSettings& settings);
 
-    std::vector<Link> links_;     // per pair
-    std::vector<Vec2> position_;  // per body slot, the working copy
-    std::vector<Vec2> start_;     // per body slot, where the broad phase saw it
-    std::vector<uint32_t> rank_;  // per body slot, kUnset when not in any pair
-    std::vector<uint32_t> root_;  // per body slot: where the walk that reached it began
-    std::vector<Aabb> rootBox_;   // per root body: the bounds distances are measured from
-    std::vector<float> key_;      // per body slot: squared distance to its root's bounds
+    std::vector<Link> links_;       // per pair
+    std::vector<Vec2> position_;    // per body slot, the working copy
+    std::vector<Vec2> start_;       // per body slot, where the broad phase saw it
+    std::vector<uint8_t> movable_;  // per body slot: contacts move it (dynamic)
+    std::vector<uint32_t> rank_;    // per body slot, kUnset when not in any pair
+    std::vector<uint32_t> root_;    // per body slot: where the walk that reached it began
+    std::vector<Aabb> rootBox_;     // per root body: the bounds distances are measured from
+    std::vector<float> key_;        // per body slot: squared distance to its root's bounds
     std::vector<uint32_t> scratch_;
     std::array<uint32_t, 2049> buckets_{};  // radix sort counts, 11 bits a digit
     std::vector<uint32_t> first_;           // per body slot: offsets into byBody_
