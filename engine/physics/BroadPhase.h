@@ -39,8 +39,10 @@ public:
     const Aabb& boundsOf(uint32_t proxy) const { return proxies_[proxy].box; }
 
     // Calls f(proxyA, proxyB) once for every pair of proxies whose bounds overlap. proxyA is the proxy
-    // that found the pair: the one of the finer level; of the same level, the lower index, except in
-    // the array of the finest level, where it is the one further left (or further down).
+    // that found the pair: the one of the finer level; of the same level, the lower index. The array of
+    // the finest level, when there is one, goes first, cell by cell, each pair found by the proxy
+    // further left (or, in one cell, the lower index); then the rest, grouped by the finder in index
+    // order.
     template <typename F>
     void forEachPair(F&& f) const;
     // Calls f(proxy) once for every proxy whose bounds overlap `box`.
@@ -110,29 +112,37 @@ private:
 
 template <typename F>
 void BroadPhase::forEachPair(F&& f) const {
-    const uint32_t n = static_cast<uint32_t>(proxies_.size());
-    for (uint32_t i = 0; i < n; ++i) {
-        const Proxy& p = proxies_[i];
-        int firstLevel = p.level;
-        if (p.level == 0 && dense_) {
-            firstLevel = 1;
-            const int32_t cx = denseCell_[i] % denseW_;
-            const int32_t cy = denseCell_[i] / denseW_;
-            // Half the neighbourhood: its own cell (later proxies only), the cell above and the three to
-            // the right. A pair across two cells is then seen from exactly one of them.
-            constexpr int32_t kNeighbours[5][2] = {{0, 0}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};
-            for (const auto& [dx, dy] : kNeighbours) {
-                const int32_t x = cx + dx;
-                const int32_t y = cy + dy;
-                if (x >= denseW_ || y < 0 || y >= denseH_) continue;
-                const uint32_t cell = static_cast<uint32_t>(y * denseW_ + x);
-                const bool own = dx == 0 && dy == 0;
-                for (uint32_t k = denseStart_[cell]; k < denseStart_[cell + 1]; ++k) {
-                    uint32_t j = denseItems_[k];
-                    if ((!own || j > i) && p.box.overlaps(proxies_[j].box)) f(i, j);
+    if (dense_) {
+        // Cell by cell, so that neighbours are read from memory together. Half the neighbourhood: the
+        // cell itself (later proxies only), the cell above and the three to the right; a pair across
+        // two cells is then seen from exactly one of them.
+        constexpr int32_t kNeighbours[4][2] = {{0, 1}, {1, -1}, {1, 0}, {1, 1}};
+        for (int32_t cy = 0; cy < denseH_; ++cy) {
+            for (int32_t cx = 0; cx < denseW_; ++cx) {
+                const uint32_t own = static_cast<uint32_t>(cy * denseW_ + cx);
+                for (uint32_t k = denseStart_[own]; k < denseStart_[own + 1]; ++k) {
+                    const uint32_t i = denseItems_[k];
+                    const Aabb& box = proxies_[i].box;
+                    for (uint32_t m = k + 1; m < denseStart_[own + 1]; ++m) {
+                        if (box.overlaps(proxies_[denseItems_[m]].box)) f(i, denseItems_[m]);
+                    }
+                    for (const auto& [dx, dy] : kNeighbours) {
+                        const int32_t x = cx + dx;
+                        const int32_t y = cy + dy;
+                        if (x >= denseW_ || y < 0 || y >= denseH_) continue;
+                        const uint32_t cell = static_cast<uint32_t>(y * denseW_ + x);
+                        for (uint32_t m = denseStart_[cell]; m < denseStart_[cell + 1]; ++m) {
+                            if (box.overlaps(proxies_[denseItems_[m]].box)) f(i, denseItems_[m]);
+                        }
+                    }
                 }
             }
         }
+    }
+    const uint32_t n = static_cast<uint32_t>(proxies_.size());
+    for (uint32_t i = 0; i < n; ++i) {
+        const Proxy& p = proxies_[i];
+        const int firstLevel = p.level == 0 && dense_ ? 1 : p.level;
         for (int level = firstLevel; level < kLevels; ++level) {
             if ((levelsUsed_ >> level & 1u) == 0) continue;
             float inv = invCellSize_[level];
