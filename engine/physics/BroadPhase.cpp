@@ -117,9 +117,13 @@ bool BroadPhase::buildDense() {
     for (size_t c = 1; c < denseStart_.size(); ++c)
         denseStart_[c] += denseStart_[c - 1];
     denseItems_.resize(count);
+    denseBoxes_.resize(count);
     entrySlots_.assign(denseStart_.begin(), denseStart_.end() - 1);  // a running cursor per cell
     for (uint32_t i = 0; i < proxies_.size(); ++i) {
-        if (proxies_[i].level == 0) denseItems_[entrySlots_[denseCell_[i]]++] = i;
+        if (proxies_[i].level != 0) continue;
+        uint32_t at = entrySlots_[denseCell_[i]]++;
+        denseItems_[at] = i;
+        denseBoxes_[at] = proxies_[i].box;
     }
     entrySlots_.clear();
     return true;

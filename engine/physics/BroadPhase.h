@@ -104,6 +104,7 @@ private:
     int32_t denseH_ = 0;
     std::vector<uint32_t> denseStart_;  // per array cell, where its proxies start in denseItems_
     std::vector<uint32_t> denseItems_;  // finest-level proxies by cell, ascending within a cell
+    std::vector<Aabb> denseBoxes_;      // their bounds, in the same order
     std::vector<uint32_t> denseCell_;   // per proxy: its array cell (finest level only)
     uint32_t buildStamp_ = 0;
     uint32_t queryStamp_ = 0;
@@ -122,9 +123,9 @@ void BroadPhase::forEachPair(F&& f) const {
                 const uint32_t own = static_cast<uint32_t>(cy * denseW_ + cx);
                 for (uint32_t k = denseStart_[own]; k < denseStart_[own + 1]; ++k) {
                     const uint32_t i = denseItems_[k];
-                    const Aabb& box = proxies_[i].box;
+                    const Aabb box = denseBoxes_[k];
                     for (uint32_t m = k + 1; m < denseStart_[own + 1]; ++m) {
-                        if (box.overlaps(proxies_[denseItems_[m]].box)) f(i, denseItems_[m]);
+                        if (box.overlaps(denseBoxes_[m])) f(i, denseItems_[m]);
                     }
                     for (const auto& [dx, dy] : kNeighbours) {
                         const int32_t x = cx + dx;
@@ -132,7 +133,7 @@ void BroadPhase::forEachPair(F&& f) const {
                         if (x >= denseW_ || y < 0 || y >= denseH_) continue;
                         const uint32_t cell = static_cast<uint32_t>(y * denseW_ + x);
                         for (uint32_t m = denseStart_[cell]; m < denseStart_[cell + 1]; ++m) {
-                            if (box.overlaps(proxies_[denseItems_[m]].box)) f(i, denseItems_[m]);
+                            if (box.overlaps(denseBoxes_[m])) f(i, denseItems_[m]);
                         }
                     }
                 }
