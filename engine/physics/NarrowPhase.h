@@ -18,6 +18,10 @@ struct Manifold {
 // same every run, when two centres coincide.
 Manifold collide(const WorldShape& a, const WorldShape& b, uint32_t tieBreak);
 
+// Two unturned boxes whose centres lie `d` apart (second minus first) and whose half extents add up
+// to `halfSum`: the shallower axis parts them.
+Manifold alignedBoxes(Vec2 d, Vec2 halfSum);
+
 // True when the shapes touch or overlap.
 bool overlaps(const WorldShape& a, const WorldShape& b);
 

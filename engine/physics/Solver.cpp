@@ -215,18 +215,8 @@ Manifold Solver::measure(uint32_t pair, const SolverPair& p,
             m.depth = l.extent.x - dist;
             return m;
         }
-        case Kind::AlignedBoxes: {
-            float ox = l.extent.x - std::abs(d.x);
-            float oy = l.extent.y - std::abs(d.y);
-            if (ox <= oy) {
-                m.normal = {signOf(d.x), 0.f};
-                m.depth = ox;
-            } else {
-                m.normal = {0.f, signOf(d.y)};
-                m.depth = oy;
-            }
-            return m;
-        }
+        case Kind::AlignedBoxes:
+            return alignedBoxes(d, l.extent);
         case Kind::General:
             break;
     }
