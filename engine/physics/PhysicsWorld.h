@@ -18,7 +18,7 @@ namespace engine {
 struct PhysicsSettings {
     Vec2 gravity{0.f, -9.81f};
     float cellSize = 2.f;        // broad-phase cell of the finest level: about the size of a monster
-    int positionIterations = 1;  // mass-weighted separation passes per step
+    int positionIterations = 1;  // mass-weighted separation passes per step (pairs of unequal mass)
     int shockPasses = 1;         // inside-out sweeps after them, each body moved clear of those below
     float relaxation = 0.8f;     // part of an overlap removed per pass
     float linearSlop = 0.005f;   // overlap left between resting bodies so they stay in contact

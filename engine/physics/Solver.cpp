@@ -228,6 +228,9 @@ void Solver::massPass(std::vector<SolverPair>& pairs, const std::vector<Collider
                       const SolverSettings& settings, float relaxation, bool first) {
     for (uint32_t index : order_) {
         SolverPair& p = pairs[index];
+        // Between equals the sweep alone decides, and decides better: a pile stays tighter without
+        // this pass's back and forth.
+        if (p.shareA == p.shareB) continue;
         Manifold m = measure(index, p, colliders);
         if (first && m.depth > 0.f) p.touched = true;
         float excess = m.depth - settings.slop;
@@ -268,7 +271,7 @@ Manifold Solver::outwardAxis(uint32_t pair, bool isB, Vec2 outward, Manifold m) 
     return dot(other.normal, outward) * side > 0.f ? other : m;
 }
 
-void Solver::sweep(const std::vector<SolverPair>& pairs, const std::vector<ColliderRecord>& colliders,
+void Solver::sweep(std::vector<SolverPair>& pairs, const std::vector<ColliderRecord>& colliders,
                    const SolverSettings& settings) {
     const float reach2 = settings.maxDisplacement * settings.maxDisplacement;
     for (uint32_t b : visit_) {
@@ -285,9 +288,10 @@ void Solver::sweep(const std::vector<SolverPair>& pairs, const std::vector<Colli
         for (int iteration = 0; iteration < kLocalIterations; ++iteration) {
             bool moved = false;
             for (uint32_t index : below_) {
-                const SolverPair& p = pairs[index];
+                SolverPair& p = pairs[index];
                 bool isB = links_[index].b == b;
                 Manifold m = measure(index, p, colliders);
+                if (iteration == 0 && m.depth > 0.f) p.touched = true;
                 if (links_[index].kind == Kind::AlignedBoxes) m = outwardAxis(index, isB, outward, m);
                 float excess = m.depth - settings.slop;
                 // A pair just put right reads back a rounding error deep: no cause for another look.
@@ -314,9 +318,9 @@ void Solver::separate(std::vector<SolverPair>& pairs, std::vector<BodyRecord>& b
     rank(pairs, bodies, colliders);
     for (int pass = 0; pass < settings.iterations; ++pass)
         massPass(pairs, colliders, settings, settings.relaxation, pass == 0);
-    if (settings.iterations <= 0) {  // no pass noted which pairs touched
+    if (settings.shockPasses <= 0) {  // no sweep notes which pairs touched
         for (uint32_t i = 0; i < pairs.size(); ++i)
-            pairs[i].touched = measure(i, pairs[i], colliders).depth > 0.f;
+            pairs[i].touched = pairs[i].touched || measure(i, pairs[i], colliders).depth > 0.f;
     }
     for (int pass = 0; pass < settings.shockPasses; ++pass)
         sweep(pairs, colliders, settings);

@@ -37,12 +37,12 @@ struct SolverSettings {
 // mass-weighted passes move a correction only a few bodies along, so the middle of the pile would stay
 // squeezed into itself. The separation therefore ranks the bodies of every touching group from what
 // holds it up: static and kinematic bodies, or, for a crowd touching none, its heaviest body nearest
-// its middle; the others go by their distance to that. A first pass pushes by mass, pairs from the
-// inside out. Then comes the inside-out sweep, a form of shock propagation (Guendelman et al. 2003)
-// without ties: body by body in rank order, each is moved clear of its lower-ranked neighbours, which
-// hold still. As distance to a box is convex, no body has only nearer neighbours all round it, so one
-// sweep leaves nearly every body clear of all those ranked below it, however deep the pile; boxes part
-// along an axis that leads outwards, or they would jam. A body moves at most `maxDisplacement` per step,
+// its middle; the others go by their distance to that. A first pass pushes pairs of unequal mass
+// apart by mass, from the inside out. Then comes the inside-out sweep, a form of shock propagation
+// (Guendelman et al. 2003) without ties: body by body in rank order, each is moved clear of its lower-ranked
+// neighbours, which hold still. As distance to a box is convex, no body has only nearer neighbours all round
+// it, so one sweep leaves nearly every body clear of all those ranked below it, however deep the pile; boxes
+// part along an axis that leads outwards, or they would jam. A body moves at most `maxDisplacement` per step,
 // the distance the broad phase looked for pairs, so that no pair it did not list can come to overlap.
 // No impulses are stored, so a pile settles instead of building up energy; contacts do not turn bodies.
 class Solver {
@@ -79,7 +79,7 @@ private:
     Manifold outwardAxis(uint32_t pair, bool isB, Vec2 outward, Manifold m) const;
     void massPass(std::vector<SolverPair>& pairs, const std::vector<ColliderRecord>& colliders,
                   const SolverSettings& settings, float relaxation, bool first);
-    void sweep(const std::vector<SolverPair>& pairs, const std::vector<ColliderRecord>& colliders,
+    void sweep(std::vector<SolverPair>& pairs, const std::vector<ColliderRecord>& colliders,
                const SolverSettings& settings);
 
     std::vector<Link> links_;       // per pair

@@ -125,11 +125,11 @@ TEST_F(Crowd, APressingHordeStaysApart) {
         float tolerance;
     };
     const Case cases[] = {
-        {"circles moved by code", false, Drive::ByCode, 0.15f},
-        {"circles moved by velocity", false, Drive::ByVelocity, 0.15f},
+        {"circles moved by code", false, Drive::ByCode, 0.08f},
+        {"circles moved by velocity", false, Drive::ByVelocity, 0.08f},
         // Aligned boxes part along an axis only, and now and then jam where arrivals wedge in.
-        {"boxes moved by code", true, Drive::ByCode, 0.3f},
-        {"boxes moved by velocity", true, Drive::ByVelocity, 0.3f},
+        {"boxes moved by code", true, Drive::ByCode, 0.15f},
+        {"boxes moved by velocity", true, Drive::ByVelocity, 0.15f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -145,7 +145,7 @@ TEST_F(Crowd, APressingHordeStaysApart) {
             sum += o;
         }
         EXPECT_LT(worst, c.tolerance);
-        EXPECT_LT(sum / 40.f, 0.06f);
+        EXPECT_LT(sum / 40.f, 0.03f);
     }
 }
 
