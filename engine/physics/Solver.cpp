@@ -31,6 +31,7 @@ WorldShape placedAt(const ColliderRecord& c, Vec2 bodyPosition) {
 void Solver::prepare(const std::vector<SolverPair>& pairs, const std::vector<BodyRecord>& bodies,
                      const std::vector<ColliderRecord>& colliders) {
     position_.resize(bodies.size());
+    velocity_.resize(bodies.size());
     movable_.resize(bodies.size());
     for (size_t i = 0; i < bodies.size(); ++i) {
         position_[i] = bodies[i].position;
@@ -331,16 +332,18 @@ void Solver::separate(std::vector<SolverPair>& pairs, std::vector<BodyRecord>& b
 void Solver::removeApproachVelocity(std::vector<SolverPair>& pairs, std::vector<BodyRecord>& bodies,
                                     const std::vector<ColliderRecord>& colliders, float skin) {
     if (pairs.empty()) return;
-    // The links and positions of separate() still hold, refreshed for bodies moved since.
-    for (uint32_t b : visit_)
+    // The links of separate() still hold; positions and velocities are read again in packed form.
+    for (uint32_t b : visit_) {
         position_[b] = bodies[b].position;
+        velocity_[b] = {bodies[b].velocity, bodies[b].invMass};
+    }
     for (uint32_t i = 0; i < pairs.size(); ++i) {
         SolverPair& p = pairs[i];
         Manifold m = measure(i, p, colliders);
         if (m.depth < -skin) continue;
         p.touched = true;
-        BodyRecord& a = bodies[p.bodyA];
-        BodyRecord& b = bodies[p.bodyB];
+        Motion& a = velocity_[p.bodyA];
+        Motion& b = velocity_[p.bodyB];
         float approach = dot(b.velocity - a.velocity, m.normal);
         if (approach >= 0.f) continue;
         float inv = a.invMass + b.invMass;
@@ -349,6 +352,8 @@ void Solver::removeApproachVelocity(std::vector<SolverPair>& pairs, std::vector<
         a.velocity -= m.normal * (j * a.invMass);
         b.velocity += m.normal * (j * b.invMass);
     }
+    for (uint32_t b : visit_)
+        bodies[b].velocity = velocity_[b].velocity;
 }
 
 }  // namespace engine::physics

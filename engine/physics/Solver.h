@@ -82,9 +82,15 @@ private:
     void sweep(std::vector<SolverPair>& pairs, const std::vector<ColliderRecord>& colliders,
                const SolverSettings& settings);
 
+    struct Motion {
+        Vec2 velocity;
+        float invMass;
+    };
+
     std::vector<Link> links_;       // per pair
     std::vector<Vec2> position_;    // per body slot, the working copy
     std::vector<Vec2> start_;       // per body slot, where the broad phase saw it
+    std::vector<Motion> velocity_;  // per body slot, for removeApproachVelocity
     std::vector<uint8_t> movable_;  // per body slot: contacts move it (dynamic)
     std::vector<uint32_t> rank_;    // per body slot, kUnset when not in any pair
     std::vector<uint32_t> root_;    // per body slot: where the walk that reached it began
