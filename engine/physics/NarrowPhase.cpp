@@ -213,20 +213,6 @@ bool sweptBoxBox(const WorldShape& a, Vec2 m, const WorldShape& b) {
 
 }  // namespace
 
-Manifold alignedBoxes(Vec2 d, Vec2 halfSum) {
-    float ox = halfSum.x - std::abs(d.x);
-    float oy = halfSum.y - std::abs(d.y);
-    Manifold m;
-    if (ox <= oy) {
-        m.normal = {signOf(d.x), 0.f};
-        m.depth = ox;
-    } else {
-        m.normal = {0.f, signOf(d.y)};
-        m.depth = oy;
-    }
-    return m;
-}
-
 Manifold collide(const WorldShape& a, const WorldShape& b, uint32_t tieBreak) {
     if (a.kind == ShapeKind::Circle) {
         return b.kind == ShapeKind::Circle ? circleCircle(a, b, tieBreak) : circleBox(a, b, tieBreak);
