@@ -65,8 +65,7 @@ void Solver::walkFrom(size_t head) {
     for (; head < visit_.size(); ++head) {
         uint32_t b = visit_[head];
         for (uint32_t k = first_[b]; k < first_[b + 1]; ++k) {
-            const Link& l = links_[byBody_[k]];
-            uint32_t o = l.a == b ? l.b : l.a;
+            uint32_t o = byBody_[k].other;
             if (rank_[o] != kUnvisited) continue;
             rank_[o] = kSeen;
             root_[o] = root_[b];
@@ -112,8 +111,8 @@ void Solver::rank(const std::vector<SolverPair>& pairs, const std::vector<BodyRe
     byBody_.resize(first_[n]);
     counts_.assign(first_.begin(), first_.end() - 1);  // a running cursor per body
     for (uint32_t i = 0; i < links_.size(); ++i) {
-        byBody_[counts_[links_[i].a]++] = i;
-        byBody_[counts_[links_[i].b]++] = i;
+        byBody_[counts_[links_[i].a]++] = {links_[i].b, i};
+        byBody_[counts_[links_[i].b]++] = {links_[i].a, i};
     }
     // What holds the pile up: bodies that contacts do not move, in slot order, each with the bounds of
     // its colliders that meet the crowd.
@@ -128,7 +127,7 @@ void Solver::rank(const std::vector<SolverPair>& pairs, const std::vector<BodyRe
         visit_.push_back(b);
         bool any = false;
         for (uint32_t k = first_[b]; k < first_[b + 1]; ++k) {
-            const SolverPair& p = pairs[byBody_[k]];
+            const SolverPair& p = pairs[byBody_[k].pair];
             const Aabb& box = colliders[p.bodyA == b ? p.colliderA : p.colliderB].bounds;
             rootBox_[b] = any ? rootBox_[b].merged(box) : box;
             any = true;
@@ -147,8 +146,7 @@ void Solver::rank(const std::vector<SolverPair>& pairs, const std::vector<BodyRe
             uint32_t b = members_[head];
             middle += position_[b];
             for (uint32_t k = first_[b]; k < first_[b + 1]; ++k) {
-                const Link& l = links_[byBody_[k]];
-                uint32_t o = l.a == b ? l.b : l.a;
+                uint32_t o = byBody_[k].other;
                 if (rank_[o] != kUnvisited) continue;
                 rank_[o] = kSeen;
                 members_.push_back(o);
@@ -280,9 +278,7 @@ void Solver::sweep(std::vector<SolverPair>& pairs, const std::vector<ColliderRec
         if (!movable_[b]) continue;
         below_.clear();
         for (uint32_t k = first_[b]; k < first_[b + 1]; ++k) {
-            uint32_t index = byBody_[k];
-            const Link& l = links_[index];
-            if (rank_[l.b == b ? l.a : l.b] < rank_[b]) below_.push_back(index);
+            if (rank_[byBody_[k].other] < rank_[b]) below_.push_back(byBody_[k].pair);
         }
         if (below_.empty()) continue;
         const Vec2 outward = outwardOf(b);

@@ -99,8 +99,12 @@ private:
     std::vector<uint32_t> scratch_;
     std::array<uint32_t, 2049> buckets_{};  // radix sort counts, 11 bits a digit
     std::vector<uint32_t> first_;           // per body slot: offsets into byBody_
-    std::vector<uint32_t> byBody_;          // pair indices of each body
-    std::vector<uint32_t> visit_;           // body slots in rank order
+    struct Neighbour {
+        uint32_t other;  // body slot
+        uint32_t pair;
+    };
+    std::vector<Neighbour> byBody_;  // the pairs of each body
+    std::vector<uint32_t> visit_;    // body slots in rank order
     std::vector<uint32_t> members_;
     std::vector<uint32_t> below_;  // pairs of the body being swept with lower-ranked ones
     std::vector<uint32_t> order_;  // pair indices, by the rank of their lower-ranked body
