@@ -200,25 +200,9 @@ void Solver::rank(const std::vector<SolverPair>& pairs, const std::vector<BodyRe
         order_[counts_[std::min(rank_[links_[i].a], rank_[links_[i].b])]++] = i;
 }
 
-Manifold Solver::measure(uint32_t pair, const SolverPair& p,
-                         const std::vector<ColliderRecord>& colliders) const {
+Manifold Solver::measureGeneral(uint32_t pair, const SolverPair& p,
+                                const std::vector<ColliderRecord>& colliders) const {
     const Link& l = links_[pair];
-    Vec2 d = position_[l.b] - position_[l.a] + l.offset;
-    Manifold m;
-    switch (l.kind) {
-        case Kind::Circles: {
-            float dist2 = d.sqrLength();
-            if (dist2 <= 1e-12f) break;  // coincident: the general test picks a normal
-            float dist = std::sqrt(dist2);
-            m.normal = d / dist;
-            m.depth = l.extent.x - dist;
-            return m;
-        }
-        case Kind::AlignedBoxes:
-            return alignedBoxes(d, l.extent);
-        case Kind::General:
-            break;
-    }
     return collide(placedAt(colliders[p.colliderA], position_[l.a]),
                    placedAt(colliders[p.colliderB], position_[l.b]), p.tieBreak);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -74,7 +75,22 @@ private:
               const std::vector<ColliderRecord>& colliders);
     void walkFrom(size_t head);
     void sortByKey(size_t begin);
-    Manifold measure(uint32_t pair, const SolverPair& p, const std::vector<ColliderRecord>& colliders) const;
+    // Circles and unturned boxes here, inline, for the inner loops; the rest by the narrow phase.
+    Manifold measure(uint32_t pair, const SolverPair& p, const std::vector<ColliderRecord>& colliders) const {
+        const Link& l = links_[pair];
+        Vec2 d = position_[l.b] - position_[l.a] + l.offset;
+        if (l.kind == Kind::AlignedBoxes) return alignedBoxes(d, l.extent);
+        if (l.kind == Kind::Circles) {
+            float dist2 = d.sqrLength();
+            if (dist2 > 1e-12f) {  // coincident: the narrow phase picks a normal
+                float dist = std::sqrt(dist2);
+                return {d / dist, l.extent.x - dist};
+            }
+        }
+        return measureGeneral(pair, p, colliders);
+    }
+    Manifold measureGeneral(uint32_t pair, const SolverPair& p,
+                            const std::vector<ColliderRecord>& colliders) const;
     Vec2 outwardOf(uint32_t body) const;  // from its root's bounds to it
     Manifold outwardAxis(uint32_t pair, bool isB, Vec2 outward, Manifold m) const;
     void massPass(std::vector<SolverPair>& pairs, const std::vector<ColliderRecord>& colliders,
