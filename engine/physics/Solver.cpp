@@ -214,7 +214,7 @@ void Solver::massPass(std::vector<SolverPair>& pairs, const std::vector<Collider
         // Between equals the sweep alone decides, and decides better: a pile stays tighter without
         // this pass's back and forth.
         if (p.shareA == p.shareB) continue;
-        Manifold m = measure(index, p, colliders);
+        Manifold m = measure(index, pairs, colliders);
         if (first && m.depth > 0.f) p.touched = true;
         float excess = m.depth - settings.slop;
         if (excess <= 0.f) continue;
@@ -254,7 +254,7 @@ Manifold Solver::outwardAxis(uint32_t pair, bool isB, Vec2 outward, Manifold m) 
     return dot(other.normal, outward) * side > 0.f ? other : m;
 }
 
-void Solver::sweep(std::vector<SolverPair>& pairs, const std::vector<ColliderRecord>& colliders,
+void Solver::sweep(const std::vector<SolverPair>& pairs, const std::vector<ColliderRecord>& colliders,
                    const SolverSettings& settings) {
     const float reach2 = settings.maxDisplacement * settings.maxDisplacement;
     for (uint32_t b : visit_) {
@@ -269,10 +269,9 @@ void Solver::sweep(std::vector<SolverPair>& pairs, const std::vector<ColliderRec
         for (int iteration = 0; iteration < kLocalIterations; ++iteration) {
             bool moved = false;
             for (uint32_t index : below_) {
-                SolverPair& p = pairs[index];
                 bool isB = links_[index].b == b;
-                Manifold m = measure(index, p, colliders);
-                if (iteration == 0 && m.depth > 0.f) p.touched = true;
+                Manifold m = measure(index, pairs, colliders);
+                if (iteration == 0 && m.depth > 0.f) touched_[index] = 1;
                 if (links_[index].kind == Kind::AlignedBoxes) m = outwardAxis(index, isB, outward, m);
                 float excess = m.depth - settings.slop;
                 // A pair just put right reads back a rounding error deep: no cause for another look.
@@ -301,10 +300,13 @@ void Solver::separate(std::vector<SolverPair>& pairs, std::vector<BodyRecord>& b
         massPass(pairs, colliders, settings, settings.relaxation, pass == 0);
     if (settings.shockPasses <= 0) {  // no sweep notes which pairs touched
         for (uint32_t i = 0; i < pairs.size(); ++i)
-            pairs[i].touched = pairs[i].touched || measure(i, pairs[i], colliders).depth > 0.f;
+            pairs[i].touched = pairs[i].touched || measure(i, pairs, colliders).depth > 0.f;
     }
+    touched_.assign(pairs.size(), 0);
     for (int pass = 0; pass < settings.shockPasses; ++pass)
         sweep(pairs, colliders, settings);
+    for (uint32_t i = 0; i < pairs.size(); ++i)
+        pairs[i].touched = pairs[i].touched || touched_[i] != 0;
     for (uint32_t b : visit_)
         bodies[b].position = position_[b];
 }
@@ -319,7 +321,7 @@ void Solver::removeApproachVelocity(std::vector<SolverPair>& pairs, std::vector<
     }
     for (uint32_t i = 0; i < pairs.size(); ++i) {
         SolverPair& p = pairs[i];
-        Manifold m = measure(i, p, colliders);
+        Manifold m = measure(i, pairs, colliders);
         if (m.depth < -skin) continue;
         p.touched = true;
         Motion& a = velocity_[p.bodyA];

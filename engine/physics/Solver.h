@@ -76,7 +76,8 @@ private:
     void walkFrom(size_t head);
     void sortByKey(size_t begin);
     // Circles and unturned boxes here, inline, for the inner loops; the rest by the narrow phase.
-    Manifold measure(uint32_t pair, const SolverPair& p, const std::vector<ColliderRecord>& colliders) const {
+    Manifold measure(uint32_t pair, const std::vector<SolverPair>& pairs,
+                     const std::vector<ColliderRecord>& colliders) const {
         const Link& l = links_[pair];
         Vec2 d = position_[l.b] - position_[l.a] + l.offset;
         if (l.kind == Kind::AlignedBoxes) return alignedBoxes(d, l.extent);
@@ -87,7 +88,7 @@ private:
                 return {d / dist, l.extent.x - dist};
             }
         }
-        return measureGeneral(pair, p, colliders);
+        return measureGeneral(pair, pairs[pair], colliders);
     }
     Manifold measureGeneral(uint32_t pair, const SolverPair& p,
                             const std::vector<ColliderRecord>& colliders) const;
@@ -95,7 +96,7 @@ private:
     Manifold outwardAxis(uint32_t pair, bool isB, Vec2 outward, Manifold m) const;
     void massPass(std::vector<SolverPair>& pairs, const std::vector<ColliderRecord>& colliders,
                   const SolverSettings& settings, float relaxation, bool first);
-    void sweep(std::vector<SolverPair>& pairs, const std::vector<ColliderRecord>& colliders,
+    void sweep(const std::vector<SolverPair>& pairs, const std::vector<ColliderRecord>& colliders,
                const SolverSettings& settings);
 
     struct Motion {
@@ -107,11 +108,13 @@ private:
     std::vector<Vec2> position_;    // per body slot, the working copy
     std::vector<Vec2> start_;       // per body slot, where the broad phase saw it
     std::vector<Motion> velocity_;  // per body slot, for removeApproachVelocity
-    std::vector<uint8_t> movable_;  // per body slot: contacts move it (dynamic)
-    std::vector<uint32_t> rank_;    // per body slot, kUnset when not in any pair
-    std::vector<uint32_t> root_;    // per body slot: where the walk that reached it began
-    std::vector<Aabb> rootBox_;     // per root body: the bounds distances are measured from
-    std::vector<float> key_;        // per body slot: squared distance to its root's bounds
+    std::vector<uint8_t> movable_;
+    std::vector<uint8_t>
+        touched_;  // per pair: the sweep found it overlapping  // per body slot: contacts move it (dynamic)
+    std::vector<uint32_t> rank_;  // per body slot, kUnset when not in any pair
+    std::vector<uint32_t> root_;  // per body slot: where the walk that reached it began
+    std::vector<Aabb> rootBox_;   // per root body: the bounds distances are measured from
+    std::vector<float> key_;      // per body slot: squared distance to its root's bounds
     std::vector<uint32_t> scratch_;
     std::array<uint32_t, 2049> buckets_{};  // radix sort counts, 11 bits a digit
     std::vector<uint32_t> first_;           // per body slot: offsets into byBody_
