@@ -189,15 +189,24 @@ void Solver::rank(const std::vector<SolverPair>& pairs, const std::vector<BodyRe
     sortByKey(holders);
     for (uint32_t i = 0; i < visit_.size(); ++i)
         rank_[visit_[i]] = i;
-    // Pairs by the rank of their inner body, so that the mass-weighted passes, too, work outwards.
+    // The pairs of unequal mass, by the rank of their inner body, so that the mass-weighted passes, too,
+    // work outwards. Between equals the sweep alone decides, and decides better: a pile stays tighter
+    // without that pass's back and forth.
+    order_.clear();
+    for (uint32_t i = 0; i < pairs.size(); ++i) {
+        if (pairs[i].shareA != pairs[i].shareB) order_.push_back(i);
+    }
+    if (order_.empty()) return;
     counts_.assign(visit_.size() + 1, 0);
-    for (const Link& l : links_)
-        ++counts_[std::min(rank_[l.a], rank_[l.b]) + 1];
+    auto inner = [this](uint32_t pair) { return std::min(rank_[links_[pair].a], rank_[links_[pair].b]); };
+    for (uint32_t i : order_)
+        ++counts_[inner(i) + 1];
     for (size_t i = 1; i < counts_.size(); ++i)
         counts_[i] += counts_[i - 1];
-    order_.resize(pairs.size());
-    for (uint32_t i = 0; i < links_.size(); ++i)
-        order_[counts_[std::min(rank_[links_[i].a], rank_[links_[i].b])]++] = i;
+    scratch_.resize(order_.size());
+    for (uint32_t i : order_)
+        scratch_[counts_[inner(i)]++] = i;
+    order_.swap(scratch_);
 }
 
 Manifold Solver::measureGeneral(uint32_t pair, const SolverPair& p,
@@ -211,9 +220,6 @@ void Solver::massPass(std::vector<SolverPair>& pairs, const std::vector<Collider
                       const SolverSettings& settings, float relaxation, bool first) {
     for (uint32_t index : order_) {
         SolverPair& p = pairs[index];
-        // Between equals the sweep alone decides, and decides better: a pile stays tighter without
-        // this pass's back and forth.
-        if (p.shareA == p.shareB) continue;
         Manifold m = measure(index, pairs, colliders);
         if (first && m.depth > 0.f) p.touched = true;
         float excess = m.depth - settings.slop;
