@@ -51,8 +51,9 @@ struct PhysicsStats {
 // a stable order: overlaps by collider registration slot, casts by distance then slot. Every list is
 // cleared and refilled in the caller's buffer, so a reused buffer makes queries allocation-free.
 //
-// Determinism: everything runs in slot order (bodies and colliders in the order they were added, slots
-// reused last-freed first), never in pointer or hash order, so the same inputs give the same results.
+// Determinism: everything runs in orders fixed by the inputs (slot order: bodies and colliders in the
+// order they were added, slots reused last-freed first; or the order of cells on the ground), never in
+// pointer or hash order, so the same inputs give the same results.
 // Steps allocate nothing once the buffers have grown to the crowd's size.
 class PhysicsWorld : public FrameSystem {
 public:

@@ -24,7 +24,7 @@ struct SolverPair {
 };
 
 struct SolverSettings {
-    int iterations = 1;            // mass-weighted passes over every pair
+    int iterations = 1;            // mass-weighted passes over the pairs of unequal mass
     int shockPasses = 1;           // inside-out sweeps after them (see Solver)
     float slop = 0.005f;           // overlap left in place, so that resting bodies stay in contact
     float maxCorrection = 0.2f;    // per pair in the mass-weighted passes
