@@ -49,13 +49,14 @@ BENCHMARK(BM_Box2DTurningHorde)
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
 
+// The CPU time of a case: these run on one thread, and other work on the machine inflates wall time.
 std::string name(const std::string& bench, int size) {
-    return fmt::format("{}/{}/iterations:{}", bench, size, bench == "BM_OurHorde" ? 100 : 20);
+    return fmt::format("{}/{}/iterations:{} cpu", bench, size, bench == "BM_OurHorde" ? 100 : 20);
 }
 
 const bool summaries = [] {
     for (int size : kSizes) {
-        bench::addSummary(fmt::format("horde {} per fixed step", size), [size](const auto& ns) {
+        bench::addSummary(fmt::format("horde {} per fixed step (CPU time)", size), [size](const auto& ns) {
             double ours = ns(name("BM_OurHorde", size));
             double fixed = ns(name("BM_Box2DHorde", size));
             double turning = ns(name("BM_Box2DTurningHorde", size));
