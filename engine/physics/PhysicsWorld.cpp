@@ -436,7 +436,8 @@ void PhysicsWorld::findPairs() {
     solverPairs_.clear();
     reportPairs_.clear();
     candidatePairs_ = 0;
-    broadPhase_.forEachPair([this](uint32_t pa, uint32_t pb) {
+    // Inlined: it runs once per candidate pair, tens of thousands of times a step.
+    broadPhase_.forEachPair([this](uint32_t pa, uint32_t pb) __attribute__((always_inline)) {
         ++candidatePairs_;
         const ProxyInfo* a = &proxyInfo_[pa];
         const ProxyInfo* b = &proxyInfo_[pb];
