@@ -241,23 +241,22 @@ Vec2 Solver::outwardOf(uint32_t body) const {
                               : 0.f};
 }
 
-Manifold Solver::outwardAxis(uint32_t pair, bool isB, Vec2 outward, Manifold m) const {
+Manifold Solver::outwardBoxes(const Link& l, bool isB, Vec2 outward) const {
     // Two aligned boxes part along either axis. The shallower one may push the body back towards its
     // root, and boxes pushed inwards jam against each other for good; the other axis then serves, as
     // one of the two always leads outwards from a neighbour nearer the root.
-    float side = isB ? 1.f : -1.f;  // the normal points from a to b
-    if (dot(m.normal, outward) * side >= 0.f) return m;
-    const Link& l = links_[pair];
     Vec2 d = position_[l.b] - position_[l.a] + l.offset;
-    Manifold other;
-    if (m.normal.x != 0.f) {
-        other.normal = {0.f, signOf(d.y)};
-        other.depth = l.extent.y - std::abs(d.y);
-    } else {
-        other.normal = {signOf(d.x), 0.f};
-        other.depth = l.extent.x - std::abs(d.x);
-    }
-    return dot(other.normal, outward) * side > 0.f ? other : m;
+    Manifold x{{signOf(d.x), 0.f}, l.extent.x - std::abs(d.x)};
+    Manifold y{{0.f, signOf(d.y)}, l.extent.y - std::abs(d.y)};
+    const float side = isB ? 1.f : -1.f;  // the normals point from a to b
+    const bool xOut = x.normal.x * outward.x * side > 0.f;
+    const bool yOut = y.normal.y * outward.y * side > 0.f;
+    const Manifold& shallow = x.depth <= y.depth ? x : y;
+    if (shallow.depth <= 0.f) return shallow;  // apart: nothing to choose
+    const Manifold& deep = x.depth <= y.depth ? y : x;
+    const bool shallowOut = &shallow == &x ? xOut || outward.x == 0.f : yOut || outward.y == 0.f;
+    const bool deepOut = &deep == &x ? xOut : yOut;
+    return shallowOut || !deepOut ? shallow : deep;
 }
 
 void Solver::sweep(const std::vector<SolverPair>& pairs, const std::vector<ColliderRecord>& colliders,
@@ -275,10 +274,11 @@ void Solver::sweep(const std::vector<SolverPair>& pairs, const std::vector<Colli
         for (int iteration = 0; iteration < kLocalIterations; ++iteration) {
             bool moved = false;
             for (uint32_t index : below_) {
-                bool isB = links_[index].b == b;
-                Manifold m = measure(index, pairs, colliders);
+                const Link& l = links_[index];
+                const bool isB = l.b == b;
+                Manifold m = l.kind == Kind::AlignedBoxes ? outwardBoxes(l, isB, outward)
+                                                          : measure(index, pairs, colliders);
                 if (iteration == 0 && m.depth > 0.f) touched_[index] = 1;
-                if (links_[index].kind == Kind::AlignedBoxes) m = outwardAxis(index, isB, outward, m);
                 float excess = m.depth - settings.slop;
                 // A pair just put right reads back a rounding error deep: no cause for another look.
                 if (excess <= kSettled) continue;

@@ -93,7 +93,8 @@ private:
     Manifold measureGeneral(uint32_t pair, const SolverPair& p,
                             const std::vector<ColliderRecord>& colliders) const;
     Vec2 outwardOf(uint32_t body) const;  // from its root's bounds to it
-    Manifold outwardAxis(uint32_t pair, bool isB, Vec2 outward, Manifold m) const;
+    // Two unturned boxes, parted along an axis that leads `isB`'s body outwards where one does.
+    Manifold outwardBoxes(const Link& l, bool isB, Vec2 outward) const;
     void massPass(std::vector<SolverPair>& pairs, const std::vector<ColliderRecord>& colliders,
                   const SolverSettings& settings, float relaxation, bool first);
     void sweep(const std::vector<SolverPair>& pairs, const std::vector<ColliderRecord>& colliders,

@@ -127,9 +127,8 @@ TEST_F(Crowd, APressingHordeStaysApart) {
     const Case cases[] = {
         {"circles moved by code", false, Drive::ByCode, 0.08f},
         {"circles moved by velocity", false, Drive::ByVelocity, 0.08f},
-        // Aligned boxes part along an axis only, and now and then jam where arrivals wedge in.
-        {"boxes moved by code", true, Drive::ByCode, 0.15f},
-        {"boxes moved by velocity", true, Drive::ByVelocity, 0.15f},
+        {"boxes moved by code", true, Drive::ByCode, 0.08f},
+        {"boxes moved by velocity", true, Drive::ByVelocity, 0.08f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
