@@ -569,12 +569,12 @@ void PhysicsWorld::fixedStep(float dt) {
     findPairs();
     stopTunnelling();
     SolverSettings solver{settings_.positionIterations, settings_.shockPasses, settings_.linearSlop,
-                          settings_.maxCorrection,      settings_.relaxation,  settings_.contactMargin};
+                          settings_.maxCorrection,      settings_.relaxation,  settings_.contactMargin,
+                          2.f * settings_.linearSlop};
     for (BodyRecord& b : bodies_)
         b.solvedFrom = b.position;
     solver_.separate(solverPairs_, bodies_, colliders_, solver);
     placeColliders(true);
-    solver_.removeApproachVelocity(solverPairs_, bodies_, colliders_, 2.f * settings_.linearSlop);
     listContacts();
     writeBack();
 }

@@ -35,6 +35,7 @@ void Solver::prepare(const std::vector<SolverPair>& pairs, const std::vector<Bod
     movable_.resize(bodies.size());
     for (size_t i = 0; i < bodies.size(); ++i) {
         position_[i] = bodies[i].position;
+        velocity_[i] = {bodies[i].velocity, bodies[i].invMass};
         movable_[i] = bodies[i].invMass > 0.f;
     }
     start_ = position_;
@@ -259,8 +260,8 @@ Manifold Solver::outwardBoxes(const Link& l, bool isB, Vec2 outward) const {
     return shallowOut || !deepOut ? shallow : deep;
 }
 
-void Solver::sweep(const std::vector<SolverPair>& pairs, const std::vector<ColliderRecord>& colliders,
-                   const SolverSettings& settings) {
+void Solver::sweep(const std::vector<ColliderRecord>& colliders, const SolverSettings& settings, bool last,
+                   const std::vector<SolverPair>& pairs) {
     const float reach2 = settings.maxDisplacement * settings.maxDisplacement;
     for (uint32_t b : visit_) {
         // Only a body contacts move, and only against what is ranked below it.
@@ -294,6 +295,11 @@ void Solver::sweep(const std::vector<SolverPair>& pairs, const std::vector<Colli
                 break;
             }
         }
+        // The body and all below it are where they stay this step.
+        if (last) {
+            for (uint32_t index : below_)
+                removeApproachVelocity(index, pairs, colliders, settings.skin);
+        }
     }
 }
 
@@ -304,44 +310,33 @@ void Solver::separate(std::vector<SolverPair>& pairs, std::vector<BodyRecord>& b
     rank(pairs, bodies, colliders);
     for (int pass = 0; pass < settings.iterations; ++pass)
         massPass(pairs, colliders, settings, settings.relaxation, pass == 0);
-    if (settings.shockPasses <= 0) {  // no sweep notes which pairs touched
-        for (uint32_t i = 0; i < pairs.size(); ++i)
-            pairs[i].touched = pairs[i].touched || measure(i, pairs, colliders).depth > 0.f;
-    }
     touched_.assign(pairs.size(), 0);
-    for (int pass = 0; pass < settings.shockPasses; ++pass)
-        sweep(pairs, colliders, settings);
+    const int sweeps = std::max(1, settings.shockPasses);
+    for (int pass = 0; pass < sweeps; ++pass)
+        sweep(colliders, settings, pass == sweeps - 1, pairs);
     for (uint32_t i = 0; i < pairs.size(); ++i)
         pairs[i].touched = pairs[i].touched || touched_[i] != 0;
-    for (uint32_t b : visit_)
+    for (uint32_t b : visit_) {
         bodies[b].position = position_[b];
+        bodies[b].velocity = velocity_[b].velocity;
+    }
 }
 
-void Solver::removeApproachVelocity(std::vector<SolverPair>& pairs, std::vector<BodyRecord>& bodies,
+void Solver::removeApproachVelocity(uint32_t pair, const std::vector<SolverPair>& pairs,
                                     const std::vector<ColliderRecord>& colliders, float skin) {
-    if (pairs.empty()) return;
-    // The links of separate() still hold; positions and velocities are read again in packed form.
-    for (uint32_t b : visit_) {
-        position_[b] = bodies[b].position;
-        velocity_[b] = {bodies[b].velocity, bodies[b].invMass};
-    }
-    for (uint32_t i = 0; i < pairs.size(); ++i) {
-        SolverPair& p = pairs[i];
-        Manifold m = measure(i, pairs, colliders);
-        if (m.depth < -skin) continue;
-        p.touched = true;
-        Motion& a = velocity_[p.bodyA];
-        Motion& b = velocity_[p.bodyB];
-        float approach = dot(b.velocity - a.velocity, m.normal);
-        if (approach >= 0.f) continue;
-        float inv = a.invMass + b.invMass;
-        if (inv <= 0.f) continue;
-        float j = -approach / inv;
-        a.velocity -= m.normal * (j * a.invMass);
-        b.velocity += m.normal * (j * b.invMass);
-    }
-    for (uint32_t b : visit_)
-        bodies[b].velocity = velocity_[b].velocity;
+    Manifold m = measure(pair, pairs, colliders);
+    if (m.depth < -skin) return;
+    touched_[pair] = 1;
+    const Link& l = links_[pair];
+    Motion& a = velocity_[l.a];
+    Motion& b = velocity_[l.b];
+    float approach = dot(b.velocity - a.velocity, m.normal);
+    if (approach >= 0.f) return;
+    float inv = a.invMass + b.invMass;
+    if (inv <= 0.f) return;
+    float j = -approach / inv;
+    a.velocity -= m.normal * (j * a.invMass);
+    b.velocity += m.normal * (j * b.invMass);
 }
 
 }  // namespace engine::physics

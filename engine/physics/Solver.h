@@ -25,11 +25,12 @@ struct SolverPair {
 
 struct SolverSettings {
     int iterations = 1;            // mass-weighted passes over the pairs of unequal mass
-    int shockPasses = 1;           // inside-out sweeps after them (see Solver)
+    int shockPasses = 1;           // inside-out sweeps after them (see Solver), at least one
     float slop = 0.005f;           // overlap left in place, so that resting bodies stay in contact
     float maxCorrection = 0.2f;    // per pair in the mass-weighted passes
     float relaxation = 0.8f;       // part of the remaining overlap removed per mass-weighted pass
     float maxDisplacement = 0.3f;  // per body and step in the sweeps: no farther than pairs were looked for
+    float skin = 0.01f;            // pairs this close count as touching for the velocity clean-up
 };
 
 // Position-based separation of the solid pairs of a step.
@@ -48,14 +49,11 @@ struct SolverSettings {
 // No impulses are stored, so a pile settles instead of building up energy; contacts do not turn bodies.
 class Solver {
 public:
+    // Moves the bodies of the pairs apart, then removes the part of each touching pair's relative
+    // velocity that drives them into each other (no bounce, no friction), so that a body resting on
+    // another under gravity does not gather speed it cannot use. Marks the pairs that touched.
     void separate(std::vector<SolverPair>& pairs, std::vector<BodyRecord>& bodies,
                   const std::vector<ColliderRecord>& colliders, const SolverSettings& settings);
-
-    // After separation: removes the part of each touching pair's relative velocity that drives them
-    // into each other (no bounce, no friction), so that a body resting on another under gravity does
-    // not gather speed it cannot use. Pairs touching only now are marked touched.
-    void removeApproachVelocity(std::vector<SolverPair>& pairs, std::vector<BodyRecord>& bodies,
-                                const std::vector<ColliderRecord>& colliders, float skin);
 
 private:
     enum class Kind : uint8_t { Circles, AlignedBoxes, General };
@@ -97,8 +95,12 @@ private:
     Manifold outwardBoxes(const Link& l, bool isB, Vec2 outward) const;
     void massPass(std::vector<SolverPair>& pairs, const std::vector<ColliderRecord>& colliders,
                   const SolverSettings& settings, float relaxation, bool first);
-    void sweep(const std::vector<SolverPair>& pairs, const std::vector<ColliderRecord>& colliders,
-               const SolverSettings& settings);
+    // last: the final sweep, which also takes the approach out of each body's velocity once the body
+    // has settled.
+    void sweep(const std::vector<ColliderRecord>& colliders, const SolverSettings& settings, bool last,
+               const std::vector<SolverPair>& pairs);
+    void removeApproachVelocity(uint32_t pair, const std::vector<SolverPair>& pairs,
+                                const std::vector<ColliderRecord>& colliders, float skin);
 
     struct Motion {
         Vec2 velocity;
@@ -108,7 +110,7 @@ private:
     std::vector<Link> links_;       // per pair
     std::vector<Vec2> position_;    // per body slot, the working copy
     std::vector<Vec2> start_;       // per body slot, where the broad phase saw it
-    std::vector<Motion> velocity_;  // per body slot, for removeApproachVelocity
+    std::vector<Motion> velocity_;  // per body slot, the working copy
     std::vector<uint8_t> movable_;
     std::vector<uint8_t>
         touched_;  // per pair: the sweep found it overlapping  // per body slot: contacts move it (dynamic)
