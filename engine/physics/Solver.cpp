@@ -122,7 +122,7 @@ void Solver::rank(const std::vector<SolverPair>& pairs, const std::vector<BodyRe
     rootBox_.resize(n);
     key_.resize(n);
     for (uint32_t b = 0; b < n; ++b) {
-        if (rank_[b] != kUnvisited || bodies[b].invMass != 0.f) continue;
+        if (rank_[b] != kUnvisited || movable_[b]) continue;
         rank_[b] = kSeen;
         root_[b] = b;
         visit_.push_back(b);
@@ -160,7 +160,7 @@ void Solver::rank(const std::vector<SolverPair>& pairs, const std::vector<BodyRe
         float bestInvMass = std::numeric_limits<float>::infinity();
         float best = std::numeric_limits<float>::infinity();
         for (uint32_t b : members_) {
-            float inv = bodies[b].invMass;
+            float inv = velocity_[b].invMass;
             float d = (position_[b] - middle).sqrLength();
             if (inv < bestInvMass || (inv == bestInvMass && (d < best || (d == best && b < root)))) {
                 bestInvMass = inv;
