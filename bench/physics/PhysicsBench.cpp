@@ -1,7 +1,9 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "bench/BenchMain.h"
 #include "bench/physics/Box2DHorde.h"
@@ -39,19 +41,28 @@ void BM_Box2DHorde(benchmark::State& state) {
 void BM_Box2DTurningHorde(benchmark::State& state) {
     stepPiledHorde<bench::Box2DHorde>(state, true);
 }
-// Fixed iteration counts: each case sets its horde up once (a second round would pile it up again).
-BENCHMARK(BM_OurHorde)->Arg(500)->Arg(2000)->Arg(8000)->Iterations(100)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Box2DHorde)->Arg(500)->Arg(2000)->Arg(8000)->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Box2DTurningHorde)
-    ->Arg(500)
-    ->Arg(2000)
-    ->Arg(8000)
-    ->Iterations(20)
-    ->Unit(benchmark::kMillisecond);
+// Fixed iteration counts: each run sets its horde up once (a second round would pile it up again).
+// Three runs of each, and the quickest counts: what else the machine does only ever adds time.
+void horde(benchmark::internal::Benchmark* b, int iterations) {
+    b->Arg(500)
+        ->Arg(2000)
+        ->Arg(8000)
+        ->Iterations(iterations)
+        ->Repetitions(3)
+        ->DisplayAggregatesOnly(true)
+        ->Unit(benchmark::kMillisecond);
+    b->ComputeStatistics("min",
+                         [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+}
+BENCHMARK(BM_OurHorde)->Apply([](benchmark::internal::Benchmark* b) { horde(b, 100); });
+BENCHMARK(BM_Box2DHorde)->Apply([](benchmark::internal::Benchmark* b) { horde(b, 20); });
+BENCHMARK(BM_Box2DTurningHorde)->Apply([](benchmark::internal::Benchmark* b) { horde(b, 20); });
 
-// The CPU time of a case: these run on one thread, and other work on the machine inflates wall time.
+// The quickest CPU time of a case: these run on one thread, and other work on the machine inflates wall
+// time.
 std::string name(const std::string& bench, int size) {
-    return fmt::format("{}/{}/iterations:{} cpu", bench, size, bench == "BM_OurHorde" ? 100 : 20);
+    return fmt::format("{}/{}/iterations:{}/repeats:3_min cpu", bench, size,
+                       bench == "BM_OurHorde" ? 100 : 20);
 }
 
 const bool summaries = [] {
