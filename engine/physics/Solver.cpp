@@ -246,18 +246,20 @@ Manifold Solver::outwardBoxes(const Link& l, bool isB, Vec2 outward) const {
     // Two aligned boxes part along either axis. The shallower one may push the body back towards its
     // root, and boxes pushed inwards jam against each other for good; the other axis then serves, as
     // one of the two always leads outwards from a neighbour nearer the root.
-    Vec2 d = position_[l.b] - position_[l.a] + l.offset;
-    Manifold x{{signOf(d.x), 0.f}, l.extent.x - std::abs(d.x)};
-    Manifold y{{0.f, signOf(d.y)}, l.extent.y - std::abs(d.y)};
-    const float side = isB ? 1.f : -1.f;  // the normals point from a to b
-    const bool xOut = x.normal.x * outward.x * side > 0.f;
-    const bool yOut = y.normal.y * outward.y * side > 0.f;
-    const Manifold& shallow = x.depth <= y.depth ? x : y;
-    if (shallow.depth <= 0.f) return shallow;  // apart: nothing to choose
-    const Manifold& deep = x.depth <= y.depth ? y : x;
-    const bool shallowOut = &shallow == &x ? xOut || outward.x == 0.f : yOut || outward.y == 0.f;
-    const bool deepOut = &deep == &x ? xOut : yOut;
-    return shallowOut || !deepOut ? shallow : deep;
+    const Vec2 d = position_[l.b] - position_[l.a] + l.offset;
+    const float depthX = l.extent.x - std::abs(d.x);
+    const float depthY = l.extent.y - std::abs(d.y);
+    const float signX = signOf(d.x);  // the normals point from a to b
+    const float signY = signOf(d.y);
+    const bool shallowX = depthX <= depthY;
+    bool useX = shallowX;
+    if ((shallowX ? depthX : depthY) > 0.f) {  // apart along the shallow axis: nothing to choose
+        const float side = isB ? 1.f : -1.f;
+        const float outX = signX * outward.x * side;  // > 0: parting along x moves the body outwards
+        const float outY = signY * outward.y * side;
+        useX = shallowX ? outX >= 0.f || outY <= 0.f : !(outY >= 0.f || outX <= 0.f);
+    }
+    return useX ? Manifold{{signX, 0.f}, depthX} : Manifold{{0.f, signY}, depthY};
 }
 
 void Solver::sweep(const std::vector<ColliderRecord>& colliders, const SolverSettings& settings, bool last,
