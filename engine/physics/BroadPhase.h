@@ -140,6 +140,7 @@ void BroadPhase::forEachPair(F&& f) const {
             }
         }
     }
+    if (dense_ && levelsUsed_ == 1u) return;  // nothing but the array
     const uint32_t n = static_cast<uint32_t>(proxies_.size());
     for (uint32_t i = 0; i < n; ++i) {
         const Proxy& p = proxies_[i];
