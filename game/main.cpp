@@ -11,9 +11,12 @@
 #include "engine/app/App.h"
 #include "engine/app/sdl/SdlWindow.h"
 #include "engine/audio/sdl/MixerAudioChannel.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/net/Reachability.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/UiSystem.h"
 #include "game/frame/GameComponents.h"
 #include "game/frame/GameEntry.h"
@@ -149,6 +152,13 @@ int main(int argc, char** argv) {
     }
 
     engine::App app;
+    // The battle is seen from above: no gravity. Monsters push each other but tell each other nothing.
+    engine::PhysicsWorld physics;
+    physics.settings().gravity = {0.f, 0.f};
+    const int monster = engine::Layers::id("Monster");
+    physics.layers().setReporting(monster, monster, false);
+    app.addSystem(&physics);
+    engine::registerPhysicsComponents();
     game::HttpClient http;
     app.addSystem(&http);
     std::unique_ptr<engine::SdlWindow> window;
