@@ -453,9 +453,10 @@ void PhysicsWorld::findPairs() {
         bool push = layers_.collides(a->layer, b->layer);
         bool report = layers_.reports(a->layer, b->layer);
         if (push) {
-            float inv = a->invMass + b->invMass;
-            solverPairs_.push_back({a->slot, b->slot, a->body, b->body, a->invMass / inv, b->invMass / inv,
-                                    tieBreakOf(a->slot, b->slot), report, false});
+            // One division, not two: tens of thousands of pairs a step.
+            const float share = 1.f / (a->invMass + b->invMass);
+            solverPairs_.push_back({a->slot, b->slot, a->body, b->body, a->invMass * share,
+                                    b->invMass * share, tieBreakOf(a->slot, b->slot), report, false});
         } else if (report) {
             reportPairs_.push_back({a->slot, b->slot, false});
         }
