@@ -39,26 +39,28 @@ void Solver::prepare(const std::vector<SolverPair>& pairs, const std::vector<Bod
         movable_[i] = bodies[i].invMass > 0.f;
     }
     start_ = position_;
+    // What the pairs need of their colliders, read once per collider rather than once per pair.
+    forms_.resize(colliders.size());
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        const WorldShape& shape = colliders[i].shape;
+        Form& f = forms_[i];
+        f.offset = colliders[i].offsetWorld;
+        const bool circle = shape.kind == ShapeKind::Circle;
+        f.extent = circle ? Vec2{shape.radius, 0.f} : shape.half;
+        f.kind = circle ? Kind::Circles : shape.rotated ? Kind::General : Kind::AlignedBoxes;
+    }
     links_.resize(pairs.size());
     for (size_t i = 0; i < pairs.size(); ++i) {
         const SolverPair& p = pairs[i];
-        const ColliderRecord& ca = colliders[p.colliderA];
-        const ColliderRecord& cb = colliders[p.colliderB];
+        const Form& fa = forms_[p.colliderA];
+        const Form& fb = forms_[p.colliderB];
         Link& l = links_[i];
         l.a = p.bodyA;
         l.b = p.bodyB;
-        l.offset = cb.offsetWorld - ca.offsetWorld;
-        const WorldShape& sa = ca.shape;
-        const WorldShape& sb = cb.shape;
-        if (sa.kind == ShapeKind::Circle && sb.kind == ShapeKind::Circle) {
-            l.kind = Kind::Circles;
-            l.extent = {sa.radius + sb.radius, 0.f};
-        } else if (sa.kind == ShapeKind::Box && sb.kind == ShapeKind::Box && !sa.rotated && !sb.rotated) {
-            l.kind = Kind::AlignedBoxes;
-            l.extent = sa.half + sb.half;
-        } else {
-            l.kind = Kind::General;
-        }
+        l.offset = fb.offset - fa.offset;
+        // Circles: the sum of the radii; aligned boxes: the sums of the half extents.
+        l.extent = fa.extent + fb.extent;
+        l.kind = fa.kind == fb.kind ? fa.kind : Kind::General;
     }
 }
 

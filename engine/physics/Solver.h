@@ -119,6 +119,12 @@ private:
         float invMass;
     };
 
+    struct Form {
+        Vec2 offset;  // the shape's centre from its body's position
+        Vec2 extent;  // circles: (radius, 0); boxes: the half extents
+        Kind kind;    // Circles, AlignedBoxes or General (a turned box)
+    };
+    std::vector<Form> forms_;       // per collider slot
     std::vector<Link> links_;       // per pair
     std::vector<Vec2> position_;    // per body slot, the working copy
     std::vector<Vec2> start_;       // per body slot, where the broad phase saw it
