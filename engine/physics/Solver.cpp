@@ -17,7 +17,7 @@ constexpr int kLocalIterations = 8;
 constexpr float kSettled = 1e-4f;
 
 float signOf(float v) {
-    return v < 0.f ? -1.f : 1.f;
+    return std::copysign(1.f, v);  // no branch; -0 counts as negative, which is as good a side as any
 }
 
 WorldShape placedAt(const ColliderRecord& c, Vec2 bodyPosition) {
@@ -268,7 +268,8 @@ Vec2 Solver::outwardOf(uint32_t body) const {
                               : 0.f};
 }
 
-Manifold Solver::outwardBoxes(Vec2 e, Vec2 extent, Vec2 outward) {
+// Inlined, as is removeApproachVelocity: the sweep calls them for every pair of every body.
+inline __attribute__((always_inline)) Manifold Solver::outwardBoxes(Vec2 e, Vec2 extent, Vec2 outward) {
     // Two aligned boxes part along either axis. The shallower one may push the body back towards its
     // root, and boxes pushed inwards jam against each other for good; the other axis then serves, as
     // one of the two always leads outwards from a neighbour nearer the root. Selects, not branches: which
@@ -286,6 +287,21 @@ Manifold Solver::outwardBoxes(Vec2 e, Vec2 extent, Vec2 outward) {
     const bool choose = (shallowX ? depthX : depthY) > 0.f;
     const bool useX = choose ? (shallowX ? outX || !strictY : !(outY || !strictX)) : shallowX;
     return {useX ? Vec2{signX, 0.f} : Vec2{0.f, signY}, useX ? depthX : depthY};
+}
+
+inline __attribute__((always_inline)) void Solver::removeApproachVelocity(const Below& n, uint32_t body,
+                                                                          const Manifold& m, float skin) {
+    if (m.depth < -skin) return;
+    touched_[n.pair] = 1;
+    Motion& a = velocity_[n.isB ? n.other : body];
+    Motion& b = velocity_[n.isB ? body : n.other];
+    float approach = dot(b.velocity - a.velocity, m.normal);
+    if (approach >= 0.f) return;
+    float inv = a.invMass + b.invMass;
+    if (inv <= 0.f) return;
+    float j = -approach / inv;
+    a.velocity -= m.normal * (j * a.invMass);
+    b.velocity += m.normal * (j * b.invMass);
 }
 
 void Solver::sweep(const std::vector<ColliderRecord>& colliders, const SolverSettings& settings, bool last,
@@ -364,20 +380,6 @@ void Solver::separate(std::vector<SolverPair>& pairs, std::vector<BodyRecord>& b
         bodies[b].position = position_[b];
         bodies[b].velocity = velocity_[b].velocity;
     }
-}
-
-void Solver::removeApproachVelocity(const Below& n, uint32_t body, const Manifold& m, float skin) {
-    if (m.depth < -skin) return;
-    touched_[n.pair] = 1;
-    Motion& a = velocity_[n.isB ? n.other : body];
-    Motion& b = velocity_[n.isB ? body : n.other];
-    float approach = dot(b.velocity - a.velocity, m.normal);
-    if (approach >= 0.f) return;
-    float inv = a.invMass + b.invMass;
-    if (inv <= 0.f) return;
-    float j = -approach / inv;
-    a.velocity -= m.normal * (j * a.invMass);
-    b.velocity += m.normal * (j * b.invMass);
 }
 
 }  // namespace engine::physics
