@@ -387,27 +387,30 @@ void PhysicsWorld::integrate(float dt) {
     }
 }
 
+void PhysicsWorld::placeCollider(ColliderRecord& rec, BodyRecord& b, bool forStep) {
+    if (b.rotates) {
+        rec.offsetWorld = rotate(rec.offsetStart, cosSin(b.rotation - b.startRotation));
+        rec.shape =
+            rec.collider->worldShape(b.position + rec.offsetWorld, b.rotation + rec.relRotation, rec.scale);
+    } else {
+        rec.shape.center = b.position + rec.offsetWorld;
+    }
+    rec.motion = forStep ? b.position - b.sweepStart : Vec2{};
+    float core = 0.5f * rec.shape.coreRadius();
+    float moved2 = rec.motion.sqrLength();
+    rec.sweeping = moved2 > 1e-12f && moved2 > core * core;
+    if (rec.sweeping && b.type == BodyType::Dynamic && !rec.trigger) b.ccd = true;
+    rec.bounds = rec.shape.bounds();
+}
+
 void PhysicsWorld::placeColliders(bool forStep) {
     for (ColliderRecord& rec : colliders_) {
         if (!rec.alive || !rec.hasShape || rec.needsBody || rec.body == kNoIndex) continue;
-        BodyRecord& b = bodies_[rec.body];
-        if (b.rotates) {
-            rec.offsetWorld = rotate(rec.offsetStart, cosSin(b.rotation - b.startRotation));
-            rec.shape = rec.collider->worldShape(b.position + rec.offsetWorld, b.rotation + rec.relRotation,
-                                                 rec.scale);
-        } else {
-            rec.shape.center = b.position + rec.offsetWorld;
-        }
-        rec.motion = forStep ? b.position - b.sweepStart : Vec2{};
-        float core = 0.5f * rec.shape.coreRadius();
-        float moved2 = rec.motion.sqrLength();
-        rec.sweeping = moved2 > 1e-12f && moved2 > core * core;
-        if (rec.sweeping && b.type == BodyType::Dynamic && !rec.trigger) b.ccd = true;
-        rec.bounds = rec.shape.bounds();
+        placeCollider(rec, bodies_[rec.body], forStep);
     }
 }
 
-void PhysicsWorld::buildBroadPhase() {
+void PhysicsWorld::placeAndIndexColliders(bool forStep) {
     if (broadPhase_.cellSize() != settings_.cellSize) broadPhase_.setCellSize(settings_.cellSize);
     broadPhase_.clear();
     proxyInfo_.clear();
@@ -417,11 +420,12 @@ void PhysicsWorld::buildBroadPhase() {
     for (uint32_t slot = 0; slot < colliders_.size(); ++slot) {
         ColliderRecord& rec = colliders_[slot];
         if (!rec.alive || !rec.hasShape || rec.needsBody || rec.body == kNoIndex) continue;
+        BodyRecord& b = bodies_[rec.body];
+        placeCollider(rec, b, forStep);
         Aabb box = rec.bounds;
         if (rec.sweeping) box = box.merged(box.shifted(neg(rec.motion)));
         box = box.fattened(margin);
         rec.proxy = broadPhase_.add(box, slot);
-        const BodyRecord& b = bodies_[rec.body];
         proxyInfo_.push_back(
             {slot, rec.body, b.invMass, static_cast<int16_t>(rec.layer), b.type, rec.trigger});
         all = any ? all.merged(box) : box;
@@ -565,8 +569,7 @@ void PhysicsWorld::fixedStep(float dt) {
     readBodies();
     shapeColliders();
     integrate(dt);
-    placeColliders(true);
-    buildBroadPhase();
+    placeAndIndexColliders(true);
     findPairs();
     stopTunnelling();
     SolverSettings solver{settings_.positionIterations, settings_.shockPasses, settings_.linearSlop,
@@ -588,8 +591,7 @@ void PhysicsWorld::syncTransforms() {
     resolveBodies();
     readBodies();
     shapeColliders();
-    placeColliders(false);
-    buildBroadPhase();
+    placeAndIndexColliders(false);
     queryMargin_ = 0.f;
 }
 

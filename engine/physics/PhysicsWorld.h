@@ -120,8 +120,10 @@ private:
     void readBodies();
     void shapeColliders();
     void integrate(float dt);
+    void placeCollider(physics::ColliderRecord& rec, physics::BodyRecord& body, bool forStep);
     void placeColliders(bool forStep);
-    void buildBroadPhase();
+    // placeColliders and the broad phase's rebuild in one pass over the colliders.
+    void placeAndIndexColliders(bool forStep);
     void findPairs();
     void stopTunnelling();
     void listContacts();
