@@ -301,6 +301,7 @@ Rigidbody* PhysicsWorld::rigidbodyOf(const Collider& c) const {
 
 void PhysicsWorld::readBodies() {
     const float jump2 = settings_.teleportDistance * settings_.teleportDistance;
+    anyCcd_ = false;
     for (BodyRecord& b : bodies_) {
         if (!b.alive) continue;
         Pose pose = poseOf(*b.entity);
@@ -399,7 +400,10 @@ void PhysicsWorld::placeCollider(ColliderRecord& rec, BodyRecord& b, bool forSte
     float core = 0.5f * rec.shape.coreRadius();
     float moved2 = rec.motion.sqrLength();
     rec.sweeping = moved2 > 1e-12f && moved2 > core * core;
-    if (rec.sweeping && b.type == BodyType::Dynamic && !rec.trigger) b.ccd = true;
+    if (rec.sweeping && b.type == BodyType::Dynamic && !rec.trigger) {
+        b.ccd = true;
+        anyCcd_ = true;
+    }
     rec.bounds = rec.shape.bounds();
 }
 
@@ -468,6 +472,7 @@ void PhysicsWorld::findPairs() {
 }
 
 void PhysicsWorld::stopTunnelling() {
+    if (!anyCcd_) return;  // the usual step: nothing moves fast enough to pass through anything
     bool any = false;
     for (const SolverPair& p : solverPairs_) {
         for (int side = 0; side < 2; ++side) {

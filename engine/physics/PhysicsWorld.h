@@ -170,6 +170,7 @@ private:
     float queryMargin_ = 0.f;    // how far bodies moved after the broad phase was built
     size_t candidatePairs_ = 0;
     bool broadPhaseValid_ = false;  // the broad phase's proxies match colliders_
+    bool anyCcd_ = false;           // some body's move this step is checked for tunnelling
     PhysicsWorld* previous_ = nullptr;
 };
 
