@@ -84,22 +84,37 @@ void BroadPhase::grow(size_t minCells) {
 }
 
 bool BroadPhase::buildDense() {
-    const float inv = invCellSize_[0];
     uint32_t count = 0;
-    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    Aabb corners{};  // of the finest level's lower left corners
+    float extent = 0.f;
     for (const Proxy& p : proxies_) {
         if (p.level != 0) continue;
-        int32_t cx = cellCoord(p.box.min.x, inv);
-        int32_t cy = cellCoord(p.box.min.y, inv);
-        x0 = count == 0 ? cx : std::min(x0, cx);
-        y0 = count == 0 ? cy : std::min(y0, cy);
-        x1 = count == 0 ? cx : std::max(x1, cx);
-        y1 = count == 0 ? cy : std::max(y1, cy);
+        corners = count == 0 ? Aabb{p.box.min, p.box.min} : corners.merged({p.box.min, p.box.min});
+        extent = std::max({extent, p.box.width(), p.box.height()});
         ++count;
     }
     if (count == 0) return false;
-    const int64_t cells = (static_cast<int64_t>(x1) - x0 + 1) * (static_cast<int64_t>(y1) - y0 + 1);
-    if (cells > 4 * static_cast<int64_t>(count) + 64) return false;
+    // The array's cells need only be as large as its largest proxy (a hair more, as between levels):
+    // smaller cells hold fewer proxies that are not neighbours. Too many of them for the crowd, and the
+    // level's own cell size serves.
+    const int64_t limit = 4 * static_cast<int64_t>(count) + 64;
+    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int64_t cells = 0;
+    auto cellsAt = [&](float inv) {
+        x0 = cellCoord(corners.min.x, inv);
+        y0 = cellCoord(corners.min.y, inv);
+        x1 = cellCoord(corners.max.x, inv);
+        y1 = cellCoord(corners.max.y, inv);
+        cells = (static_cast<int64_t>(x1) - x0 + 1) * (static_cast<int64_t>(y1) - y0 + 1);
+        return cells;
+    };
+    const float fine = std::clamp(extent / 0.999f, 0.125f * cellSize_[0], cellSize_[0]);
+    denseInv_ = 1.f / fine;
+    if (cellsAt(denseInv_) > limit) {
+        denseInv_ = invCellSize_[0];
+        if (cellsAt(denseInv_) > limit) return false;
+    }
+    const float inv = denseInv_;
     denseX0_ = x0;
     denseY0_ = y0;
     denseW_ = x1 - x0 + 1;

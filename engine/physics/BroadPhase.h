@@ -14,8 +14,9 @@ namespace engine::physics {
 // most 2 x 2 cells there. A ground tile of 100 units and a monster of 1 unit both stay cheap.
 //
 // The finest level, where a crowd lives, is kept in a plain array of cells instead when its proxies lie
-// close enough together (the array then has at most a few cells per proxy): each proxy sits in the one
-// cell of its lower left corner, and pairs are looked for in the cells next to it.
+// close enough together (the array then has at most a few cells per proxy): its cells are as large as
+// its largest proxy, each proxy sits in the one cell of its lower left corner, and pairs are looked for
+// in the cells next to it.
 //
 // Determinism: pairs and query results come in the order of the proxies handed to build() (and of
 // cells visited in coordinate order), never in the order of the hash table.
@@ -98,6 +99,7 @@ private:
     std::vector<uint32_t> entrySlots_;  // per (proxy, covered cell) in add order: the cell's slot
     std::vector<uint32_t> visited_;     // per proxy: the query stamp that last reported it
     bool dense_ = false;                // the finest level is in the array below, not in the table
+    float denseInv_ = 1.f;              // 1 / the array's cell size
     int32_t denseX0_ = 0;               // cell coordinates of the array's first cell
     int32_t denseY0_ = 0;
     int32_t denseW_ = 0;
@@ -116,26 +118,32 @@ void BroadPhase::forEachPair(F&& f) const {
     if (dense_) {
         // Cell by cell, so that neighbours are read from memory together. Half the neighbourhood: the
         // cell itself (later proxies only), the cell above and the three to the right; a pair across
-        // two cells is then seen from exactly one of them.
-        constexpr int32_t kNeighbours[4][2] = {{0, 1}, {1, -1}, {1, 0}, {1, 1}};
+        // two cells is then seen from exactly one of them. Cells side by side in a row are side by side
+        // in memory, so that comes to three runs of proxies: the rest of this cell and the one to its
+        // right, this column and the next one row up, the next column one row down.
+        auto test = [&](uint32_t i, const Aabb& box, uint32_t from, uint32_t to) {
+            for (uint32_t m = from; m < to; ++m) {
+                if (box.overlaps(denseBoxes_[m])) f(i, denseItems_[m]);
+            }
+        };
         for (int32_t cy = 0; cy < denseH_; ++cy) {
+            const uint32_t row = static_cast<uint32_t>(cy * denseW_);
             for (int32_t cx = 0; cx < denseW_; ++cx) {
-                const uint32_t own = static_cast<uint32_t>(cy * denseW_ + cx);
+                const uint32_t own = row + static_cast<uint32_t>(cx);
+                const uint32_t right = cx + 1 < denseW_ ? 1u : 0u;  // the cell to the right, if any
+                const uint32_t rowEnd = denseStart_[own + right + 1];
+                const bool up = cy + 1 < denseH_;
+                const uint32_t upFrom = up ? denseStart_[own + static_cast<uint32_t>(denseW_)] : 0u;
+                const uint32_t upTo = up ? denseStart_[own + static_cast<uint32_t>(denseW_) + right + 1] : 0u;
+                const bool down = cy > 0 && right != 0u;
+                const uint32_t downFrom = down ? denseStart_[own - static_cast<uint32_t>(denseW_) + 1] : 0u;
+                const uint32_t downTo = down ? denseStart_[own - static_cast<uint32_t>(denseW_) + 2] : 0u;
                 for (uint32_t k = denseStart_[own]; k < denseStart_[own + 1]; ++k) {
                     const uint32_t i = denseItems_[k];
                     const Aabb box = denseBoxes_[k];
-                    for (uint32_t m = k + 1; m < denseStart_[own + 1]; ++m) {
-                        if (box.overlaps(denseBoxes_[m])) f(i, denseItems_[m]);
-                    }
-                    for (const auto& [dx, dy] : kNeighbours) {
-                        const int32_t x = cx + dx;
-                        const int32_t y = cy + dy;
-                        if (x >= denseW_ || y < 0 || y >= denseH_) continue;
-                        const uint32_t cell = static_cast<uint32_t>(y * denseW_ + x);
-                        for (uint32_t m = denseStart_[cell]; m < denseStart_[cell + 1]; ++m) {
-                            if (box.overlaps(denseBoxes_[m])) f(i, denseItems_[m]);
-                        }
-                    }
+                    test(i, box, k + 1, rowEnd);
+                    test(i, box, upFrom, upTo);
+                    test(i, box, downFrom, downTo);
                 }
             }
         }
@@ -218,7 +226,7 @@ void BroadPhase::query(const Aabb& box, F&& f) {
 template <typename F>
 void BroadPhase::queryDense(const Aabb& box, F&& f) {
     // A proxy touching the box has its lower left corner at most one cell below and left of it.
-    const float inv = invCellSize_[0];
+    const float inv = denseInv_;
     const int32_t x0 = std::max(cellCoord(box.min.x, inv) - 1 - denseX0_, 0);
     const int32_t y0 = std::max(cellCoord(box.min.y, inv) - 1 - denseY0_, 0);
     const int32_t x1 = std::min(cellCoord(box.max.x, inv) - denseX0_, denseW_ - 1);

@@ -301,6 +301,7 @@ Rigidbody* PhysicsWorld::rigidbodyOf(const Collider& c) const {
 
 void PhysicsWorld::readBodies() {
     const float jump2 = settings_.teleportDistance * settings_.teleportDistance;
+    anyCcd_ = false;
     for (BodyRecord& b : bodies_) {
         if (!b.alive) continue;
         Pose pose = poseOf(*b.entity);
@@ -387,27 +388,33 @@ void PhysicsWorld::integrate(float dt) {
     }
 }
 
+void PhysicsWorld::placeCollider(ColliderRecord& rec, BodyRecord& b, bool forStep) {
+    if (b.rotates) {
+        rec.offsetWorld = rotate(rec.offsetStart, cosSin(b.rotation - b.startRotation));
+        rec.shape =
+            rec.collider->worldShape(b.position + rec.offsetWorld, b.rotation + rec.relRotation, rec.scale);
+    } else {
+        rec.shape.center = b.position + rec.offsetWorld;
+    }
+    rec.motion = forStep ? b.position - b.sweepStart : Vec2{};
+    float core = 0.5f * rec.shape.coreRadius();
+    float moved2 = rec.motion.sqrLength();
+    rec.sweeping = moved2 > 1e-12f && moved2 > core * core;
+    if (rec.sweeping && b.type == BodyType::Dynamic && !rec.trigger) {
+        b.ccd = true;
+        anyCcd_ = true;
+    }
+    rec.bounds = rec.shape.bounds();
+}
+
 void PhysicsWorld::placeColliders(bool forStep) {
     for (ColliderRecord& rec : colliders_) {
         if (!rec.alive || !rec.hasShape || rec.needsBody || rec.body == kNoIndex) continue;
-        BodyRecord& b = bodies_[rec.body];
-        if (b.rotates) {
-            rec.offsetWorld = rotate(rec.offsetStart, cosSin(b.rotation - b.startRotation));
-            rec.shape = rec.collider->worldShape(b.position + rec.offsetWorld, b.rotation + rec.relRotation,
-                                                 rec.scale);
-        } else {
-            rec.shape.center = b.position + rec.offsetWorld;
-        }
-        rec.motion = forStep ? b.position - b.sweepStart : Vec2{};
-        float core = 0.5f * rec.shape.coreRadius();
-        float moved2 = rec.motion.sqrLength();
-        rec.sweeping = moved2 > 1e-12f && moved2 > core * core;
-        if (rec.sweeping && b.type == BodyType::Dynamic && !rec.trigger) b.ccd = true;
-        rec.bounds = rec.shape.bounds();
+        placeCollider(rec, bodies_[rec.body], forStep);
     }
 }
 
-void PhysicsWorld::buildBroadPhase() {
+void PhysicsWorld::placeAndIndexColliders(bool forStep) {
     if (broadPhase_.cellSize() != settings_.cellSize) broadPhase_.setCellSize(settings_.cellSize);
     broadPhase_.clear();
     proxyInfo_.clear();
@@ -417,11 +424,12 @@ void PhysicsWorld::buildBroadPhase() {
     for (uint32_t slot = 0; slot < colliders_.size(); ++slot) {
         ColliderRecord& rec = colliders_[slot];
         if (!rec.alive || !rec.hasShape || rec.needsBody || rec.body == kNoIndex) continue;
+        BodyRecord& b = bodies_[rec.body];
+        placeCollider(rec, b, forStep);
         Aabb box = rec.bounds;
         if (rec.sweeping) box = box.merged(box.shifted(neg(rec.motion)));
         box = box.fattened(margin);
         rec.proxy = broadPhase_.add(box, slot);
-        const BodyRecord& b = bodies_[rec.body];
         proxyInfo_.push_back(
             {slot, rec.body, b.invMass, static_cast<int16_t>(rec.layer), b.type, rec.trigger});
         all = any ? all.merged(box) : box;
@@ -453,9 +461,10 @@ void PhysicsWorld::findPairs() {
         bool push = layers_.collides(a->layer, b->layer);
         bool report = layers_.reports(a->layer, b->layer);
         if (push) {
-            float inv = a->invMass + b->invMass;
-            solverPairs_.push_back({a->slot, b->slot, a->body, b->body, a->invMass / inv, b->invMass / inv,
-                                    tieBreakOf(a->slot, b->slot), report, false});
+            // One division, not two: tens of thousands of pairs a step.
+            const float share = 1.f / (a->invMass + b->invMass);
+            solverPairs_.push_back({a->slot, b->slot, a->body, b->body, a->invMass * share,
+                                    b->invMass * share, tieBreakOf(a->slot, b->slot), report, false});
         } else if (report) {
             reportPairs_.push_back({a->slot, b->slot, false});
         }
@@ -463,6 +472,7 @@ void PhysicsWorld::findPairs() {
 }
 
 void PhysicsWorld::stopTunnelling() {
+    if (!anyCcd_) return;  // the usual step: nothing moves fast enough to pass through anything
     bool any = false;
     for (const SolverPair& p : solverPairs_) {
         for (int side = 0; side < 2; ++side) {
@@ -564,8 +574,7 @@ void PhysicsWorld::fixedStep(float dt) {
     readBodies();
     shapeColliders();
     integrate(dt);
-    placeColliders(true);
-    buildBroadPhase();
+    placeAndIndexColliders(true);
     findPairs();
     stopTunnelling();
     SolverSettings solver{settings_.positionIterations, settings_.shockPasses, settings_.linearSlop,
@@ -587,8 +596,7 @@ void PhysicsWorld::syncTransforms() {
     resolveBodies();
     readBodies();
     shapeColliders();
-    placeColliders(false);
-    buildBroadPhase();
+    placeAndIndexColliders(false);
     queryMargin_ = 0.f;
 }
 

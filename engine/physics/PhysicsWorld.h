@@ -120,8 +120,10 @@ private:
     void readBodies();
     void shapeColliders();
     void integrate(float dt);
+    void placeCollider(physics::ColliderRecord& rec, physics::BodyRecord& body, bool forStep);
     void placeColliders(bool forStep);
-    void buildBroadPhase();
+    // placeColliders and the broad phase's rebuild in one pass over the colliders.
+    void placeAndIndexColliders(bool forStep);
     void findPairs();
     void stopTunnelling();
     void listContacts();
@@ -168,6 +170,7 @@ private:
     float queryMargin_ = 0.f;    // how far bodies moved after the broad phase was built
     size_t candidatePairs_ = 0;
     bool broadPhaseValid_ = false;  // the broad phase's proxies match colliders_
+    bool anyCcd_ = false;           // some body's move this step is checked for tunnelling
     PhysicsWorld* previous_ = nullptr;
 };
 

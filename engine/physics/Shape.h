@@ -37,8 +37,9 @@ struct Aabb {
     Vec2 min;
     Vec2 max;
 
+    // One branch, not four: the broad phase asks this of neighbours that overlap about as often as not.
     bool overlaps(const Aabb& o) const {
-        return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y;
+        return (min.x <= o.max.x) & (o.min.x <= max.x) & (min.y <= o.max.y) & (o.min.y <= max.y);
     }
     Aabb fattened(float margin) const {
         return {{min.x - margin, min.y - margin}, {max.x + margin, max.y + margin}};

@@ -17,7 +17,7 @@ constexpr int kLocalIterations = 8;
 constexpr float kSettled = 1e-4f;
 
 float signOf(float v) {
-    return v < 0.f ? -1.f : 1.f;
+    return std::copysign(1.f, v);  // no branch; -0 counts as negative, which is as good a side as any
 }
 
 WorldShape placedAt(const ColliderRecord& c, Vec2 bodyPosition) {
@@ -39,26 +39,28 @@ void Solver::prepare(const std::vector<SolverPair>& pairs, const std::vector<Bod
         movable_[i] = bodies[i].invMass > 0.f;
     }
     start_ = position_;
+    // What the pairs need of their colliders, read once per collider rather than once per pair.
+    forms_.resize(colliders.size());
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        const WorldShape& shape = colliders[i].shape;
+        Form& f = forms_[i];
+        f.offset = colliders[i].offsetWorld;
+        const bool circle = shape.kind == ShapeKind::Circle;
+        f.extent = circle ? Vec2{shape.radius, 0.f} : shape.half;
+        f.kind = circle ? Kind::Circles : shape.rotated ? Kind::General : Kind::AlignedBoxes;
+    }
     links_.resize(pairs.size());
     for (size_t i = 0; i < pairs.size(); ++i) {
         const SolverPair& p = pairs[i];
-        const ColliderRecord& ca = colliders[p.colliderA];
-        const ColliderRecord& cb = colliders[p.colliderB];
+        const Form& fa = forms_[p.colliderA];
+        const Form& fb = forms_[p.colliderB];
         Link& l = links_[i];
         l.a = p.bodyA;
         l.b = p.bodyB;
-        l.offset = cb.offsetWorld - ca.offsetWorld;
-        const WorldShape& sa = ca.shape;
-        const WorldShape& sb = cb.shape;
-        if (sa.kind == ShapeKind::Circle && sb.kind == ShapeKind::Circle) {
-            l.kind = Kind::Circles;
-            l.extent = {sa.radius + sb.radius, 0.f};
-        } else if (sa.kind == ShapeKind::Box && sb.kind == ShapeKind::Box && !sa.rotated && !sb.rotated) {
-            l.kind = Kind::AlignedBoxes;
-            l.extent = sa.half + sb.half;
-        } else {
-            l.kind = Kind::General;
-        }
+        l.offset = fb.offset - fa.offset;
+        // Circles: the sum of the radii; aligned boxes: the sums of the half extents.
+        l.extent = fa.extent + fb.extent;
+        l.kind = fa.kind == fb.kind ? fa.kind : Kind::General;
     }
 }
 
@@ -190,6 +192,7 @@ void Solver::rank(const std::vector<SolverPair>& pairs, const std::vector<BodyRe
     sortByKey(holders);
     for (uint32_t i = 0; i < visit_.size(); ++i)
         rank_[visit_[i]] = i;
+    listBelow();
     // The pairs of unequal mass, by the rank of their inner body, so that the mass-weighted passes, too,
     // work outwards. Between equals the sweep alone decides, and decides better: a pile stays tighter
     // without that pass's back and forth.
@@ -208,6 +211,29 @@ void Solver::rank(const std::vector<SolverPair>& pairs, const std::vector<BodyRe
     for (uint32_t i : order_)
         scratch_[counts_[inner(i)]++] = i;
     order_.swap(scratch_);
+}
+
+void Solver::listBelow() {
+    // Each pair under its higher-ranked body, by rank: the sweep then reads them in the order it goes.
+    belowStart_.assign(visit_.size() + 1, 0);
+    for (const Link& l : links_)
+        ++belowStart_[std::max(rank_[l.a], rank_[l.b]) + 1];
+    for (size_t i = 1; i < belowStart_.size(); ++i)
+        belowStart_[i] += belowStart_[i - 1];
+    below_.resize(links_.size());
+    counts_.assign(belowStart_.begin(), belowStart_.end() - 1);  // a running cursor per rank
+    for (uint32_t i = 0; i < links_.size(); ++i) {
+        const Link& l = links_[i];
+        const bool isB = rank_[l.b] > rank_[l.a];
+        // Field by field: a whole struct built on the stack and copied stalls on its small fields.
+        Below& n = below_[counts_[rank_[isB ? l.b : l.a]]++];
+        n.offset = isB ? neg(l.offset) : l.offset;
+        n.extent = l.extent;
+        n.other = isB ? l.a : l.b;
+        n.pair = i;
+        n.kind = l.kind;
+        n.isB = isB;
+    }
 }
 
 Manifold Solver::measureGeneral(uint32_t pair, const SolverPair& p,
@@ -242,65 +268,97 @@ Vec2 Solver::outwardOf(uint32_t body) const {
                               : 0.f};
 }
 
-Manifold Solver::outwardBoxes(const Link& l, bool isB, Vec2 outward) const {
+// Inlined, as is removeApproachVelocity: the sweep calls them for every pair of every body.
+inline __attribute__((always_inline)) Manifold Solver::outwardBoxes(Vec2 e, Vec2 extent, Vec2 outward) {
     // Two aligned boxes part along either axis. The shallower one may push the body back towards its
     // root, and boxes pushed inwards jam against each other for good; the other axis then serves, as
-    // one of the two always leads outwards from a neighbour nearer the root.
-    const Vec2 d = position_[l.b] - position_[l.a] + l.offset;
-    const float depthX = l.extent.x - std::abs(d.x);
-    const float depthY = l.extent.y - std::abs(d.y);
-    const float signX = signOf(d.x);  // the normals point from a to b
-    const float signY = signOf(d.y);
+    // one of the two always leads outwards from a neighbour nearer the root. Selects, not branches: which
+    // way a pair goes is as good as random.
+    const float depthX = extent.x - std::abs(e.x);
+    const float depthY = extent.y - std::abs(e.y);
+    const float signX = signOf(e.x);
+    const float signY = signOf(e.y);
     const bool shallowX = depthX <= depthY;
-    bool useX = shallowX;
-    if ((shallowX ? depthX : depthY) > 0.f) {  // apart along the shallow axis: nothing to choose
-        const float side = isB ? 1.f : -1.f;
-        const float outX = signX * outward.x * side;  // > 0: parting along x moves the body outwards
-        const float outY = signY * outward.y * side;
-        useX = shallowX ? outX >= 0.f || outY <= 0.f : !(outY >= 0.f || outX <= 0.f);
-    }
-    return useX ? Manifold{{signX, 0.f}, depthX} : Manifold{{0.f, signY}, depthY};
+    const bool outX = signX * outward.x >= 0.f;  // parting along x does not move the body inwards
+    const bool outY = signY * outward.y >= 0.f;
+    const bool strictX = signX * outward.x > 0.f;
+    const bool strictY = signY * outward.y > 0.f;
+    // Apart along the shallow axis: nothing to choose.
+    const bool choose = (shallowX ? depthX : depthY) > 0.f;
+    const bool useX = choose ? (shallowX ? outX || !strictY : !(outY || !strictX)) : shallowX;
+    return {useX ? Vec2{signX, 0.f} : Vec2{0.f, signY}, useX ? depthX : depthY};
+}
+
+inline __attribute__((always_inline)) void Solver::removeApproachVelocity(const Below& n, uint32_t body,
+                                                                          const Manifold& m, float skin) {
+    if (m.depth < -skin) return;
+    touched_[n.pair] = 1;
+    Motion& a = velocity_[n.isB ? n.other : body];
+    Motion& b = velocity_[n.isB ? body : n.other];
+    float approach = dot(b.velocity - a.velocity, m.normal);
+    if (approach >= 0.f) return;
+    float inv = a.invMass + b.invMass;
+    if (inv <= 0.f) return;
+    float j = -approach / inv;
+    a.velocity -= m.normal * (j * a.invMass);
+    b.velocity += m.normal * (j * b.invMass);
 }
 
 void Solver::sweep(const std::vector<ColliderRecord>& colliders, const SolverSettings& settings, bool last,
                    const std::vector<SolverPair>& pairs) {
     const float reach2 = settings.maxDisplacement * settings.maxDisplacement;
-    for (uint32_t b : visit_) {
+    for (uint32_t r = 0; r < visit_.size(); ++r) {
+        const uint32_t b = visit_[r];
         // Only a body contacts move, and only against what is ranked below it.
-        if (!movable_[b]) continue;
-        below_.clear();
-        for (uint32_t k = first_[b]; k < first_[b + 1]; ++k) {
-            if (rank_[byBody_[k].other] < rank_[b]) below_.push_back(byBody_[k].pair);
-        }
-        if (below_.empty()) continue;
+        const uint32_t begin = belowStart_[r];
+        const uint32_t count = belowStart_[r + 1] - begin;
+        if (!movable_[b] || count == 0) continue;
+        const Below* below = below_.data() + begin;
+        // Those hold still while this body moves: where each stands is read once.
+        bases_.resize(count);
+        for (uint32_t k = 0; k < count; ++k)
+            bases_[k] = position_[below[k].other] + below[k].offset;
         const Vec2 outward = outwardOf(b);
+        Vec2 p = position_[b];
         for (int iteration = 0; iteration < kLocalIterations; ++iteration) {
             bool moved = false;
-            for (uint32_t index : below_) {
-                const Link& l = links_[index];
-                const bool isB = l.b == b;
-                Manifold m = l.kind == Kind::AlignedBoxes ? outwardBoxes(l, isB, outward)
-                                                          : measure(index, pairs, colliders);
-                if (iteration == 0 && m.depth > 0.f) touched_[index] = 1;
-                float excess = m.depth - settings.slop;
+            for (uint32_t k = 0; k < count; ++k) {
+                const Below& n = below[k];
+                // The normal points from the neighbour to the body.
+                Manifold m;
+                if (n.kind == Kind::AlignedBoxes) {
+                    m = outwardBoxes(p - bases_[k], n.extent, outward);
+                } else {
+                    position_[b] = p;
+                    m = measure(n.pair, pairs, colliders);
+                    if (!n.isB) m.normal = neg(m.normal);
+                }
+                if (iteration == 0) touched_[n.pair] |= static_cast<uint8_t>(m.depth > 0.f);
+                const float excess = m.depth - settings.slop;
                 // A pair just put right reads back a rounding error deep: no cause for another look.
-                if (excess <= kSettled) continue;
-                position_[b] += m.normal * (isB ? excess : -excess);
-                moved = true;
+                const bool push = excess > kSettled;
+                p += m.normal * (push ? excess : 0.f);
+                moved = moved || push;
             }
             if (!moved) break;
             // Never farther than the broad phase looked: a pair it did not list must not overlap.
-            Vec2 shift = position_[b] - start_[b];
+            Vec2 shift = p - start_[b];
             float len2 = shift.sqrLength();
             if (len2 > reach2) {
-                position_[b] = start_[b] + shift * (settings.maxDisplacement / std::sqrt(len2));
+                p = start_[b] + shift * (settings.maxDisplacement / std::sqrt(len2));
                 break;
             }
         }
+        position_[b] = p;
         // The body and all below it are where they stay this step.
         if (last) {
-            for (uint32_t index : below_)
-                removeApproachVelocity(index, pairs, colliders, settings.skin);
+            for (uint32_t k = 0; k < count; ++k) {
+                const Below& n = below[k];
+                const Vec2 e = p - bases_[k];
+                const Manifold m = n.kind == Kind::AlignedBoxes ? alignedBoxes(n.isB ? e : neg(e), n.extent)
+                                                                : measure(n.pair, pairs, colliders);
+                removeApproachVelocity(n, b, m, settings.skin);
+            }
         }
     }
 }
@@ -322,23 +380,6 @@ void Solver::separate(std::vector<SolverPair>& pairs, std::vector<BodyRecord>& b
         bodies[b].position = position_[b];
         bodies[b].velocity = velocity_[b].velocity;
     }
-}
-
-void Solver::removeApproachVelocity(uint32_t pair, const std::vector<SolverPair>& pairs,
-                                    const std::vector<ColliderRecord>& colliders, float skin) {
-    Manifold m = measure(pair, pairs, colliders);
-    if (m.depth < -skin) return;
-    touched_[pair] = 1;
-    const Link& l = links_[pair];
-    Motion& a = velocity_[l.a];
-    Motion& b = velocity_[l.b];
-    float approach = dot(b.velocity - a.velocity, m.normal);
-    if (approach >= 0.f) return;
-    float inv = a.invMass + b.invMass;
-    if (inv <= 0.f) return;
-    float j = -approach / inv;
-    a.velocity -= m.normal * (j * a.invMass);
-    b.velocity += m.normal * (j * b.invMass);
 }
 
 }  // namespace engine::physics

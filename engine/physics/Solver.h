@@ -90,23 +90,41 @@ private:
     }
     Manifold measureGeneral(uint32_t pair, const SolverPair& p,
                             const std::vector<ColliderRecord>& colliders) const;
+    // A pair of the body being swept, the other side of which holds still meanwhile.
+    struct Below {
+        // With the base position_[other] + offset, the centre of B's shape minus A's is p - base when
+        // the body at p is B, base - p otherwise.
+        Vec2 offset;
+        Vec2 extent;  // as Link's
+        uint32_t other;
+        uint32_t pair;
+        Kind kind;
+        bool isB;
+    };
     Vec2 outwardOf(uint32_t body) const;  // from its root's bounds to it
-    // Two unturned boxes, parted along an axis that leads `isB`'s body outwards where one does.
-    Manifold outwardBoxes(const Link& l, bool isB, Vec2 outward) const;
+    // Two unturned boxes, the swept body's centre `e` from its neighbour's, parted along an axis that
+    // leads the body outwards where one does; the normal points from the neighbour to the body.
+    static Manifold outwardBoxes(Vec2 e, Vec2 extent, Vec2 outward);
+    void listBelow();
     void massPass(std::vector<SolverPair>& pairs, const std::vector<ColliderRecord>& colliders,
                   const SolverSettings& settings, float relaxation, bool first);
     // last: the final sweep, which also takes the approach out of each body's velocity once the body
     // has settled.
     void sweep(const std::vector<ColliderRecord>& colliders, const SolverSettings& settings, bool last,
                const std::vector<SolverPair>& pairs);
-    void removeApproachVelocity(uint32_t pair, const std::vector<SolverPair>& pairs,
-                                const std::vector<ColliderRecord>& colliders, float skin);
+    void removeApproachVelocity(const Below& n, uint32_t body, const Manifold& m, float skin);
 
     struct Motion {
         Vec2 velocity;
         float invMass;
     };
 
+    struct Form {
+        Vec2 offset;  // the shape's centre from its body's position
+        Vec2 extent;  // circles: (radius, 0); boxes: the half extents
+        Kind kind;    // Circles, AlignedBoxes or General (a turned box)
+    };
+    std::vector<Form> forms_;       // per collider slot
     std::vector<Link> links_;       // per pair
     std::vector<Vec2> position_;    // per body slot, the working copy
     std::vector<Vec2> start_;       // per body slot, where the broad phase saw it
@@ -128,8 +146,10 @@ private:
     std::vector<Neighbour> byBody_;  // the pairs of each body
     std::vector<uint32_t> visit_;    // body slots in rank order
     std::vector<uint32_t> members_;
-    std::vector<uint32_t> below_;  // pairs of the body being swept with lower-ranked ones
-    std::vector<uint32_t> order_;  // pair indices, by the rank of their lower-ranked body
+    std::vector<Below> below_;          // each pair under its higher-ranked body, by rank
+    std::vector<uint32_t> belowStart_;  // per rank: offsets into below_
+    std::vector<Vec2> bases_;           // of the body being swept
+    std::vector<uint32_t> order_;       // pair indices, by the rank of their lower-ranked body
     std::vector<uint32_t> counts_;
 };
 
