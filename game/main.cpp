@@ -1,12 +1,19 @@
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/net/Reachability.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/battle/BattleAutopilot.h"
+#include "game/battle/BattleCommand.h"
+#include "game/battle/WorldLayers.h"
 #include "game/frame/GameComponents.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/Scenes.h"
@@ -24,11 +31,20 @@ struct Options {
     std::string generatedDir = HORDE_GENERATED_DIR;
     bool offline = false;
     std::string server;  // the game server's base address; empty keeps $HORDE_SERVER_URL or the build's
+    std::optional<game::BattleRequest> battle;
+    std::optional<uint64_t> seed;
+    std::string report;
 };
+
+// Frames a battle run may take at most when --frames does not say: the 840 battle seconds, the
+// start-up before them and the end report after, with room to spare.
+constexpr int kBattleFrameCap = 60 * 60 * 16;
+// Frames the end report is given to reach the server once the battle is over.
+constexpr int kReportFrames = 600;
 
 void usage() {
     std::cerr << "usage: game [--headless] [--frames N] [--check-content] [--content DIR] [--offline] "
-                 "[--server URL]\n";
+                 "[--server URL] [--battle HERO:MAP [--seed N] [--report PATH]]\n";
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -55,11 +71,25 @@ bool parse(int argc, char** argv, Options& o) {
             const char* v = value();
             if (!v) return false;
             o.server = v;
+        } else if (a == "--battle") {
+            const char* v = value();
+            if (!v || !(o.battle = game::parseBattleRequest(v))) return false;
+        } else if (a == "--seed") {
+            const char* v = value();
+            char* end = nullptr;
+            unsigned long long n = v ? std::strtoull(v, &end, 10) : 0;
+            if (!v || *v == '\0' || *v == '-' || *end != '\0') return false;
+            o.seed = n;
+        } else if (a == "--report") {
+            const char* v = value();
+            if (!v) return false;
+            o.report = v;
         } else {
             return false;
         }
     }
-    return true;
+    // A seed or a report only make sense for a battle.
+    return o.battle || (!o.seed && o.report.empty());
 }
 
 }  // namespace
@@ -89,15 +119,44 @@ int main(int argc, char** argv) {
     engine::App app;
     game::HttpClient http;
     app.addSystem(&http);
+    engine::PhysicsSettings physicsSettings;
+    physicsSettings.gravity = {0.f, 0.f};  // the ground is seen from above
+    engine::PhysicsWorld physics(physicsSettings);
+    game::setWorldLayers(physics.layers());
+    app.addSystem(&physics);
+    std::optional<game::BattleLauncher> launcher;
+    game::BattleAutopilot autopilot;
+    if (options.battle) {
+        if (options.seed) app.world().random.seed(*options.seed);
+        launcher.emplace(*options.battle);
+        app.addSystem(&*launcher);
+        app.addSystem(&autopilot);
+    }
     game::registerGameComponents();
     game::registerScenes(app.world());
     app.world().loadSceneNow(game::kStartScene);
-    const int frames = options.frames >= 0 ? options.frames : 600;
+
+    const auto wallStart = std::chrono::steady_clock::now();
+    const int frames = options.frames >= 0 ? options.frames : (options.battle ? kBattleFrameCap : 600);
+    int reportFramesLeft = kReportFrames;
     for (int i = 0; i < frames && !app.quitRequested(); ++i) {
         app.frame(engine::App::kDefaultFrameTime);
         // Headless frames take no real time: give a pending reply a moment to arrive.
         http.waitForActivity(1);
+        if (options.battle && game::BattleAutopilot::battleOver()) {
+            // The end panel has posted the report: let its reply arrive, then stop.
+            if (http.pendingCount() == 0 || --reportFramesLeft <= 0) break;
+        }
     }
     engine::Log::info("运行结束, 共 {} 帧", app.world().time.frameCount);
+    if (options.battle && !options.report.empty()) {
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        if (!game::writeBattleReport(options.report, game::battleRunReport(autopilot, wall))) return 1;
+    }
+    if (options.battle && !game::BattleAutopilot::battleRunning() && !game::BattleAutopilot::battleOver()) {
+        engine::Log::error("战斗没有开始");
+        return 1;
+    }
     return app.exitCode();
 }

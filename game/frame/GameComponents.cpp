@@ -3,6 +3,7 @@
 #include "engine/audio/AudioChannel.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Canvas.h"
+#include "game/battle/BattleComponents.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/TipsUI.h"
 #include "game/ui/menu/LogoUI.h"
@@ -21,6 +22,7 @@ void registerGameComponents() {
     engine::ComponentRegistry::add<engine::AudioSource>("AudioSource")
         .field("loop", &engine::AudioSource::loop)
         .field("playOnAwake", &engine::AudioSource::playOnAwake);
+    registerBattleComponents();
 }
 
 }  // namespace game
