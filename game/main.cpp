@@ -1,16 +1,23 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/app/App.h"
+#include "engine/app/sdl/SdlWindow.h"
+#include "engine/audio/sdl/MixerAudioChannel.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/net/Reachability.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/UiSystem.h"
 #include "game/battle/BattleAutopilot.h"
 #include "game/battle/BattleCommand.h"
 #include "game/battle/WorldLayers.h"
@@ -23,8 +30,13 @@
 
 namespace {
 
+constexpr int kScreenshotInterval = 60;  // frames between the pictures of --screenshots
+
 struct Options {
-    bool headless = false;
+    bool headless = false;      // no SDL at all: null renderer, null music
+    bool offscreen = false;     // SDL's off-screen video driver and software renderer
+    std::string screenshot;     // PNG of the last frame
+    std::string screenshotDir;  // a PNG every kScreenshotInterval frames
     bool checkContent = false;
     int frames = -1;
     std::string contentDir = HORDE_CONTENT_DIR;
@@ -43,8 +55,10 @@ constexpr int kBattleFrameCap = 60 * 60 * 16;
 constexpr int kReportFrames = 600;
 
 void usage() {
-    std::cerr << "usage: game [--headless] [--frames N] [--check-content] [--content DIR] [--offline] "
-                 "[--server URL] [--battle HERO:MAP [--seed N] [--report PATH]]\n";
+    std::cerr
+        << "usage: game [--headless | --offscreen] [--frames N] [--screenshot PATH] [--screenshots DIR]\n"
+           "            [--check-content] [--content DIR] [--offline] [--server URL]\n"
+           "            [--battle HERO:MAP [--seed N] [--report PATH]]\n";
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -53,6 +67,12 @@ bool parse(int argc, char** argv, Options& o) {
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--offscreen") {
+            o.offscreen = true;
+        } else if (a == "--screenshot" || a == "--screenshots") {
+            const char* v = value();
+            if (!v) return false;
+            (a == "--screenshot" ? o.screenshot : o.screenshotDir) = v;
         } else if (a == "--check-content") {
             o.checkContent = true;
         } else if (a == "--offline") {
@@ -88,8 +108,28 @@ bool parse(int argc, char** argv, Options& o) {
             return false;
         }
     }
+    // Pictures need pixels, and the last frame needs an end.
+    if (o.headless && (o.offscreen || !o.screenshot.empty() || !o.screenshotDir.empty())) return false;
+    if (!o.screenshot.empty() && o.frames < 1) return false;
     // A seed or a report only make sense for a battle.
     return o.battle || (!o.seed && o.report.empty());
+}
+
+bool hasDisplay() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
+// The screenshot to take of frame `index` (0-based) of `frames`; empty for none.
+std::string screenshotFor(const Options& o, int index, int frames) {
+    if (!o.screenshot.empty() && index == frames - 1) return o.screenshot;
+    if (!o.screenshotDir.empty() && (index + 1) % kScreenshotInterval == 0) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame_%05d.png", index + 1);
+        return (std::filesystem::path(o.screenshotDir) / name).string();
+    }
+    return {};
 }
 
 }  // namespace
@@ -114,7 +154,10 @@ int main(int argc, char** argv) {
 
     engine::Resources::setRoots({options.contentDir, options.generatedDir});
     if (options.offline) engine::setReachabilityOverride(false);
-    if (!options.headless) engine::Log::info("窗口模式尚未接入, 以无窗口模式运行");
+    if (!options.headless && !options.offscreen && !hasDisplay()) {
+        engine::Log::info("没有显示器, 以离屏模式运行");
+        options.offscreen = true;
+    }
 
     engine::App app;
     game::HttpClient http;
@@ -132,23 +175,55 @@ int main(int argc, char** argv) {
         app.addSystem(&*launcher);
         app.addSystem(&autopilot);
     }
+    std::unique_ptr<engine::SdlWindow> window;
+    if (!options.headless) {
+        // Off-screen runs are looked at, not listened to: no sound device unless one is named.
+        if (options.offscreen && std::getenv("SDL_AUDIODRIVER") == nullptr)
+            setenv("SDL_AUDIODRIVER", "dummy", 0);
+        engine::WindowOptions windowOptions;
+        windowOptions.title = "荒原求生";
+        windowOptions.offscreen = options.offscreen;
+        window = engine::SdlWindow::open(app, windowOptions);
+        if (!window) return 1;
+        if (auto music = engine::MixerAudioChannel::open()) engine::AudioChannel::setActive(std::move(music));
+        if (!options.screenshotDir.empty()) std::filesystem::create_directories(options.screenshotDir);
+    }
+    engine::UiSystem ui(app);  // after the window: it reads the input the window fed this frame
     game::registerGameComponents();
     game::registerScenes(app.world());
     app.world().loadSceneNow(game::kStartScene);
 
+    // Without a window (or off-screen) frames take a fixed time; a window runs on the real clock.
+    const bool fixedTime = !window || window->offscreen();
+    const int defaultFrames = options.battle ? kBattleFrameCap : (window && !fixedTime ? -1 : 600);
+    const int frames = options.frames >= 0 ? options.frames : defaultFrames;
     const auto wallStart = std::chrono::steady_clock::now();
-    const int frames = options.frames >= 0 ? options.frames : (options.battle ? kBattleFrameCap : 600);
     int reportFramesLeft = kReportFrames;
-    for (int i = 0; i < frames && !app.quitRequested(); ++i) {
-        app.frame(engine::App::kDefaultFrameTime);
-        // Headless frames take no real time: give a pending reply a moment to arrive.
-        http.waitForActivity(1);
+    int status = 0;
+    auto last = wallStart;
+    for (int i = 0; (frames < 0 || i < frames) && !app.quitRequested(); ++i) {
+        const std::string shot = window ? screenshotFor(options, i, frames) : std::string();
+        if (!shot.empty()) window->requestScreenshot(shot);
+        float dt = engine::App::kDefaultFrameTime;
+        if (!fixedTime) {
+            const auto now = std::chrono::steady_clock::now();
+            dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
+            last = now;
+        }
+        app.frame(dt);
+        if (!shot.empty() && !window->screenshotError().empty()) status = 1;
+        if (fixedTime)
+            http.waitForActivity(1);  // fixed frames take no real time: give a pending reply a moment
+        else
+            window->waitForNextFrame();
         if (options.battle && game::BattleAutopilot::battleOver()) {
             // The end panel has posted the report: let its reply arrive, then stop.
             if (http.pendingCount() == 0 || --reportFramesLeft <= 0) break;
         }
     }
     engine::Log::info("运行结束, 共 {} 帧", app.world().time.frameCount);
+    window.reset();
+    engine::AudioChannel::setActive(nullptr);
     if (options.battle && !options.report.empty()) {
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
@@ -158,5 +233,5 @@ int main(int argc, char** argv) {
         engine::Log::error("战斗没有开始");
         return 1;
     }
-    return app.exitCode();
+    return app.exitCode() != 0 ? app.exitCode() : status;
 }

@@ -52,6 +52,7 @@ void App::frame(float realDelta) {
         s->lateFrame();
     for (auto* s : systems_)
         s->render();
+    renderer_.render(world_, RenderBackend::active());
 }
 
 void App::runFrames(int frames, float frameTime) {

@@ -41,6 +41,7 @@ public:
     // Draws the world and the overlays (UI canvases) through the active backend at the end of each frame.
     FrameRenderer& renderer() { return renderer_; }
     void addSystem(FrameSystem* system) { systems_.push_back(system); }
+    void removeSystem(FrameSystem* system) { std::erase(systems_, system); }
     void frame(float realDelta);
     // Runs `frames` frames of `frameTime` seconds, stopping early on quit.
     void runFrames(int frames, float frameTime = kDefaultFrameTime);

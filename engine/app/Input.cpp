@@ -28,6 +28,7 @@ void Input::beginFrame() {
     wheel_ = {};
     pressed_.reset();
     released_.reset();
+    repeated_.reset();
     text_.clear();
     textInputWanted_ = false;
 }
@@ -70,8 +71,12 @@ void Input::cancelPointers() {
     }
 }
 
-void Input::keyDown(Key key) {
+void Input::keyDown(Key key, bool repeat) {
     if (key == Key::Count) return;
+    if (repeat && held_.test(index(key))) {
+        repeated_.set(index(key));
+        return;
+    }
     if (!held_.test(index(key))) pressed_.set(index(key));
     held_.set(index(key));
 }

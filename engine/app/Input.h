@@ -72,6 +72,8 @@ public:
     bool keyHeld(Key key) const { return held_.test(index(key)); }
     bool keyPressed(Key key) const { return pressed_.test(index(key)); }
     bool keyReleased(Key key) const { return released_.test(index(key)); }
+    // Pressed, or repeated by the keyboard while held: for editing keys (Backspace, arrows in a field).
+    bool keyTyped(Key key) const { return pressed_.test(index(key)) || repeated_.test(index(key)); }
 
     // UTF-8 text committed this frame (typed characters or the IME's finished conversion).
     const std::string& text() const { return text_; }
@@ -107,7 +109,8 @@ public:
     // Lifts every pointer (window lost focus, touch cancelled).
     void cancelPointers();
     void addWheel(Vec2 steps) { wheel_ += steps; }
-    void keyDown(Key key);
+    // `repeat`: the keyboard's auto-repeat of a held key.
+    void keyDown(Key key, bool repeat = false);
     void keyUp(Key key);
     void releaseAllKeys();
     void commitText(std::string_view utf8);
@@ -125,7 +128,7 @@ private:
 
     std::vector<Pointer> pointers_;
     Vec2 wheel_;
-    std::bitset<static_cast<std::size_t>(Key::Count)> held_, pressed_, released_;
+    std::bitset<static_cast<std::size_t>(Key::Count)> held_, pressed_, released_, repeated_;
     std::string text_;
     std::string composition_;
     int compositionCursor_ = 0;

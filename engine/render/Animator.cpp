@@ -14,13 +14,28 @@ namespace {
 constexpr float kDefaultFps = 8.f;
 }  // namespace
 
-void Animator::awake() {
-    if (!build()) {
-        Log::error("动画器描述错误, 已停用: {}", entity().name());
-        states_.clear();
-        return;
+bool Animator::ready() {
+    if (build_ == Build::NotYet) {
+        if (build()) {
+            build_ = Build::Ok;
+            enter(0);
+        } else {
+            build_ = Build::Broken;
+            Log::error("动画器描述错误, 已停用: {}", entity().name());
+            states_.clear();
+            triggerTargets_.clear();
+            boolRules_.clear();
+        }
     }
-    enter(0);
+    return build_ == Build::Ok;
+}
+
+void Animator::awake() {
+    if (!states.empty()) ready();  // from a template: the fields are already set
+}
+
+bool Animator::valid() {
+    return ready();
 }
 
 bool Animator::build() {
@@ -66,7 +81,7 @@ void Animator::enter(int index) {
 }
 
 void Animator::update() {
-    if (current_ < 0) return;
+    if (!ready()) return;
     const State& s = states_[static_cast<size_t>(current_)];
     const SpriteMeta& meta = RenderBackend::active().image(s.clip).meta;
     const float rate = s.fps > 0.f ? s.fps : (meta.fps > 0.f ? meta.fps : kDefaultFps);
@@ -85,6 +100,7 @@ void Animator::applyFrame() {
 }
 
 void Animator::SetTrigger(std::string_view name) {
+    if (!ready()) return;
     auto it = triggerTargets_.find(name);
     if (it == triggerTargets_.end()) return;
     enter(it->second);
@@ -92,6 +108,7 @@ void Animator::SetTrigger(std::string_view name) {
 
 void Animator::SetBool(std::string_view name, bool value) {
     boolValues_[std::string(name)] = value;
+    if (!ready()) return;
     for (const auto& rule : boolRules_) {
         if (rule.param != name || (current_ != rule.whenTrue && current_ != rule.whenFalse)) continue;
         const int target = value ? rule.whenTrue : rule.whenFalse;
@@ -105,6 +122,7 @@ bool Animator::GetBool(std::string_view name) const {
 }
 
 bool Animator::Play(std::string_view state) {
+    if (!ready()) return false;
     const int index = stateIndex(state);
     if (index < 0) return false;
     enter(index);
@@ -112,7 +130,7 @@ bool Animator::Play(std::string_view state) {
 }
 
 void Animator::restartFirstState() {
-    if (!states_.empty()) enter(0);
+    if (ready()) enter(0);
 }
 
 const std::string& Animator::currentState() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -19,7 +20,8 @@ class Sprite;
 //   "triggers": ["die>die"]                             trigger name > state
 //   "bools":  ["isRun>run|idle"]                        bool > state when true | when false
 // Bool rules switch only between their own two states, so a trigger state (death) is not undone
-// by a later bool.
+// by a later bool. The description is read on first use, so code may add the component and fill
+// the fields afterwards; a broken description is logged once and the animator stays still.
 class Animator : public Component {
 public:
     std::vector<std::string> states;
@@ -42,7 +44,7 @@ public:
     void restartFirstState();
     const std::string& currentState() const;
     int currentFrame() const { return frame_; }
-    bool valid() const { return !states_.empty(); }
+    bool valid();
 
 private:
     struct State {
@@ -56,6 +58,8 @@ private:
         int whenTrue = -1;
         int whenFalse = -1;
     };
+    // Reads the description once; false when it is broken.
+    bool ready();
     bool build();
     int stateIndex(std::string_view name) const;
     void enter(int index);
@@ -65,6 +69,8 @@ private:
     std::map<std::string, int, std::less<>> triggerTargets_;
     std::vector<BoolRule> boolRules_;
     std::map<std::string, bool, std::less<>> boolValues_;
+    enum class Build : uint8_t { NotYet, Ok, Broken };
+    Build build_ = Build::NotYet;
     int current_ = -1;
     float time_ = 0.f;
     int frame_ = 0;

@@ -18,6 +18,10 @@ Camera* Camera::main() {
     return cameras().empty() ? nullptr : cameras().front();
 }
 
+Camera::~Camera() {
+    std::erase(cameras(), this);  // a camera torn down with its world may skip onDisable
+}
+
 void Camera::onEnable() {
     cameras().push_back(this);
 }

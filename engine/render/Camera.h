@@ -10,6 +10,8 @@ namespace engine {
 // points are in pixels from the bottom-left corner.
 class Camera : public Component {
 public:
+    ~Camera() override;
+
     float orthographicSize = 28.f;
     Vec3 backgroundColor{0.08f, 0.07f, 0.1f};
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -9,44 +7,32 @@
 
 namespace engine {
 
-// The root of one screen. Screens draw in ascending sorting order; input reaches the highest first.
+// How a reference-sized canvas fits a screen: the whole reference stays visible and the canvas
+// grows along the screen's longer side, so anchored edges follow the screen's edges.
+struct CanvasFit {
+    float scale = 1.f;  // output pixels per canvas unit
+    Vec2 size;          // the canvas in canvas units
+};
+
+CanvasFit fitCanvas(Vec2 screenPixels, Vec2 referenceSize);
+
+// The root of one screen. Its rect is the whole screen, laid out in canvas units of a 1920x1080
+// reference. Screens draw in ascending sorting order (ties: the one enabled later on top); input
+// reaches the highest first. A canvas under another canvas is laid out as part of its parent.
 class Canvas : public Component {
 public:
     int sortingOrder = 0;
-};
+    Vec2 referenceSize{1920.f, 1080.f};
 
-// A run of text. The drawing backend lays it out with the CJK font.
-class Text : public Component {
-public:
-    std::string text;
-    int fontSize = 36;
-    Vec3 color{1.f, 1.f, 1.f};
-};
+    void onEnable() override;
+    void onDisable() override;
 
-// A picture by sprite asset path, with a fill amount (0 to 1) for bars and a grey look for locked items.
-class Image : public Component {
-public:
-    std::string sprite;
-    float fillAmount = 1.f;
-    bool grey = false;
-};
-
-// A pressable control. Listeners run in the order they were added; a button that is not interactable
-// ignores presses.
-class Button : public Component {
-public:
-    bool interactable = true;
-
-    void addListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
-    void removeAllListeners() { listeners_.clear(); }
-    // What a press does: the input layer calls it when a pointer is released over the button.
-    void click();
+    // Canvases that draw on their own (active, enabled, no canvas above them), lowest first.
+    static const std::vector<Canvas*>& roots();
+    CanvasFit fit(Vec2 screenPixels) const { return fitCanvas(screenPixels, referenceSize); }
 
 private:
-    std::vector<std::function<void()>> listeners_;
+    unsigned long enableSequence_ = 0;
 };
-
-// Makes the UI components known to templates.
-void registerUiComponents();
 
 }  // namespace engine

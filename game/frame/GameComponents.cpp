@@ -2,7 +2,8 @@
 
 #include "engine/audio/AudioChannel.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/ui/Canvas.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/ui/UiComponents.h"
 #include "game/battle/BattleComponents.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/TipsUI.h"
@@ -12,6 +13,7 @@ namespace game {
 
 void registerGameComponents() {
     engine::registerUiComponents();
+    engine::registerRenderComponents();
     engine::ComponentRegistry::add<GameEntry>("GameEntry");
     engine::ComponentRegistry::add<TipsUI_Confirm>("TipsUI_Confirm");
     engine::ComponentRegistry::add<TipsUI_Select>("TipsUI_Select");

@@ -2,7 +2,8 @@
 
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
-#include "engine/ui/Canvas.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 
 namespace game {
 

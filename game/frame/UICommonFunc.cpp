@@ -1,7 +1,7 @@
 #include "game/frame/UICommonFunc.h"
 
 #include "engine/core/Entity.h"
-#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/TipsUI.h"
 #include "game/frame/UIManager.h"

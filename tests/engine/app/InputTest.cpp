@@ -33,6 +33,19 @@ TEST(InputTest, PressAndReleaseEdgesLastOneFrame) {
     EXPECT_FALSE(in.keyHeld(Key::W));
 }
 
+TEST(InputTest, AutoRepeatTypesWithoutPressingAgain) {
+    Input in;
+    in.beginFrame();
+    in.keyDown(Key::Backspace);
+    in.beginFrame();
+    in.keyDown(Key::Backspace, true);
+    EXPECT_FALSE(in.keyPressed(Key::Backspace));
+    EXPECT_TRUE(in.keyTyped(Key::Backspace));
+    in.beginFrame();
+    EXPECT_FALSE(in.keyTyped(Key::Backspace));
+    EXPECT_TRUE(in.keyHeld(Key::Backspace));
+}
+
 TEST(InputTest, TapInsideOneFrameShowsBothEdgesAndMouseStaysForHover) {
     Input in;
     in.beginFrame();

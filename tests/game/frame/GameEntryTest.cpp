@@ -2,7 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/net/Reachability.h"
-#include "engine/ui/Canvas.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/data/DbManager.h"
 #include "game/frame/SDKManager.h"
 #include "game/frame/Scenes.h"

@@ -1,6 +1,7 @@
 #include "game/frame/TipsUI.h"
 
-#include "engine/ui/Canvas.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/frame/UICommonFunc.h"
 #include "tests/game/frame/FrameFixture.h"
 

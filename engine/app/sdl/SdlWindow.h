@@ -1,0 +1,66 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/app/App.h"
+
+namespace engine {
+
+class SdlRenderBackend;
+
+struct WindowOptions {
+    std::string title;
+    int width = 1280;
+    int height = 720;
+    // SDL's off-screen video driver with the software renderer: no display needed, same pictures.
+    bool offscreen = false;
+    bool vsync = true;
+    std::string fontFile;  // the CJK font; empty: looked up on the system
+};
+
+// The desktop window: owns SDL video, the renderer (installed as the active render backend while
+// the window lives) and the game controllers, and turns SDL events into the App's Input. F11
+// toggles fullscreen; closing the window asks the App to quit.
+class SdlWindow : public FrameSystem {
+public:
+    // nullptr, with the reason logged, when SDL cannot give a window.
+    static std::unique_ptr<SdlWindow> open(App& app, const WindowOptions& options);
+    ~SdlWindow() override;
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    void pollInput() override;
+    void lateFrame() override;  // follows the UI's text entry request of this frame
+
+    // The next drawn frame is also written to this PNG file.
+    void requestScreenshot(std::string path);
+    // The last screenshot's outcome: empty on success, else the reason.
+    const std::string& screenshotError() const;
+    void toggleFullscreen();
+    bool offscreen() const { return offscreen_; }
+    // Sleeps what is left of a 60th of a second since the last call, unless vsync paces the frames.
+    void waitForNextFrame();
+
+private:
+    SdlWindow(App& app, SDL_Window* window, SDL_Renderer* renderer, bool offscreen);
+    void handle(const SDL_Event& event);
+    Vec2 toDrawable(float windowX, float windowY) const;
+    void openController(int deviceIndex);
+    void readSticks();
+
+    App& app_;
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    SdlRenderBackend* backend_ = nullptr;  // owned as the active backend
+    SDL_GameController* controller_ = nullptr;
+    bool offscreen_;
+    bool vsync_ = false;
+    bool textInputOn_ = false;
+    std::uint64_t lastFrame_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,165 @@
+#include "engine/render/WorldRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/SortingLayers.h"
+#include "tests/engine/render/RenderFixture.h"
+
+namespace engine::render_testing {
+namespace {
+
+class WorldRendererTest : public RenderTest {
+protected:
+    WorldRendererTest() { picture("Sprite2D/box", 20, 10); }
+};
+
+TEST_F(WorldRendererTest, SortsByLayerThenOrderThenSceneOrder) {
+    struct Case {
+        const char* layer;
+        int order;
+    };
+    // Scene order is the table's order; the red channel tells the quads apart.
+    const Case cases[] = {{"Monster", 0}, {"Default", 5}, {"Default", -1},
+                          {"Hero", 0},    {"Monster", 0}, {"NoSuchLayer", 0}};
+    for (int i = 0; i < 6; ++i) {
+        Sprite& s = sprite("s" + std::to_string(i), "Sprite2D/box");
+        s.sortingLayer = cases[i].layer;
+        s.sortingOrder = cases[i].order;
+        s.color = {static_cast<float>(i) / 10.f, 0.f, 0.f};
+    }
+    frame();
+    // An unknown layer sorts as Default.
+    const int expected[] = {2, 5, 1, 0, 4, 3};
+    ASSERT_EQ(drawn().quads.size(), 6u);
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(drawn().quads[k].color.r, toRgba({expected[k] / 10.f, 0.f, 0.f}).r) << "position " << k;
+}
+
+TEST_F(WorldRendererTest, ThousandsOfSpritesOnOnePageAreOneBatch) {
+    for (int i = 0; i < 3000; ++i)
+        sprite("m", "Sprite2D/box", {static_cast<float>(i % 90) - 45.f, static_cast<float>(i / 90) - 20.f});
+    frame();
+    EXPECT_EQ(drawn().quads.size(), 3000u);
+    EXPECT_EQ(backend().lastBatchCount(), 1u);
+}
+
+TEST(DrawListTest, BatchesBreakOnPageOrClipChangeOnly) {
+    DrawList list;
+    const int clip = list.pushClip({0.f, 0.f, 10.f, 10.f});
+    struct Q {
+        uint32_t page;
+        int clip;
+    };
+    const Q quads[] = {{0, -1}, {0, -1}, {1, -1}, {1, -1}, {1, clip}, {0, -1}, {0, -1}};
+    for (const Q& q : quads)
+        list.addRect(q.page, {}, {1.f, 1.f}, {}, {1.f, 1.f}, Rgba{}, q.clip);
+    const auto& batches = list.batches();
+    ASSERT_EQ(batches.size(), 4u);
+    EXPECT_EQ(batches[0].count, 2u);
+    EXPECT_EQ(batches[1].page, 1u);
+    EXPECT_EQ(batches[2].clip, clip);
+    EXPECT_EQ(batches[3].first, 5u);
+    EXPECT_EQ(batches[3].count, 2u);
+    list.clear();
+    EXPECT_TRUE(list.batches().empty());
+}
+
+TEST_F(WorldRendererTest, SizedByPixelsPerUnitAndMirroredByNegativeScale) {
+    Sprite& s = sprite("hero", "Sprite2D/box", {1.f, 2.f});  // 20 x 10 texels at 8 per unit
+    frame();
+    ASSERT_EQ(drawn().quads.size(), 1u);
+    const DrawQuad plain = drawn().quads[0];
+    EXPECT_FLOAT_EQ(plain.corner[0].x, 500.f + 10.f - 12.5f);
+    EXPECT_FLOAT_EQ(plain.corner[0].y, 280.f + 20.f - 6.25f);
+    EXPECT_FLOAT_EQ(plain.corner[2].x, 500.f + 10.f + 12.5f);
+
+    s.entity().setLocalScale({-1.f, 1.f});
+    frame();
+    const DrawQuad mirrored = drawn().quads[0];
+    EXPECT_FLOAT_EQ(mirrored.corner[0].x, plain.corner[1].x);
+    EXPECT_FLOAT_EQ(mirrored.corner[1].x, plain.corner[0].x);
+    EXPECT_EQ(mirrored.uv[0], plain.uv[0]);  // the picture is the same, the quad is turned over
+
+    s.entity().setLocalScale({1.f, 1.f});
+    s.flipX = true;
+    frame();
+    EXPECT_EQ(drawn().quads[0].uv[0], plain.uv[1]);
+}
+
+TEST_F(WorldRendererTest, HitFlashAndMaskOverdrawTheSprite) {
+    Sprite& s = sprite("monster", "Sprite2D/box");
+    s.color = {0.5f, 0.5f, 0.5f};
+    frame();
+    EXPECT_EQ(drawn().quads.size(), 1u);
+
+    s.material.SetInt("_BeAttack", 1);
+    frame();
+    ASSERT_EQ(drawn().quads.size(), 2u);
+    EXPECT_EQ(drawn().quads[1].color.r, 255);
+
+    s.material.SetInt("_BeAttack", 0);
+    auto& mask = s.entity().addComponent<SpriteMask>();
+    frame();
+    ASSERT_EQ(drawn().quads.size(), 2u);
+    EXPECT_EQ(drawn().quads[1].color, toRgba(mask.color, mask.alpha));
+
+    mask.setEnabled(false);
+    frame();
+    EXPECT_EQ(drawn().quads.size(), 1u);
+}
+
+TEST_F(WorldRendererTest, MissingPictureIsAPlaceholderWithoutOverdraw) {
+    Sprite& s = sprite("ghost", "Sprite2D/none");
+    s.material.SetInt("_BeAttack", 1);
+    frame();
+    ASSERT_EQ(drawn().quads.size(), 1u);
+}
+
+TEST_F(WorldRendererTest, SkipsSpritesOutsideTheViewAndInactiveOnes) {
+    sprite("far", "Sprite2D/box", {80.f, 0.f});
+    sprite("edge", "Sprite2D/box", {51.f, 0.f});  // its left half reaches into the view
+    sprite("off", "Sprite2D/box").entity().setActive(false);
+    frame();
+    EXPECT_EQ(drawn().quads.size(), 1u);
+}
+
+TEST_F(WorldRendererTest, FollowsTheCamera) {
+    sprite("a", "Sprite2D/box", {10.f, 0.f});
+    camera().entity().setPosition({10.f, 0.f});
+    frame();
+    ASSERT_EQ(drawn().quads.size(), 1u);
+    EXPECT_FLOAT_EQ((drawn().quads[0].corner[0].x + drawn().quads[0].corner[2].x) / 2.f, 500.f);
+}
+
+TEST_F(WorldRendererTest, WorldTextIsCentredOnItsEntityAboveEverySprite) {
+    Entity* e = world().createEntity("damage");
+    e->setPosition({0.f, 3.f});
+    auto& text = e->addComponent<WorldText>();
+    text.text = "12";
+    text.fontSize = 54;  // 28 output pixels on a 560-pixel-high output
+    Sprite& top = sprite("top", "Sprite2D/box");
+    top.sortingLayer = "Top";
+    top.sortingOrder = 1000;
+    frame();
+    ASSERT_EQ(drawn().quads.size(), 3u);
+    EXPECT_EQ(drawn().quads[0].page, NullRenderBackend::kPicturePage);
+    const DrawQuad& first = drawn().quads[1];
+    const DrawQuad& second = drawn().quads[2];
+    EXPECT_EQ(first.page, NullRenderBackend::kGlyphPage);
+    EXPECT_FLOAT_EQ(first.corner[0].x, 500.f - 28.f);
+    EXPECT_FLOAT_EQ(second.corner[2].x, 500.f + 28.f);
+    const float middle = (first.corner[0].y + first.corner[2].y) / 2.f;
+    EXPECT_NEAR(middle, 280.f + 30.f, 6.f);
+}
+
+TEST_F(WorldRendererTest, NoCameraDrawsNoWorld) {
+    sprite("a", "Sprite2D/box");
+    camera().setEnabled(false);
+    frame();
+    EXPECT_TRUE(drawn().quads.empty());
+    EXPECT_EQ(backend().framesSubmitted(), 1);
+}
+
+}  // namespace
+}  // namespace engine::render_testing
