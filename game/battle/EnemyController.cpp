@@ -8,7 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Sprite.h"
-#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "game/battle/Bonuses.h"
 #include "game/battle/ObjectPool.h"
 #include "game/battle/Player.h"

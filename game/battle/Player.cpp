@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
@@ -11,7 +12,8 @@
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
-#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
 #include "game/battle/Bonuses.h"
 #include "game/battle/BuffManager.h"
 #include "game/battle/StatisticsManager.h"
@@ -33,21 +35,30 @@ constexpr float kReviveCoolDown = 60.f;
 constexpr float kReviveImmunity = 3.f;
 constexpr float kFlashSeconds = 0.2f;
 
-VirtualJoystick* joystickOf(engine::EntityRef ref) {
+engine::Joystick* joystickOf(engine::EntityRef ref) {
     engine::Entity* e = ref.get();
-    return e != nullptr ? e->getComponent<VirtualJoystick>() : nullptr;
+    return e != nullptr ? e->getComponent<engine::Joystick>() : nullptr;
+}
+
+// The raw keyboard axes "Horizontal" and "Vertical" of the desktop build: arrows or WASD, -1 to 1.
+engine::Vec2 keyboardAxes() {
+    engine::App* app = engine::App::current();
+    if (app == nullptr) return {};
+    const engine::Input& in = app->input();
+    auto held = [&](engine::Key a, engine::Key b) { return in.keyHeld(a) || in.keyHeld(b) ? 1.f : 0.f; };
+    return {held(engine::Key::D, engine::Key::Right) - held(engine::Key::A, engine::Key::Left),
+            held(engine::Key::W, engine::Key::Up) - held(engine::Key::S, engine::Key::Down)};
 }
 
 }  // namespace
 
 void Player::awake() {
-    auto& world = engine::World::current();
-    if (engine::Entity* stick = world.find("myJoystick")) moveJoystic = stick->ref();
-    if (engine::Entity* stick = world.find("Joystick2")) moveJoystic2 = stick->ref();
-    if (VirtualJoystick* stick = joystickOf(moveJoystic)) {
-        stick->addMoveStart([this] { JoystickMoveStart(); });
-        stick->addMoveEnd([this] { JoystickMoveEnd(); });
+    if (engine::Joystick* stick = engine::Joystick::find("myJoystick")) {
+        moveJoystic = stick->entity().ref();
+        stick->onMoveStart.add([this] { JoystickMoveStart(); });
+        stick->onMoveEnd.add([this] { JoystickMoveEnd(); });
     }
+    if (engine::Joystick* stick = engine::Joystick::find("Joystick2")) moveJoystic2 = stick->entity().ref();
     if (engine::Entity* bar = entity().find("Canvas/hpBar")) hpImage = bar->getComponent<engine::Image>();
 }
 
@@ -112,13 +123,13 @@ engine::Vec2 Player::readInput() {
     if (gm != nullptr) {
         if (auto slot = gm->joyDic.find(0); slot != gm->joyDic.end()) {
             curJoystic = slot->second;
-            if (VirtualJoystick* stick = joystickOf(curJoystic))
-                input = {stick->Horizontal(), stick->Vertical()};
+            if (engine::Joystick* stick = joystickOf(curJoystic)) input = stick->value();
         }
     }
 #if !defined(__ANDROID__)
-    if (input == engine::Vec2{}) input = VirtualJoystick::keyboardAxes;
+    if (input == engine::Vec2{}) input = keyboardAxes();
 #endif
+    if (input == engine::Vec2{}) input = VirtualJoystick::keyboardAxes;
     return input;
 }
 

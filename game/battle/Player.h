@@ -17,7 +17,6 @@ class Rigidbody;
 namespace game {
 
 class gameManager;
-class VirtualJoystick;
 
 // The hero: steering, facing, health and the revive offer, and the firing loop over the owned
 // weapons. It stands in the battle scene from the start and acts only once setPlayerData has run.

@@ -7,7 +7,6 @@
 #include "game/battle/Player.h"
 #include "game/battle/Prop.h"
 #include "game/battle/SingleMap.h"
-#include "game/battle/VirtualJoystick.h"
 #include "game/battle/dmgText.h"
 #include "game/battle/map4BgPrefab.h"
 #include "game/skills/GenSkill.h"
@@ -29,7 +28,6 @@ void registerWorldComponents() {
         .field("baseRadius", &Prop::baseRadius);
     ComponentRegistry::add<CanDesGoods>("CanDesGoods");
     ComponentRegistry::add<dmgText>("dmgText");
-    ComponentRegistry::add<VirtualJoystick>("VirtualJoystick");
     ComponentRegistry::add<GenSkill>("GenSkill");
     ComponentRegistry::add<Skill>("Skill");
     ComponentRegistry::add<Partner>("Partner");
