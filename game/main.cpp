@@ -48,11 +48,13 @@ struct Options {
     std::string report;
 };
 
-// Frames a battle run may take at most when --frames does not say: the 840 battle seconds, the
-// start-up before them and the end report after, with room to spare.
+// Frames a battle run takes at most: the 840 battle seconds, the start-up before them and the end
+// report after, with room to spare.
 constexpr int kBattleFrameCap = 60 * 60 * 16;
 // Frames the end report is given to reach the server once the battle is over.
 constexpr int kReportFrames = 600;
+// Frames a battle run waits for the login, the tables and the start reply before it gives up.
+constexpr int kStartFrames = 3000;
 
 void usage() {
     std::cerr
@@ -195,8 +197,12 @@ int main(int argc, char** argv) {
 
     // Without a window (or off-screen) frames take a fixed time; a window runs on the real clock.
     const bool fixedTime = !window || window->offscreen();
-    const int defaultFrames = options.battle ? kBattleFrameCap : (window && !fixedTime ? -1 : 600);
-    const int frames = options.frames >= 0 ? options.frames : defaultFrames;
+    const int defaultFrames = window && !fixedTime ? -1 : 600;
+    // A battle's --frames counts the frames of the battle itself, so that a seeded run replays exactly
+    // however long the login and the start request took.
+    const int frames =
+        options.battle ? kBattleFrameCap : (options.frames >= 0 ? options.frames : defaultFrames);
+    if (options.battle) autopilot.steer = fixedTime;  // a player at a window steers for themselves
     const auto wallStart = std::chrono::steady_clock::now();
     int reportFramesLeft = kReportFrames;
     int status = 0;
@@ -216,6 +222,8 @@ int main(int argc, char** argv) {
             http.waitForActivity(1);  // fixed frames take no real time: give a pending reply a moment
         else
             window->waitForNextFrame();
+        if (options.battle && !game::BattleAutopilot::battleRunning() && i >= kStartFrames) break;
+        if (options.battle && options.frames >= 0 && autopilot.frames >= options.frames) break;
         if (options.battle && game::BattleAutopilot::battleOver()) {
             // The end panel has posted the report: let its reply arrive, then stop.
             if (http.pendingCount() == 0 || --reportFramesLeft <= 0) break;

@@ -2,7 +2,6 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/physics/PhysicsComponents.h"
-#include "engine/render/RenderComponents.h"
 #include "game/abilities/AbilityComponents.h"
 #include "game/battle/ObjectPool.h"
 #include "game/battle/WorldComponents.h"
@@ -13,7 +12,6 @@ namespace game {
 
 void registerBattleComponents() {
     engine::registerPhysicsComponents();
-    engine::registerRenderComponents();
     engine::ComponentRegistry::add<gameManager>("gameManager");
     engine::ComponentRegistry::add<ObjectPool>("ObjectPool");
     registerWorldComponents();

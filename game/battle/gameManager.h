@@ -7,7 +7,7 @@
 #include "engine/core/EntityRef.h"
 #include "engine/core/Math.h"
 
-#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "game/data/MapClass.h"
 
 namespace game {
