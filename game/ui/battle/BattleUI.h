@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/EntityRef.h"
-#include "engine/ui/Canvas.h"
+#include "engine/ui/Button.h"
 
 namespace game {
 

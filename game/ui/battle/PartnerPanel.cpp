@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "game/battle/gameManager.h"
 #include "game/skills/PartnerManager.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/EntityRef.h"
-#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 
 namespace game {
 

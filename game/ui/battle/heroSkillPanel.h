@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/EntityRef.h"
 #include "engine/core/Sequence.h"
-#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 
 namespace game {
 

@@ -4,7 +4,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/EntityRef.h"
-#include "engine/ui/Canvas.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace game {
 

@@ -8,6 +8,8 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/frame/GameComponents.h"
 #include "game/ui/battle/BattleUI.h"
 

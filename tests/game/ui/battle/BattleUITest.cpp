@@ -2,6 +2,7 @@
 
 #include "BattleScreenFixture.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Button.h"
 #include "game/abilities/AbilityManager.h"
 #include "game/platform/AdvertisementCtrl.h"
 #include "game/ui/battle/upPanel.h"

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "BattleScreenFixture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "game/ui/battle/PartnerPanel.h"
 
 namespace game::testing {
