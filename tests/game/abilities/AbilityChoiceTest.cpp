@@ -22,6 +22,7 @@ TEST_F(AbilityTest, LuckTableAfterAChoice) {
     table.set({3, 1}, {40, 0});   // offered, passed over
     table.set({5, 1}, {30, 0});   // not offered, still below the roll after +10
     table.set({9, 1}, {45, 0});   // not offered, reaches the roll after +10
+    table.set({21, 1}, {40, 0});  // not offered, exactly at the roll after +10
     table.set({1, 1}, {10, 0});   // owned, not offered
     table.set({1, 2}, {20, 0});   // owned passive, offered, passed over
     model().curRandNum = 50;
@@ -36,6 +37,7 @@ TEST_F(AbilityTest, LuckTableAfterAChoice) {
     EXPECT_EQ(luckOf(3, 1), 45);   // +5, and no unlucky bonus though still below the roll
     EXPECT_EQ(luckOf(5, 1), 55);   // +25
     EXPECT_EQ(luckOf(9, 1), 55);   // +10
+    EXPECT_EQ(luckOf(21, 1), 50);  // +10: at the roll is not below it
     EXPECT_EQ(luckOf(1, 1), 30);   // +20
     EXPECT_EQ(luckOf(1, 2), 35);   // +15
     EXPECT_FALSE(model().showedAbilicty.contains({11, 1}));
