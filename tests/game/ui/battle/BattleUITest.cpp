@@ -3,6 +3,7 @@
 #include "BattleScreenFixture.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Joystick.h"
 #include "game/abilities/AbilityManager.h"
 #include "game/platform/AdvertisementCtrl.h"
 #include "game/ui/battle/upPanel.h"
@@ -17,6 +18,8 @@ TEST_F(BattleScreenTest, TheTemplateCarriesEveryPartOthersLookUp) {
         EXPECT_NE(screen->find(path), nullptr) << path;
     }
     EXPECT_NE(part<engine::Text>("upPanel/PlayTimeText"), nullptr);
+    EXPECT_NE(engine::Joystick::find("myJoystick"), nullptr);
+    EXPECT_NE(engine::Joystick::find("Joystick2"), nullptr);
     auto* bar = part<upPanel>("upPanel");
     ASSERT_NE(bar, nullptr);
     for (int i = 0; i < upPanel::kSlots; ++i) {
