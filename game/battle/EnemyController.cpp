@@ -79,6 +79,10 @@ void EnemyController::onEnable() {
     if (engine::Entity* mask = maskSpr.get()) mask->setActive(false);
     moveType = 0;
     isDropProp = false;
+    // A life that ended inside a hit reaction (a charger leaving, every entity taken back) must not
+    // start the next one tinted red and drifting.
+    isHit = false;
+    if (spriteRenderer != nullptr) spriteRenderer->color = kWhite;
 }
 
 void EnemyController::update() {

@@ -55,8 +55,13 @@ engine::Vec2 keyboardAxes() {
 void Player::awake() {
     if (engine::Joystick* stick = engine::Joystick::find("myJoystick")) {
         moveJoystic = stick->entity().ref();
-        stick->onMoveStart.add([this] { JoystickMoveStart(); });
-        stick->onMoveEnd.add([this] { JoystickMoveEnd(); });
+        // The stick may outlive the hero (scene teardown order): the listeners hold it weakly.
+        stick->onMoveStart.add([self = engine::handleOf(*this)] {
+            if (Player* hero = self.get()) hero->JoystickMoveStart();
+        });
+        stick->onMoveEnd.add([self = engine::handleOf(*this)] {
+            if (Player* hero = self.get()) hero->JoystickMoveEnd();
+        });
     }
     if (engine::Joystick* stick = engine::Joystick::find("Joystick2")) moveJoystic2 = stick->entity().ref();
     if (engine::Entity* bar = entity().find("Canvas/hpBar")) hpImage = bar->getComponent<engine::Image>();

@@ -193,5 +193,16 @@ TEST_F(EnemyControllerTest, HeroKillingTheMapBossEndsTheBattle) {
     EXPECT_EQ(world().time.timeScale, 0.f);
 }
 
+TEST_F(EnemyControllerTest, ALifeEndedInsideAHitReactionStartsTheNextClean) {
+    EnemyController* monster = spawn(14, {10.f, 0.f, 0.f});
+    monster->playHit(1.f, EnemyController::kNormalHit);
+    ASSERT_TRUE(monster->isHit);
+    monster->entity().setActive(false);  // taken back before the reaction ended
+    monster->entity().setActive(true);
+    EXPECT_FALSE(monster->isHit);
+    EXPECT_EQ(monster->spriteRenderer->color, (engine::Vec3{1.f, 1.f, 1.f}));
+    EXPECT_FLOAT_EQ(monster->curHp, monster->maxHp);
+}
+
 }  // namespace
 }  // namespace game
