@@ -188,15 +188,16 @@ TEST_F(PlayerTest, MovesAtItsSpeedWhateverTheDeflectionAndFacesItsWay) {
 }
 
 TEST_F(PlayerTest, JoystickIsReadOnlyAfterItFirstMoved) {
-    engine::Entity* stickEntity = world().createEntity("myJoystick");
-    auto& stick = stickEntity->addComponent<engine::Joystick>();
+    // The battle screen carries the stick; a bare scene gets one here.
+    engine::Joystick* stick = engine::Joystick::find("myJoystick");
+    if (stick == nullptr) stick = &world().createEntity("myJoystick")->addComponent<engine::Joystick>();
     engine::Entity* second = engine::Templates::instantiate("Prefabs/Scene/Player");
     ASSERT_NE(second, nullptr);
     auto* fresh = second->getComponent<Player>();
     fresh->setPlayerData();
     gm->joyDic.clear();
     EXPECT_FALSE(gm->joyDic.contains(0));
-    stick.fallback({0.f, 1.f});
+    stick->fallback({0.f, 1.f});
     ASSERT_TRUE(gm->joyDic.contains(0));
     frames(1);
     EXPECT_GT(second->position().y, 0.f);
