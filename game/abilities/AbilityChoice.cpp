@@ -1,4 +1,6 @@
 // Applying a picked entry and the luck update that follows every pick.
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/abilities/AbilityManager.h"

@@ -1,4 +1,6 @@
 // The level-up offer: one roll, every entry whose luck reaches it is eligible, up to four drawn.
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/abilities/AbilityManager.h"

@@ -43,6 +43,22 @@ TEST_F(AbilityTest, LuckTableAfterAChoice) {
     EXPECT_FALSE(model().showedAbilicty.contains({11, 1}));
 }
 
+TEST_F(AbilityTest, EveryDrawnEntryNotPickedCountsAsPassedOverTheHiddenFourthToo) {
+    model().initAbility(battle);
+    LuckTable& table = model().baseAbilityLuckDic;
+    table.clear();
+    for (normalAbility key : {normalAbility{3, 1}, {5, 1}, {9, 1}, {1, 2}})
+        table.set(key, {100, 0});
+    model().display();
+    ASSERT_EQ(model().listData.size(), 4u);  // the panel shows three without the video
+    const ListItemData picked = model().listData[0];
+    model().switchAbility(0);
+    for (const auto& [key, value] : table) {
+        const bool chosen = key.id == picked.id && key.type == picked.type;
+        EXPECT_EQ(value.luck, chosen ? 120 : 105) << key.id << "/" << key.type;
+    }
+}
+
 TEST_F(AbilityTest, TheFourthWeaponClosesTheWeaponPool) {
     model().initAbility(battle);
     pick({{0, 3, 1, 1}}, 0);
