@@ -7,7 +7,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
@@ -18,7 +17,6 @@
 #include "game/battle/BuffManager.h"
 #include "game/battle/StatisticsManager.h"
 #include "game/battle/VirtualJoystick.h"
-#include "game/battle/WorldLayers.h"
 #include "game/battle/gameManager.h"
 #include "game/data/DbManager.h"
 #include "game/frame/GameEntry.h"
@@ -88,7 +86,6 @@ void Player::setPlayerData() {
     gm = gameManager::Instance;
     if (engine::Camera* camera = engine::Camera::main())
         entity().setLocalRotation(camera->entity().rotation());
-    if (engine::PhysicsWorld* physics = engine::PhysicsWorld::current()) setWorldLayers(physics->layers());
 
     heroId = gm != nullptr ? gm->heroId : heroId;
     if (const HeroClass* record = DbManager::Instance().getHeroDataById(heroId)) heroData = *record;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Sprite.h"
 #include "tests/game/battle/WorldFixture.h"
 
@@ -191,6 +192,25 @@ TEST_F(EnemyControllerTest, HeroKillingTheMapBossEndsTheBattle) {
     seconds(0.6f);
     EXPECT_TRUE(StatisticsManager::Instance().isKillBoss);
     EXPECT_EQ(world().time.timeScale, 0.f);
+}
+
+TEST_F(EnemyControllerTest, TheWorldsContactsReachTheMonster) {
+    // A weapon's trigger, as a weapon template carries it, over a monster: one hit on entering.
+    EnemyController* monster = spawn(14, {10.f, 0.f, 0.f});
+    monster->monsterData.speed = 0.0;
+    Ability* bolt = weapon(3, 5.f, -1.f);
+    bolt->entity().addComponent<engine::Rigidbody>().setBodyType(engine::BodyType::Kinematic);
+    bolt->entity().addComponent<engine::CircleCollider>().isTrigger = true;
+    bolt->entity().setPosition({10.f, 0.f, 0.f});
+    frames(5);
+    EXPECT_FLOAT_EQ(monster->maxHp - monster->curHp, 5.f);
+
+    // A monster walking into the hero hurts it.
+    player->maxHp = player->curHp = 1000.f;
+    EnemyController* biter = spawn(4, {3.f, 0.f, 0.f});
+    seconds(1.f);
+    EXPECT_LT(player->curHp, 1000.f);
+    EXPECT_GT(biter->entity().position().x, 0.5f);  // pushed back by the hero's body, not through it
 }
 
 TEST_F(EnemyControllerTest, ALifeEndedInsideAHitReactionStartsTheNextClean) {

@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/battle/GenerateMap.h"
 #include "game/battle/SingleMap.h"
 #include "tests/game/battle/WorldFixture.h"
@@ -96,6 +98,18 @@ TEST_F(GenerateMapTest, BrokenGoodsReturnWhenTheHeroIsThreeTilesAway) {
     }
     grid.createNewMap({3, 1});
     EXPECT_TRUE(broken->activeSelf());
+}
+
+TEST_F(GenerateMapTest, AWeaponBreaksAGoodAndTheDropChoiceDecidesWhatItLeaves) {
+    GenerateMap& grid = ground(1, GenerateMap::kOpen);
+    engine::Entity* good = grid.tileAt({1, 1})->find("canDesMap")->child(0);
+    engine::Entity* sword = world().createEntity("sword");
+    sword->setTag("ability");
+    sword->addComponent<engine::Rigidbody>().setBodyType(engine::BodyType::Kinematic);
+    sword->addComponent<engine::CircleCollider>().isTrigger = true;
+    sword->setPosition(good->position());
+    frames(3);
+    EXPECT_FALSE(good->activeSelf());
 }
 
 TEST_F(GenerateMapTest, TheHeroStandingOnATileGrowsTheGround) {

@@ -14,6 +14,7 @@
 #include "game/abilities/HeroTalentManager.h"
 #include "game/abilities/TalentManager.h"
 #include "game/battle/BattleComponents.h"
+#include "game/battle/BattlePhysics.h"
 #include "game/battle/EnemyController.h"
 #include "game/battle/ObjectPool.h"
 #include "game/battle/Player.h"
@@ -37,7 +38,7 @@ protected:
         registerGameComponents();
         registerBattleComponents();
         app = std::make_unique<engine::App>();
-        physics = std::make_unique<engine::PhysicsWorld>();
+        physics = makeBattlePhysics();
         app->addSystem(physics.get());
         DbManager& db = DbManager::Instance();
         db.loadAllDB();
