@@ -102,10 +102,18 @@ void AbilityManager::abilityUp() {
 }
 
 void AbilityManager::showAbilityUpLay() {
-    if (battle && battle->isOfferShown()) return;
+    if (!battle) {
+        // No battle was set up (initAbility found no hero): nothing could be shown or picked, so the
+        // level-up must not leave the world paused.
+        engine::Log::error("showAbilityUpLay before initAbility");
+        upTimes = 0;
+        setTimeScale(1.f);
+        return;
+    }
+    if (battle->isOfferShown()) return;
     display();
     if (!listData.empty()) {
-        if (battle) battle->showOffer(listData);
+        battle->showOffer(listData);
         return;
     }
     upTimes = 0;
@@ -113,8 +121,9 @@ void AbilityManager::showAbilityUpLay() {
 }
 
 void AbilityManager::resetAbilityUpLay() {
+    if (!battle) return;
     display();
-    if (!listData.empty() && battle) battle->showOffer(listData);
+    if (!listData.empty()) battle->showOffer(listData);
 }
 
 }  // namespace game

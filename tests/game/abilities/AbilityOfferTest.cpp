@@ -61,6 +61,13 @@ TEST_F(AbilityTest, NothingEligibleDropsEveryPendingLevelUpAndResumes) {
     EXPECT_TRUE(battle.offers.empty());
 }
 
+TEST_F(AbilityTest, ALevelUpWithoutABattleDoesNotLeaveTheWorldPaused) {
+    world.time.timeScale = 0.f;
+    model().abilityUp();
+    EXPECT_EQ(model().upTimes, 0);
+    EXPECT_EQ(world.time.timeScale, 1.f);
+}
+
 TEST_F(AbilityTest, OfferListsWeaponsThenPassivesWithTheirNextLevel) {
     model().initAbility(battle);
     for (auto& [key, value] : model().baseAbilityLuckDic)
