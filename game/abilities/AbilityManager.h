@@ -32,6 +32,8 @@ public:
     int curRandNum = 0;                  // the last offer's roll, 1 to 100
     std::vector<ListItemData> listData;  // the offer as shown
     AbilityDataClass abilitySysData;     // the owned passives' bonuses
+    // Luck changes after a choice: every candidate and again every owned one, and the starting
+    // weapon's luck; a candidate left below the roll; one that was drawn and not picked.
     int hadLuck = 10;
     int lessLuck = 15;
     int noChoose = -5;
@@ -39,8 +41,8 @@ public:
     std::vector<int> netBaseAbi;                      // weapons the account has unlocked
     std::vector<int> netBasePass;                     // passives the account has unlocked
     int upTimes = 0;                                  // level-ups gained and not yet resolved
-    int abiRandNum = 4;
-    bool isAd = false;  // the fourth choice is unlocked for this battle
+    int abiRandNum = 4;                               // candidates drawn for one offer
+    bool isAd = false;                                // the fourth choice is unlocked for this battle
 
     // Battle start with the running battle's hero, statistics and screen (BattleLinks).
     void initAbility();
