@@ -16,8 +16,8 @@ namespace game {
 // Base of every weapon entity: the snapshot of one attack that a monster reads when the entity's
 // collider touches it (damage, critical chance, knock-back), and the hit count that ends the entity.
 // The owner's firing loop takes the entity from its pool and calls one of the logic forms (see
-// WeaponTable); each weapon overrides the form it is fired with. The base forms do nothing, so an id
-// without a weapon behaviour never fires.
+// WeaponTable); each weapon overrides the form it is fired with (and keeps the others visible with
+// `using Ability::logic;`). The base forms do nothing, so an id without a weapon behaviour never fires.
 class Ability : public engine::Component {
 public:
     int abilityId = 0;

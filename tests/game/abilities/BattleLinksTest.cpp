@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/ui/battle/rewardPanel.h"
 #include "tests/game/battle/WorldFixture.h"
 
@@ -54,6 +55,17 @@ TEST_F(BattleLinksTest, ALevelUpOpensTheChoicePanelWithTheOffer) {
     EXPECT_TRUE(panel->activeSelf());  // the second level-up is offered at once
     EXPECT_EQ(world().time.timeScale, 0.f);
     EXPECT_EQ(model.upTimes, 1);
+}
+
+TEST_F(BattleLinksTest, TheTopBarFollowsTheController) {
+    gm->destroyEnemyCount();
+    gm->destroyEnemyCount();
+    gm->addGold(7);
+    EXPECT_EQ(screen->find("upPanel/DestroyEnemyCount")->getComponent<engine::Text>()->text, "2");
+    EXPECT_EQ(screen->find("upPanel/goldText")->getComponent<engine::Text>()->text, "7");
+    gm->levelUp(20.f);
+    EXPECT_EQ(screen->find("upPanel/lvText")->getComponent<engine::Text>()->text, "等级 : 1");
+    EXPECT_FLOAT_EQ(screen->find("upPanel/soulBar")->getComponent<engine::Image>()->fillAmount, 0.5f);
 }
 
 TEST_F(BattleLinksTest, PassiveBonusesReachTheHero) {
