@@ -56,6 +56,8 @@ void EnemyController::awake() {
     spriteMask = self.getComponent<engine::SpriteMask>();
     if (engine::Entity* mask = self.find("mask")) maskSpr = mask->ref();
     if (spriteRenderer != nullptr) material = &spriteRenderer->material;
+    // The flag exists from the start, so the first flash in a battle allocates nothing.
+    if (material != nullptr) material->SetInt("_BeAttack", 0);
     boxCollider2D = self.getComponent<engine::BoxCollider>();
     if (engine::Entity* bar = self.find("Canvas")) canvas = bar->ref();
     if (engine::Entity* fill = self.find("Canvas/hpBar")) hpBar = fill->getComponent<engine::Image>();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <map>
+#include <array>
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -50,7 +50,11 @@ public:
     float curHp = 0.f;
     float maxHp = 0.f;
     float doodleAttackTime = 0.f;
-    std::map<int, float> abilityTimeDic;
+    // Hit timer per weapon id, for continuous-contact weapons. Indexed by id (the weapon ids run from
+    // 1 to 32) rather than a tree, so a monster's first touch by a new weapon allocates nothing.
+    static constexpr int kWeaponIds = 33;
+    std::array<float, kWeaponIds> abilityTimeDic{};
+    float& abilityTimer(int weaponId);
     float skillDisTime = 0.f;
     float propDisTime = 0.f;
     gameManager* gm = nullptr;

@@ -107,7 +107,7 @@ void EnemyController::weaponEnter(engine::Entity& other) {
     } else if (id == kNeedle) {
         if (auto* needle = dynamic_cast<Needle*>(weapon)) needle->setNewNeedle();
     }
-    abilityTimeDic[id] = 0.f;
+    abilityTimer(id) = 0.f;
 }
 
 void EnemyController::weaponStay(engine::Entity& other) {
@@ -123,7 +123,7 @@ void EnemyController::weaponStay(engine::Entity& other) {
     float damage = weaponDamage(*weapon, type);
     if (weapon->onwerId == 0) StatisticsManager::Instance().updateAbiHurt(id, damage);
     // The doodles share one timer, so two of them hit no more often than the faster one allows.
-    float& timer = multiHit ? doodleAttackTime : abilityTimeDic[id];
+    float& timer = multiHit ? doodleAttackTime : abilityTimer(id);
     timer += kStepTime;
     if (timer > weapon->hurtand) {
         hit(awayFrom(other.position(), entity().position()), damage, type);
@@ -162,6 +162,12 @@ void EnemyController::skillStay(engine::Entity& other) {
         playHit(damage, kSkillHit);
         timer = 0.f;
     }
+}
+
+float& EnemyController::abilityTimer(int weaponId) {
+    static float unknownWeapon = 0.f;  // an id outside the weapon table: its timer is shared and unused
+    if (weaponId < 0 || weaponId >= kWeaponIds) return unknownWeapon;
+    return abilityTimeDic[static_cast<size_t>(weaponId)];
 }
 
 void EnemyController::pushAwayFrom(engine::Vec3 from, float distance) {

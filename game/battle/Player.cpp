@@ -97,7 +97,10 @@ void Player::setPlayerData() {
     material = nullptr;
     if (body_ != nullptr) {
         anim = body_->getComponentInChildren<engine::Animator>();
-        if (auto* sprite = body_->getComponentInChildren<engine::Sprite>()) material = &sprite->material;
+        if (auto* sprite = body_->getComponentInChildren<engine::Sprite>()) {
+            material = &sprite->material;
+            material->SetInt("_BeAttack", 0);
+        }
     }
     dirVec = {1.f, 0.f};
 

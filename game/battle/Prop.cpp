@@ -15,8 +15,13 @@
 
 namespace game {
 
+const PropClass Prop::kNoProp;
+
 void Prop::setData(int propId) {
-    if (const PropClass* record = DbManager::Instance().getPropDataById(propId)) propData = *record;
+    // The table's own record (the tables never change once loaded): copying its texts would allocate on
+    // every hand-out.
+    const PropClass* record = DbManager::Instance().getPropDataById(propId);
+    propData = record != nullptr ? record : &kNoProp;
     spriteRenderer = entity().getComponent<engine::Sprite>();
     const std::string* icon =
         ObjectPool::Instance != nullptr ? ObjectPool::Instance->propSprite(propId) : nullptr;
@@ -34,7 +39,7 @@ engine::CircleCollider* Prop::trigger() {
 
 bool Prop::isExp(const engine::Entity& e) {
     auto* prop = e.getComponent<Prop>();
-    return prop != nullptr && prop->propData.kind == kExp;
+    return prop != nullptr && prop->propData->kind == kExp;
 }
 
 void Prop::onEnable() {
@@ -80,21 +85,21 @@ void Prop::flyToHero() {
 }
 
 void Prop::collect() {
-    int id = propData.id;
-    if (propData.kind != kExp) StatisticsManager::Instance().updateProp(id);
+    int id = propData->id;
+    if (propData->kind != kExp) StatisticsManager::Instance().updateProp(id);
     Player* target = hero();
-    switch (propData.kind) {
+    switch (propData->kind) {
         case kExp:
-            target->levelUp(static_cast<float>(propData.number));
+            target->levelUp(static_cast<float>(propData->number));
             break;
         case kGold:
-            if (gameManager::Instance != nullptr) gameManager::Instance->addGold(propData.number);
+            if (gameManager::Instance != nullptr) gameManager::Instance->addGold(propData->number);
             break;
         case kHeal:
-            target->AddHp(static_cast<float>(propData.number));
+            target->AddHp(static_cast<float>(propData->number));
             break;
         case kFreeze:
-            frozen(static_cast<float>(propData.number));
+            frozen(static_cast<float>(propData->number));
             break;
         case kPepper:
             pepperAtk();
@@ -103,7 +108,7 @@ void Prop::collect() {
             getAllExp();
             break;
         case kLuck:
-            target->AddLuck(propData.number);
+            target->AddLuck(propData->number);
             break;
         case kBomb:
             destroyAllMonster();

@@ -32,7 +32,8 @@ public:
     float baseRadius = 3.f;  // of the circular trigger, before the pick-up talent
     bool isMove = false;
     engine::Sprite* spriteRenderer = nullptr;
-    PropClass propData;
+    static const PropClass kNoProp;        // stands for an id the table lacks (a data error)
+    const PropClass* propData = &kNoProp;  // the table's record, never copied
     Player* player = nullptr;
 
     void onEnable() override;

@@ -83,7 +83,7 @@ void Prop::getAllExp() {
     for (engine::Entity* e : ObjectPool::Instance->propPool) {
         if (e == nullptr || !e->activeInHierarchy()) continue;
         auto* prop = e->getComponent<Prop>();
-        if (prop == nullptr || prop->propData.kind != kExp || prop->isMove) continue;
+        if (prop == nullptr || prop->propData->kind != kExp || prop->isMove) continue;
         prop->flyToHero();
     }
 }

@@ -134,13 +134,13 @@ TEST_F(PropTest, SetDataChangesTheKindOfAReusedPickup) {
     TalentManager::Instance().abilitySysData.pick_region = 0.5;
     engine::Entity* e = pool->GetPropObject(1);
     auto* prop = e->getComponent<Prop>();
-    EXPECT_EQ(prop->propData.kind, Prop::kExp);
+    EXPECT_EQ(prop->propData->kind, Prop::kExp);
     EXPECT_FLOAT_EQ(e->getComponent<engine::CircleCollider>()->radius, 4.5f);
     e->setActive(true);
     e->setActive(false);
     engine::Entity* again = pool->GetPropObject(2);
     ASSERT_EQ(again, e);
-    EXPECT_EQ(prop->propData.kind, Prop::kGold);
+    EXPECT_EQ(prop->propData->kind, Prop::kGold);
 }
 
 TEST_F(PropTest, DamageNumberRisesFadesAndReturnsAfterTwoSeconds) {
