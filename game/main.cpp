@@ -16,11 +16,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/net/Reachability.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/UiSystem.h"
 #include "game/battle/BattleAutopilot.h"
 #include "game/battle/BattleCommand.h"
-#include "game/battle/WorldLayers.h"
+#include "game/battle/BattlePhysics.h"
 #include "game/frame/GameComponents.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/Scenes.h"
@@ -164,11 +163,8 @@ int main(int argc, char** argv) {
     engine::App app;
     game::HttpClient http;
     app.addSystem(&http);
-    engine::PhysicsSettings physicsSettings;
-    physicsSettings.gravity = {0.f, 0.f};  // the ground is seen from above
-    engine::PhysicsWorld physics(physicsSettings);
-    game::setWorldLayers(physics.layers());
-    app.addSystem(&physics);
+    auto physics = game::makeBattlePhysics();
+    app.addSystem(physics.get());
     std::optional<game::BattleLauncher> launcher;
     game::BattleAutopilot autopilot;
     if (options.battle) {

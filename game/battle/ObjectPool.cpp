@@ -7,26 +7,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
+#include "game/battle/EnemyController.h"
 #include "game/battle/Prop.h"
 #include "game/data/DbManager.h"
 
 namespace game {
 
 ObjectPool* ObjectPool::Instance = nullptr;
-
-namespace {
-
-// The pool stamps each monster template with the monster's id before any copy is made.
-void setMonsterId(engine::EntityDef& def, int monsterId) {
-    for (auto& component : def.components) {
-        const engine::FieldDesc* field = component.type->field("monsterId");
-        if (field == nullptr) continue;
-        std::erase_if(component.values, [field](const auto& value) { return value.first == field; });
-        component.values.emplace_back(field, engine::FieldValue{monsterId});
-    }
-}
-
-}  // namespace
 
 void ObjectPool::awake() {
     Instance = this;
@@ -55,13 +42,11 @@ void ObjectPool::loadAllPrefab() {
             engine::Log::error("create {} is failed", path);
             continue;
         }
-        engine::EntityDef prefab = *loaded;
-        setMonsterId(prefab, monster.id);
-        prefab.active = false;
-        auto& stored = monsterPrePool.insert_or_assign(monster.id, std::move(prefab)).first->second;
+        monsterPrePool[monster.id] = loaded;
         auto& list = monsterPool[monster.id];
         list.clear();
-        fill(stored, list, monsterStartCount(monster.id, monster.spx));
+        for (int i = monsterStartCount(monster.id, monster.spx); i > 0; --i)
+            list.push_back(makeMonster(monster.id));
     }
     propPrefab = engine::Templates::load(kPropPath);
     propPool.clear();
@@ -121,14 +106,23 @@ void ObjectPool::fill(const engine::EntityDef& prefab, std::vector<engine::Entit
     }
 }
 
-engine::Entity* ObjectPool::handOut(const engine::EntityDef* prefab, std::vector<engine::Entity*>& list) {
-    engine::Entity* found = nullptr;
+engine::Entity* ObjectPool::makeMonster(int monsterId) {
+    auto copy = engine::buildEntity(*monsterPrePool.at(monsterId));
+    // Stamped before its first activation wakes it: the copy knows its record from the start.
+    if (auto* enemy = copy->getComponent<EnemyController>()) enemy->monsterId = monsterId;
+    copy->setActive(false);
+    return engine::World::current().adopt(std::move(copy), &entity());
+}
+
+engine::Entity* ObjectPool::firstInactive(const std::vector<engine::Entity*>& list) const {
     for (engine::Entity* e : list) {
-        if (!e->activeSelf()) {
-            found = e;
-            break;
-        }
+        if (!e->activeSelf()) return e;
     }
+    return nullptr;
+}
+
+engine::Entity* ObjectPool::handOut(const engine::EntityDef* prefab, std::vector<engine::Entity*>& list) {
+    engine::Entity* found = firstInactive(list);
     if (found == nullptr) {
         if (prefab == nullptr) return nullptr;
         found = grow(*prefab, list);
@@ -149,8 +143,10 @@ engine::Entity* ObjectPool::GetObject(std::string_view name) {
 engine::Entity* ObjectPool::GetMonsterObject(int monsterId) {
     auto list = monsterPool.find(monsterId);
     if (list == monsterPool.end()) return nullptr;
-    auto prefab = monsterPrePool.find(monsterId);
-    return handOut(prefab != monsterPrePool.end() ? &prefab->second : nullptr, list->second);
+    engine::Entity* found = firstInactive(list->second);
+    if (found == nullptr) list->second.push_back(found = makeMonster(monsterId));
+    found->setLocalRotation(cameraRotation());
+    return found;
 }
 
 engine::Entity* ObjectPool::GetPropObject(int propId) {
@@ -163,9 +159,7 @@ engine::Entity* ObjectPool::GetPropObject(int propId) {
 engine::Entity* ObjectPool::GetSpecialSkillObj(std::string_view assetName) {
     auto it = specialSkillPools.find(assetName);
     if (it == specialSkillPools.end()) return nullptr;
-    for (engine::Entity* e : it->second) {
-        if (!e->activeSelf()) return e;
-    }
+    if (engine::Entity* free = firstInactive(it->second)) return free;
     if (!CreateSingleSpecialPool(assetName, 1)) return nullptr;
     return it->second.back();
 }

@@ -31,8 +31,8 @@ public:
         std::vector<engine::Entity*> list;
     };
 
-    std::map<int, std::string> propSpriteDic;         // icon number to sprite asset path
-    std::map<int, engine::EntityDef> monsterPrePool;  // monster id to its template (inactive)
+    std::map<int, std::string> propSpriteDic;                // icon number to sprite asset path
+    std::map<int, const engine::EntityDef*> monsterPrePool;  // monster id to its template
     std::map<int, std::vector<engine::Entity*>> monsterPool;
     const engine::EntityDef* propPrefab = nullptr;
     std::vector<engine::Entity*> propPool;
@@ -73,6 +73,9 @@ private:
     // A new child copy of the template, appended to the list; it starts as the template says.
     engine::Entity* grow(const engine::EntityDef& prefab, std::vector<engine::Entity*>& list);
     void fill(const engine::EntityDef& prefab, std::vector<engine::Entity*>& list, int count);
+    // A monster copy that knows its monster id, inactive, appended to nothing yet.
+    engine::Entity* makeMonster(int monsterId);
+    engine::Entity* firstInactive(const std::vector<engine::Entity*>& list) const;
     // The first inactive entity of the list, growing it from the template when all are busy.
     engine::Entity* handOut(const engine::EntityDef* prefab, std::vector<engine::Entity*>& list);
     float cameraRotation() const;
