@@ -75,7 +75,10 @@ void Player::start() {
 
 void Player::JoystickMoveStart() {
     engine::Log::info("111主角开始移动");
-    if (gm != nullptr && !gm->joyDic.contains(0)) gm->joyDic[0] = moveJoystic;
+    // The controller, not `gm`: the stick may move before the battle has set the hero up.
+    if (gameManager* battle = gameManager::Instance; battle != nullptr && !battle->joyDic.contains(0)) {
+        battle->joyDic[0] = moveJoystic;
+    }
 }
 
 void Player::JoystickMoveEnd() {
