@@ -110,6 +110,41 @@ TEST_F(MapLevelManagerTest, CircleRingsTheHeroAndApproaches) {
     }
 }
 
+TEST_F(MapLevelManagerTest, CircleMonstersSwitchEveryFourSecondsThenKeepApproaching) {
+    table({row(1, "1", "4", "7")});
+    run(1, 1, 1);
+    EnemyController* enemy = activeOf(1).front()->getComponent<EnemyController>();
+    const float frame = 0.02f;
+    auto seconds = [&](float s) { app->runFrames(static_cast<int>(s / frame + 0.5f), frame); };
+    seconds(3.9f);
+    EXPECT_EQ(enemy->moveType, 2);
+    seconds(0.2f);  // 4 s: retreat
+    EXPECT_EQ(enemy->moveType, 3);
+    seconds(4.f);  // 8 s: approach again
+    EXPECT_EQ(enemy->moveType, 2);
+    seconds(33.f);  // the tenth switch at 40 s (a frame late per wait) leaves it approaching
+    EXPECT_EQ(enemy->moveType, 2);
+    seconds(12.f);
+    EXPECT_EQ(enemy->moveType, 2);
+}
+
+TEST_F(MapLevelManagerTest, ChargersLeaveAfterTenSecondsAndGuardsAlternateForEver) {
+    table({row(1, "3", "20", "6")});
+    run(1, 10, 3);
+    waves().createCirCleMonsterForever(18, 20, {0.f, 0.f, 0.f});
+    ASSERT_EQ(active(3), 20);
+    EnemyController* guard = activeOf(18).front()->getComponent<EnemyController>();
+    const float frame = 0.02f;
+    app->runFrames(static_cast<int>(9.9f / frame), frame);
+    EXPECT_EQ(active(3), 20);
+    app->runFrames(10, frame);  // past 10 s: gone without dying
+    EXPECT_EQ(active(3), 0);
+    app->runFrames(static_cast<int>(31.f / frame), frame);  // 41 s: ten switches, 4 -> 5 -> ... -> 4
+    EXPECT_EQ(guard->moveType, 4);
+    app->runFrames(static_cast<int>(4.f / frame), frame);  // and on, with no end
+    EXPECT_EQ(guard->moveType, 5);
+}
+
 TEST_F(MapLevelManagerTest, GuardRingIsUncountedAndCirclesItsCentre) {
     waves().createCirCleMonsterForever(18, 20, {100.f, 50.f, 0.f});
     auto ring = activeOf(18);
