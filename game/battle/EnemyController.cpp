@@ -211,14 +211,18 @@ void EnemyController::playDie() {
     entity().setActive(false);
 }
 
+int EnemyController::dropChances(double probability) {
+    // The small epsilon keeps 0.07 x 100 = 7.000000000000001 from counting as 8 chances.
+    return static_cast<int>(std::ceil(probability * 100.0 - 1e-9));
+}
+
 void EnemyController::dropItem() {
     if (isDropProp) return;
     isDropProp = true;
     ObjectPool* pool = ObjectPool::Instance;
     if (pool == nullptr) return;
     int roll = engine::World::current().random.range(0, 100);
-    // The small epsilon keeps 0.07 x 100 = 7.000000000000001 from counting as 8 chances.
-    if (roll < static_cast<int>(std::ceil(monsterData.probability * 100.0 - 1e-9))) {
+    if (roll < dropChances(monsterData.probability)) {
         if (engine::Entity* prop = pool->GetPropObject(monsterData.item)) {
             prop->setPosition(entity().position());
             prop->setActive(true);

@@ -85,6 +85,9 @@ public:
     EnemyController();
     ~EnemyController() override;
 
+    // How many of the 100 drop rolls (0 to 99) give the normal drop: ceil(probability x 100).
+    static int dropChances(double probability);
+
     bool isDie() const { return curHp <= 0.f; }
     bool IsBoss() const { return hasRecord_ && monsterData.spx == 9; }
 

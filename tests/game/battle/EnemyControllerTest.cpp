@@ -87,6 +87,37 @@ TEST_F(EnemyControllerTest, OneDropAndOneKillPerLife) {
     EXPECT_EQ(activeProps(), 4u);
 }
 
+TEST(EnemyDropTest, ChancesAreTheProbabilityInWholePercentRoundedUp) {
+    struct Case {
+        double probability;
+        int chances;
+    };
+    for (Case c : {Case{0.05, 5},
+                   {0.07, 7},
+                   {0.29, 29},
+                   {0.57, 57},
+                   {0.9, 90},
+                   {0.95, 95},
+                   {1.0, 100},
+                   {0.001, 1},
+                   {0.555, 56},
+                   {0.0, 0}}) {
+        EXPECT_EQ(EnemyController::dropChances(c.probability), c.chances) << c.probability;
+    }
+}
+
+TEST_F(EnemyControllerTest, TalentsLowerHealthAndHealOnEachKill) {
+    TalentManager::Instance().abilitySysData.m_HP = 0.1;
+    TalentManager::Instance().abilitySysData.sucking = 0.01;
+    EnemyController* zombie = spawn(4, {10.f, 0.f, 0.f});  // 50 health
+    EXPECT_FLOAT_EQ(zombie->maxHp, 45.f);
+    frames(1);  // the hero has started (full health)
+    player->curHp = 500.f;
+    zombie->playHit(100.f, EnemyController::kNormalHit);
+    seconds(0.6f);
+    EXPECT_FLOAT_EQ(player->curHp, 501.f);  // ceil(0.01 x 50)
+}
+
 TEST_F(EnemyControllerTest, ZeroHealthIsDeadAndStopsMoving) {
     EnemyController* monster = spawn(4, {20.f, 0.f, 0.f});
     monster->playHit(monster->curHp, EnemyController::kNormalHit);
