@@ -8,46 +8,35 @@
 #include "game/skills/PartnerManager.h"
 
 namespace game {
+
+// In the report, records are objects with their fields in declaration order.
+template <typename Json>
+void to_json(Json& j, const WispSdata& w) {
+    j = Json{{"id", w.id},
+             {"lv", w.lv},
+             {"type", w.type},
+             {"hurtSum", w.hurtSum},
+             {"startTime", w.startTime},
+             {"endTime", w.endTime}};
+}
+
+template <typename Json>
+void to_json(Json& j, const PassSdata& p) {
+    j = Json{{"id", p.id}, {"lv", p.lv}, {"type", p.type}};
+}
+
 namespace {
 
 bool isWeapon(int type) {
     return type == 1 || type == 3;
 }
 
-template <typename Json>
-Json wispJson(const std::map<int, WispSdata>& dic) {
+// A map of records or counts as a JSON object keyed by the id in decimal.
+template <typename Json, typename Value>
+Json byId(const std::map<int, Value>& dic) {
     Json out = Json::object();
-    for (const auto& [id, w] : dic) {
-        Json record = Json::object();
-        record["id"] = w.id;
-        record["lv"] = w.lv;
-        record["type"] = w.type;
-        record["hurtSum"] = w.hurtSum;
-        record["startTime"] = w.startTime;
-        record["endTime"] = w.endTime;
-        out[std::to_string(id)] = std::move(record);
-    }
-    return out;
-}
-
-template <typename Json>
-Json passJson(const std::map<int, PassSdata>& dic) {
-    Json out = Json::object();
-    for (const auto& [id, p] : dic) {
-        Json record = Json::object();
-        record["id"] = p.id;
-        record["lv"] = p.lv;
-        record["type"] = p.type;
-        out[std::to_string(id)] = std::move(record);
-    }
-    return out;
-}
-
-template <typename Json>
-Json countJson(const std::map<int, int>& dic) {
-    Json out = Json::object();
-    for (const auto& [id, n] : dic)
-        out[std::to_string(id)] = n;
+    for (const auto& [id, value] : dic)
+        out[std::to_string(id)] = value;
     return out;
 }
 
@@ -120,9 +109,9 @@ BattleReport StatisticsManager::report() const {
     r.killNum = killNum;
     r.partnerList = partnerList;
     r.skillSum = skillSum;
-    r.wispDic = wispJson<nlohmann::json>(wispDic);
-    r.passDic = passJson<nlohmann::json>(passDic);
-    r.propDic = countJson<nlohmann::json>(propDic);
+    r.wispDic = byId<nlohmann::json>(wispDic);
+    r.passDic = byId<nlohmann::json>(passDic);
+    r.propDic = byId<nlohmann::json>(propDic);
     r.isKillBoss = isKillBoss;
     return r;
 }
@@ -137,11 +126,11 @@ nlohmann::ordered_json StatisticsManager::reportJson() const {
     out["killNum"] = killNum;
     out["partnerList"] = partnerList;
     out["skillSum"] = skillSum;
-    out["wispDic"] = wispJson<nlohmann::ordered_json>(wispDic);
-    out["passDic"] = passJson<nlohmann::ordered_json>(passDic);
-    out["propDic"] = countJson<nlohmann::ordered_json>(propDic);
-    out["canDesDic"] = countJson<nlohmann::ordered_json>(canDesDic);
-    out["enemyDic"] = countJson<nlohmann::ordered_json>(enemyDic);
+    out["wispDic"] = byId<nlohmann::ordered_json>(wispDic);
+    out["passDic"] = byId<nlohmann::ordered_json>(passDic);
+    out["propDic"] = byId<nlohmann::ordered_json>(propDic);
+    out["canDesDic"] = byId<nlohmann::ordered_json>(canDesDic);
+    out["enemyDic"] = byId<nlohmann::ordered_json>(enemyDic);
     out["isKillBoss"] = isKillBoss ? "1" : "0";
     return out;
 }
