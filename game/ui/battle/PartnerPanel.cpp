@@ -19,17 +19,15 @@ void show(engine::Entity& button, std::string_view part, bool visible) {
 
 }  // namespace
 
+// The buttons are made with the battle screen, when the scene loads, so that a joining partner
+// creates nothing in a running battle.
 void PartnerPanel::awake() {
-    PartnerManager::Instance().partnerPanel = this;
-}
-
-// Not in awake: the bar is still being put into the scene there.
-void PartnerPanel::start() {
-    for (int i = static_cast<int>(partnerList.size() + spare_.size()); i < kPrebuiltButtons; ++i) {
+    for (int i = 0; i < kPrebuiltButtons; ++i) {
         engine::Entity* button = makeButton();
         if (!button) break;
         spare_.push_back(button->ref());
     }
+    PartnerManager::Instance().partnerPanel = this;
 }
 
 void PartnerPanel::onDestroy() {

@@ -27,7 +27,6 @@ public:
     std::vector<engine::Handle<engine::Text>> timeTextList;
 
     void awake() override;
-    void start() override;
     void onDestroy() override;
     void update() override;
 

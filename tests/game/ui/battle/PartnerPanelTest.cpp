@@ -12,7 +12,6 @@ class PartnerBarTest : public BattleScreenTest {
 protected:
     void SetUp() override {
         BattleScreenTest::SetUp();
-        frames(1);  // the bar makes its buttons before its first frame
         bar = part<PartnerPanel>("PartnerPanel");
         ASSERT_NE(bar, nullptr);
     }
