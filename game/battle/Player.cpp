@@ -180,7 +180,12 @@ void Player::AddHp(float hpNum) {
 }
 
 void Player::updateHpBar() {
-    if (hpImage != nullptr && maxHp > 0.f) hpImage->fillAmount = curHp / maxHp;
+    if (hpImage == nullptr || maxHp <= 0.f) return;
+    hpImage->fillAmount = curHp / maxHp;
+    // The bar hangs under the hero in the world, where images are not drawn: its sprite shows the
+    // fill by its width.
+    engine::Entity& bar = hpImage->entity();
+    bar.setLocalScale({std::clamp(hpImage->fillAmount, 0.f, 1.f), bar.localScale().y});
 }
 
 void Player::printPlayerHp(float damage) {

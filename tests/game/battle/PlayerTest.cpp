@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "game/battle/BuffManager.h"
 #include "game/battle/VirtualJoystick.h"
@@ -153,6 +154,9 @@ TEST_F(PlayerTest, MaximumRisesButCurrentHealthStays) {
     player->updateMaxHp();
     EXPECT_FLOAT_EQ(player->maxHp, 1200.f);
     EXPECT_FLOAT_EQ(player->curHp, 1000.f);
+    ASSERT_NE(player->hpImage, nullptr);
+    EXPECT_FLOAT_EQ(player->hpImage->fillAmount, 1000.f / 1200.f);
+    EXPECT_FLOAT_EQ(player->hpImage->entity().localScale().x, 1000.f / 1200.f);
     player->AddHp(500.f);
     EXPECT_FLOAT_EQ(player->curHp, 1200.f);
 }
