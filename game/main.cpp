@@ -52,8 +52,8 @@ struct Options {
 constexpr int kBattleFrameCap = 60 * 60 * 16;
 // Frames the end report is given to reach the server once the battle is over.
 constexpr int kReportFrames = 600;
-// Frames a battle run waits for the login, the tables and the start reply before it gives up.
-constexpr int kStartFrames = 3000;
+// Real seconds a battle run waits for the login, the tables and the start reply before it gives up.
+constexpr double kStartSeconds = 30.0;
 
 void usage() {
     std::cerr
@@ -218,7 +218,10 @@ int main(int argc, char** argv) {
             http.waitForActivity(1);  // fixed frames take no real time: give a pending reply a moment
         else
             window->waitForNextFrame();
-        if (options.battle && !game::BattleAutopilot::battleRunning() && i >= kStartFrames) break;
+        if (options.battle && !game::BattleAutopilot::battleRunning() &&
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count() >
+                kStartSeconds)
+            break;
         if (options.battle && options.frames >= 0 && autopilot.frames >= options.frames) break;
         if (options.battle && game::BattleAutopilot::battleOver()) {
             // The end panel has posted the report: let its reply arrive, then stop.
