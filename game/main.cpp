@@ -198,7 +198,7 @@ int main(int argc, char** argv) {
     // however long the login and the start request took.
     const int frames =
         options.battle ? kBattleFrameCap : (options.frames >= 0 ? options.frames : defaultFrames);
-    if (options.battle) autopilot.steer = fixedTime;  // a player at a window steers for themselves
+    autopilot.steer = autopilot.declineRevive = fixedTime;  // a player at a window plays for themselves
     const auto wallStart = std::chrono::steady_clock::now();
     int reportFramesLeft = kReportFrames;
     int status = 0;

@@ -55,7 +55,7 @@ void BattleAutopilot::pollInput() {
         world.time.timeScale = 1.f;
         AbilityManager::Instance().switchAbility(0);
     }
-    if (ui != nullptr && isOpen(ui->revivePanel)) ui->CancleBtn();
+    if (declineRevive && ui != nullptr && isOpen(ui->revivePanel)) ui->CancleBtn();
     if (steer) {
         const float a = static_cast<float>(world.time.time) * 2.f * engine::kPi / kCircleSeconds;
         VirtualJoystick::keyboardAxes = {std::cos(a), std::sin(a)};
