@@ -24,6 +24,7 @@ std::vector<Summary>& summaries() {
 // Keeps the usual table and remembers each result's time per iteration for the summary lines.
 class CollectingReporter : public benchmark::ConsoleReporter {
 public:
+    CollectingReporter() : ConsoleReporter(OO_Tabular) {}  // plain text: the output goes to logs and files
     std::map<std::string, double> nanos;
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);

@@ -32,9 +32,11 @@ namespace {
 constexpr int kScreenshotInterval = 60;  // frames between the pictures of --screenshots
 
 struct Options {
-    bool headless = false;      // no SDL at all: null renderer, null music
-    bool offscreen = false;     // SDL's off-screen video driver and software renderer
-    std::string screenshot;     // PNG of the last frame
+    bool headless = false;   // no SDL at all: null renderer, null music
+    bool offscreen = false;  // SDL's off-screen video driver and software renderer
+    std::string screenshot;  // PNG of the last frame
+    int width = 1280;        // the window's size, in window points
+    int height = 720;
     std::string screenshotDir;  // a PNG every kScreenshotInterval frames
     bool checkContent = false;
     int frames = -1;
@@ -58,8 +60,22 @@ constexpr double kStartSeconds = 30.0;
 void usage() {
     std::cerr
         << "usage: game [--headless | --offscreen] [--frames N] [--screenshot PATH] [--screenshots DIR]\n"
-           "            [--check-content] [--content DIR] [--offline] [--server URL]\n"
+           "            [--size WxH] [--check-content] [--content DIR] [--offline] [--server URL]\n"
            "            [--battle HERO:MAP [--seed N] [--report PATH]]\n";
+}
+
+// "WxH", each side from 64 to 8192 pixels.
+bool parseSize(const char* text, int& width, int& height) {
+    char* end = nullptr;
+    const long w = std::strtol(text, &end, 10);
+    if (end == text || *end != 'x') return false;
+    const char* rest = end + 1;
+    const long h = std::strtol(rest, &end, 10);
+    if (end == rest || *end != '\0') return false;
+    if (w < 64 || h < 64 || w > 8192 || h > 8192) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -70,6 +86,9 @@ bool parse(int argc, char** argv, Options& o) {
             o.headless = true;
         } else if (a == "--offscreen") {
             o.offscreen = true;
+        } else if (a == "--size") {
+            const char* v = value();
+            if (!v || !parseSize(v, o.width, o.height)) return false;
         } else if (a == "--screenshot" || a == "--screenshots") {
             const char* v = value();
             if (!v) return false;
@@ -181,6 +200,8 @@ int main(int argc, char** argv) {
         engine::WindowOptions windowOptions;
         windowOptions.title = "荒原求生";
         windowOptions.offscreen = options.offscreen;
+        windowOptions.width = options.width;
+        windowOptions.height = options.height;
         window = engine::SdlWindow::open(app, windowOptions);
         if (!window) return 1;
         if (auto music = engine::MixerAudioChannel::open()) engine::AudioChannel::setActive(std::move(music));

@@ -51,6 +51,8 @@ int serve(const server::Config& config, server::Storage& storage, server::Econom
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A peer or a log reader that goes away must end a write with an error, not the server.
+    std::signal(SIGPIPE, SIG_IGN);
     const std::string defaultDb = (engine::SettingsStore::userDataDir() / "gameserver.sqlite").string();
     auto config = server::parseConfig(std::vector<std::string>(argv + 1, argv + argc), std::getenv, defaultDb,
                                       HORDE_CONTENT_DIR);

@@ -91,7 +91,8 @@ void BM_EngineSpritesCpuOnly(benchmark::State& state) {
     engine::RenderBackend::setActive(nullptr);
 }
 
-void BM_BareSdlRects(benchmark::State& state) {
+// `oneCall`: all rectangles in one SDL_RenderFillRects call instead of one call each.
+void bareSdlRects(benchmark::State& state, bool oneCall) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     setenv("SDL_VIDEO_EGL_DRIVER", "none", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -118,8 +119,12 @@ void BM_BareSdlRects(benchmark::State& state) {
         SDL_SetRenderDrawColor(renderer, 20, 18, 26, 255);
         SDL_RenderClear(renderer);
         SDL_SetRenderDrawColor(renderer, 200, 60, 60, 255);
-        for (const SDL_Rect& r : rects)
-            SDL_RenderFillRect(renderer, &r);
+        if (oneCall) {
+            SDL_RenderFillRects(renderer, rects.data(), static_cast<int>(rects.size()));
+        } else {
+            for (const SDL_Rect& r : rects)
+                SDL_RenderFillRect(renderer, &r);
+        }
         SDL_RenderPresent(renderer);
     }
     SDL_DestroyRenderer(renderer);
@@ -129,7 +134,15 @@ void BM_BareSdlRects(benchmark::State& state) {
 
 BENCHMARK(BM_EngineSprites)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_EngineSpritesCpuOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+void BM_BareSdlRects(benchmark::State& state) {
+    bareSdlRects(state, false);
+}
+void BM_BareSdlRectsOneCall(benchmark::State& state) {
+    bareSdlRects(state, true);
+}
+
 BENCHMARK(BM_BareSdlRects)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BareSdlRectsOneCall)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 const bool kSummary = [] {
     bench::addSummary("5000 animated sprites, engine, per frame", [](const auto& ns) {
@@ -140,6 +153,9 @@ const bool kSummary = [] {
     });
     bench::addSummary("5000 plain rectangles, bare SDL, per frame", [](const auto& ns) {
         return fmt::format("{:.2f} ms", ns("BM_BareSdlRects/min_time:2.000") / 1e6);
+    });
+    bench::addSummary("5000 plain rectangles, bare SDL, one call, per frame", [](const auto& ns) {
+        return fmt::format("{:.2f} ms", ns("BM_BareSdlRectsOneCall/min_time:2.000") / 1e6);
     });
     bench::addSummary("engine / bare ratio", [](const auto& ns) {
         const double bare = ns("BM_BareSdlRects/min_time:2.000");

@@ -67,6 +67,7 @@ std::optional<LoadResult> parseWrkReport(const std::string& text) {
     }
     if (std::regex_search(text, m, std::regex(R"(Non-2xx or 3xx responses:\s+([0-9]+))")))
         r.non2xx = std::stol(m[1]);
+    if (std::regex_search(text, m, std::regex(R"(Refused replies:\s+([0-9]+))"))) r.refused = std::stol(m[1]);
     return r;
 }
 

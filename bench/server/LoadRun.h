@@ -13,6 +13,7 @@ struct LoadResult {
     double p90Ms = 0;
     double p99Ms = 0;
     long non2xx = 0;
+    long refused = 0;  // replies that were no success envelope (the script counts them)
 };
 
 // Runs wrk (a second process) with `script` against `url` for a few seconds; nothing when wrk is

@@ -72,14 +72,29 @@ struct Rig {
 local uids = {{{}}}
 local tokens = {{{}}}
 local count = 0
+local threads = {{}}
 function setup(thread)
   count = count + 1
   thread:set("me", count)
+  table.insert(threads, thread)
 end
 function init(args)
   uid = uids[me]
   token = tokens[me]
-  n = 0
+  refused = 0
+  battleOpen = false
+end
+-- Refusals come with HTTP 200 and an errCode: count every reply that is not a success envelope.
+-- A battle is open after a successful start's reply (the one that lists "abilityIds").
+function response(status, headers, body)
+  local ok = string.find(body, '"code":0', 1, true) ~= nil
+  if not ok then refused = refused + 1 end
+  battleOpen = ok and string.find(body, '"abilityIds"', 1, true) ~= nil
+end
+function done(summary, latency, requests)
+  local total = 0
+  for _, t in ipairs(threads) do total = total + t:get("refused") end
+  io.write(string.format("Refused replies: %d\n", total))
 end
 local form = {{["Content-Type"] = "application/x-www-form-urlencoded"}}
 local function auth(extra)
@@ -88,7 +103,6 @@ local function auth(extra)
   return h
 end
 function request()
-  n = n + 1
 {}
 end
 )",
@@ -121,8 +135,10 @@ void runLoad(benchmark::State& state, const std::string& name, const std::string
         results()[name] = *result;
         state.counters["req_per_s"] = result->requestsPerSecond;
         state.counters["p50_ms"] = result->p50Ms;
+        state.counters["p90_ms"] = result->p90Ms;
         state.counters["p99_ms"] = result->p99Ms;
         state.counters["non2xx"] = static_cast<double>(result->non2xx);
+        state.counters["refused"] = static_cast<double>(result->refused);
     }
 }
 
@@ -153,7 +169,7 @@ void BM_StartAndEndBattle(benchmark::State& state) {
         "&wispDic=%7B%221%22%3A%7B%7D%7D&passDic=%7B%7D&propDic=%7B%224%22%3A1%7D&canDesDic=%7B%7D"
         "&enemyDic=%7B%7D&isKillBoss=0";
     runLoad(state, "endBattle", rig().origin,
-            fmt::format(R"(  if n % 2 == 1 then
+            fmt::format(R"(  if not battleOpen then
     return wrk.format("POST", "{0}{1}", auth(form), "uid=" .. uid)
   end
   return wrk.format("POST", "{0}{2}", auth(form), "uid=" .. uid .. "{3}"))",
@@ -166,16 +182,20 @@ BENCHMARK(BM_RoleList)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_StartAndEndBattle)->Iterations(1)->Unit(benchmark::kSecond);
 
 const bool summaries = [] {
-    for (const char* name : {"login", "role", "endBattle"}) {
-        bench::addSummary(name, [name](const auto&) {
+    const std::pair<const char*, const char*> measured[] = {
+        {"login", "login"},
+        {"role", "role (authenticated read)"},
+        {"endBattle", "startBattle + endBattle (writes, alternating)"}};
+    for (const auto& [name, label] : measured) {
+        bench::addSummary(label, [name = name](const auto&) {
             const auto& all = results();
             if (!all.contains(name) || !all.contains("static")) return std::string("not measured");
             const auto& r = all.at(name);
             const auto& s = all.at("static");
             return fmt::format(
-                "{:.0f} req/s, p50 {:.3f} ms, p90 {:.3f} ms, p99 {:.3f} ms; static reply {:.0f} req/s, "
-                "ratio {:.2f}",
-                r.requestsPerSecond, r.p50Ms, r.p90Ms, r.p99Ms, s.requestsPerSecond,
+                "{:.0f} req/s, p50 {:.3f} ms, p90 {:.3f} ms, p99 {:.3f} ms, {} refused; static reply {:.0f} "
+                "req/s, ratio {:.2f}",
+                r.requestsPerSecond, r.p50Ms, r.p90Ms, r.p99Ms, r.refused + r.non2xx, s.requestsPerSecond,
                 r.requestsPerSecond / s.requestsPerSecond);
         });
     }

@@ -5,12 +5,13 @@
 
 namespace engine {
 namespace {
-float applyDeadZone(float v) {
-    float a = std::fabs(v);
-    if (a <= Input::kStickDeadZone) return 0.f;
-    // Rescale so the output starts at 0 at the dead zone edge and still reaches 1.
-    float scaled = std::min(1.f, (a - Input::kStickDeadZone) / (1.f - Input::kStickDeadZone));
-    return v < 0.f ? -scaled : scaled;
+// Radial, so that a diagonal push keeps its direction; the length is rescaled to start at 0 at the
+// dead zone's edge and stops at 1.
+Vec2 applyDeadZone(Vec2 v) {
+    const float length = v.length();
+    if (length <= Input::kStickDeadZone) return {};
+    const float scaled = (std::min(length, 1.f) - Input::kStickDeadZone) / (1.f - Input::kStickDeadZone);
+    return v * (scaled / length);
 }
 }  // namespace
 
@@ -104,8 +105,8 @@ void Input::setComposition(std::string_view utf8, int cursor) {
 }
 
 void Input::setSticks(Vec2 left, Vec2 right) {
-    leftStick_ = {applyDeadZone(left.x), applyDeadZone(left.y)};
-    rightStick_ = {applyDeadZone(right.x), applyDeadZone(right.y)};
+    leftStick_ = applyDeadZone(left);
+    rightStick_ = applyDeadZone(right);
 }
 
 void Input::tap(Vec2 position) {

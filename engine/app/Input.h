@@ -82,8 +82,8 @@ public:
     const std::string& composition() const { return composition_; }
     int compositionCursor() const { return compositionCursor_; }
 
-    // Gamepad sticks in [-1, 1] per axis, y up (stick pushed away from the player is +1), dead zone
-    // already applied. Zero without a gamepad.
+    // Gamepad sticks inside the unit circle, y up (a stick pushed away from the player points to +y),
+    // dead zone already applied. Zero without a gamepad.
     Vec2 leftStick() const { return leftStick_; }
     Vec2 rightStick() const { return rightStick_; }
 
@@ -115,7 +115,7 @@ public:
     void releaseAllKeys();
     void commitText(std::string_view utf8);
     void setComposition(std::string_view utf8, int cursor);
-    // Raw stick values in [-1, 1], y up; the dead zone is applied here.
+    // Raw stick values in [-1, 1] per axis, y up; the dead zone and the unit circle are applied here.
     void setSticks(Vec2 left, Vec2 right);
     void setScreenSize(Vec2 size) { screenSize_ = size; }
 

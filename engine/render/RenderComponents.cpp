@@ -36,7 +36,9 @@ void registerRenderComponents() {
         .field("fontSize", &WorldText::fontSize)
         .field("color", &WorldText::color)
         .field("alpha", &WorldText::alpha)
-        .field("sortingOrder", &WorldText::sortingOrder);
+        .field("sortingOrder", &WorldText::sortingOrder)
+        .field("outline", &WorldText::outline)
+        .field("outlineColor", &WorldText::outlineColor);
 }
 
 }  // namespace engine

@@ -53,6 +53,9 @@ public:
     Vec3 color{1.f, 1.f, 1.f};
     float alpha = 1.f;
     int sortingOrder = 0;
+    // A dark rim so the numbers read over any ground, in pixels of the 1080-pixel-high screen; 0 for none.
+    float outline = 2.f;
+    Vec3 outlineColor{0.08f, 0.06f, 0.12f};
 };
 
 }  // namespace engine

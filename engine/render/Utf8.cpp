@@ -51,10 +51,14 @@ std::string_view utf8Prefix(std::string_view text, size_t maxCodepoints) {
 
 std::string_view utf8DropLast(std::string_view text) {
     if (text.empty()) return text;
-    size_t i = text.size() - 1;
-    while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80 && text.size() - i < 4)
-        --i;
-    return text.substr(0, i);
+    // Back to the lead byte of the last sequence; a stray byte on its own counts as one code point,
+    // as decodeUtf8 reads it.
+    size_t lead = text.size() - 1;
+    while (lead > 0 && text.size() - 1 - lead < 3 && (static_cast<unsigned char>(text[lead]) & 0xC0) == 0x80)
+        --lead;
+    char32_t cp = 0;
+    if (sequenceAt(text, lead, cp) == text.size() - lead) return text.substr(0, lead);
+    return text.substr(0, text.size() - 1);
 }
 
 }  // namespace engine

@@ -14,6 +14,7 @@ namespace engine {
 namespace {
 constexpr float kReferenceHeight = 1080.f;
 constexpr float kFlashAlpha = 0.85f;
+constexpr float kTextReachInSizes = 8.f;
 }  // namespace
 
 void WorldRenderer::collect(Entity& e) {
@@ -49,13 +50,12 @@ void WorldRenderer::draw(World& world, RenderBackend& backend, DrawList& list) {
         return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
     });
     for (const Item& item : items_) {
-        if (item.sprite) drawSprite(*item.sprite, *cam, backend, list);
-        if (item.text) drawText(*item.text, *cam, backend, list);
+        if (item.sprite) drawSprite(*item.sprite, backend, list);
+        if (item.text) drawText(*item.text, backend, list);
     }
 }
 
-void WorldRenderer::drawSprite(const Sprite& s, const Camera& /*cam*/, RenderBackend& backend,
-                               DrawList& list) {
+void WorldRenderer::drawSprite(const Sprite& s, RenderBackend& backend, DrawList& list) {
     if (s.sprite.empty() || s.pixelsPerUnit <= 0.f) return;
     const Entity& e = s.entity();
     const SpriteImage& img = backend.image(s.sprite);
@@ -103,17 +103,31 @@ void WorldRenderer::drawSprite(const Sprite& s, const Camera& /*cam*/, RenderBac
     }
 }
 
-void WorldRenderer::drawText(const WorldText& t, const Camera& /*cam*/, RenderBackend& backend,
-                             DrawList& list) {
+void WorldRenderer::drawText(const WorldText& t, RenderBackend& backend, DrawList& list) {
     if (t.text.empty()) return;
     const Vec3 o = t.entity().position();
     const Vec2 c{(o.x - eye_.x) * pixelsPerUnit_ + screen_.x * 0.5f,
                  (o.y - eye_.y) * pixelsPerUnit_ + screen_.y * 0.5f};
+    const float scale = screen_.y / kReferenceHeight;
     TextStyle style;
-    style.pixelSize = std::max(
-        1, static_cast<int>(std::lround(static_cast<float>(t.fontSize) * screen_.y / kReferenceHeight)));
-    style.color = toRgba(t.color, t.alpha);
+    style.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(t.fontSize) * scale)));
+    // Damage numbers are short: a few sizes past the edge is surely off the screen.
+    const float reach = static_cast<float>(style.pixelSize) * kTextReachInSizes;
+    if (c.x + reach < 0.f || c.x - reach > screen_.x || c.y + reach < 0.f || c.y - reach > screen_.y) return;
     style.wrap = false;
+    // The outline: the text in the outline colour shifted to the eight neighbours, then the text.
+    const float w = t.outline * scale;
+    if (w > 0.f) {
+        style.color = toRgba(t.outlineColor, t.alpha);
+        for (int dx = -1; dx <= 1; ++dx) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                if (dx == 0 && dy == 0) continue;
+                const Vec2 at{c.x + static_cast<float>(dx) * w, c.y + static_cast<float>(dy) * w};
+                layout_.draw(backend, list, t.text, {at.x - 1.f, at.y - 1.f, at.x + 1.f, at.y + 1.f}, style);
+            }
+        }
+    }
+    style.color = toRgba(t.color, t.alpha);
     layout_.draw(backend, list, t.text, {c.x - 1.f, c.y - 1.f, c.x + 1.f, c.y + 1.f}, style);
 }
 

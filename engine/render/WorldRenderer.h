@@ -7,7 +7,6 @@
 
 namespace engine {
 
-class Camera;
 class Entity;
 class RenderBackend;
 class Sprite;
@@ -30,8 +29,8 @@ private:
         WorldText* text = nullptr;
     };
     void collect(Entity& e);
-    void drawSprite(const Sprite& s, const Camera& cam, RenderBackend& backend, DrawList& list);
-    void drawText(const WorldText& t, const Camera& cam, RenderBackend& backend, DrawList& list);
+    void drawSprite(const Sprite& s, RenderBackend& backend, DrawList& list);
+    void drawText(const WorldText& t, RenderBackend& backend, DrawList& list);
 
     std::vector<Item> items_;
     TextLayout layout_;

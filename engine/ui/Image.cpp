@@ -1,31 +1,20 @@
 #include "engine/ui/Image.h"
 
-#include "engine/core/Log.h"
+#include "engine/ui/EnumNames.h"
 
 namespace engine {
 
 void Image::setTypeName(const std::string& name) {
-    if (name == "Simple") {
-        type = Type::Simple;
-    } else if (name == "Sliced") {
-        type = Type::Sliced;
-    } else if (name == "Filled") {
-        type = Type::Filled;
-    } else {
-        Log::error("图片类型无效: {} (可用 Simple, Sliced, Filled)", name);
-    }
+    static const EnumName<Type> kNames[] = {
+        {"Simple", Type::Simple}, {"Sliced", Type::Sliced}, {"Filled", Type::Filled}};
+    setFromName(type, name, kNames, "图片类型");
 }
 
 void Image::setFillMethodName(const std::string& name) {
-    if (name == "Horizontal") {
-        fillMethod = FillMethod::Horizontal;
-    } else if (name == "Vertical") {
-        fillMethod = FillMethod::Vertical;
-    } else if (name == "Radial360") {
-        fillMethod = FillMethod::Radial360;
-    } else {
-        Log::error("填充方式无效: {} (可用 Horizontal, Vertical, Radial360)", name);
-    }
+    static const EnumName<FillMethod> kNames[] = {{"Horizontal", FillMethod::Horizontal},
+                                                  {"Vertical", FillMethod::Vertical},
+                                                  {"Radial360", FillMethod::Radial360}};
+    setFromName(fillMethod, name, kNames, "填充方式");
 }
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/TexelSpan.h"
+
 namespace engine {
 namespace {
 
@@ -18,11 +20,9 @@ struct Mapping {
     }
 };
 
-void addTriangle(DrawList& list, uint32_t page, const Mapping& m, Vec2 a, Vec2 b, Vec2 c, Rgba color,
-                 int clip) {
+void addTriangle(DrawList& list, uint32_t page, const Mapping& m, Vec2 a, Vec2 b, Vec2 c, Rgba color) {
     DrawQuad& q = list.quads.emplace_back();
     q.page = page;
-    q.clip = clip;
     q.corner[0] = a;
     q.corner[1] = b;
     q.corner[2] = c;
@@ -33,7 +33,7 @@ void addTriangle(DrawList& list, uint32_t page, const Mapping& m, Vec2 a, Vec2 b
 }
 
 void addSliced(DrawList& list, uint32_t page, const SpriteMeta& meta, Vec2 t0, Vec2 t1, const ClipRect& r,
-               float borderScale, Rgba color, int clip) {
+               float borderScale, Rgba color) {
     // Borders in output pixels, shrunk together when the rect is smaller than both borders.
     float left = static_cast<float>(meta.border[0]) * borderScale;
     float top = static_cast<float>(meta.border[1]) * borderScale;
@@ -62,13 +62,12 @@ void addSliced(DrawList& list, uint32_t page, const SpriteMeta& meta, Vec2 t0, V
         for (int ix = 0; ix < 3; ++ix) {
             if (xs[ix + 1] <= xs[ix] || ys[iy + 1] <= ys[iy]) continue;
             list.addRect(page, {xs[ix], ys[iy]}, {xs[ix + 1], ys[iy + 1]}, {us[ix], vs[iy + 1]},
-                         {us[ix + 1], vs[iy]}, color, clip);
+                         {us[ix + 1], vs[iy]}, color);
         }
     }
 }
 
-void addLinearFill(DrawList& list, uint32_t page, const Image& image, const Mapping& m, Rgba color,
-                   int clip) {
+void addLinearFill(DrawList& list, uint32_t page, const Image& image, const Mapping& m, Rgba color) {
     ClipRect part = m.rect;
     const float f = std::clamp(image.fillAmount, 0.f, 1.f);
     if (image.fillMethod == Image::FillMethod::Horizontal) {
@@ -86,13 +85,14 @@ void addLinearFill(DrawList& list, uint32_t page, const Image& image, const Mapp
             part.y1 = part.y0 + h;
         }
     }
-    const Vec2 uv0 = m.uv({part.x0, part.y1});  // top-left texel
-    const Vec2 uv1 = m.uv({part.x1, part.y0});
-    list.addRect(page, {part.x0, part.y0}, {part.x1, part.y1}, uv0, uv1, color, clip);
+    Vec2 uv0 = m.uv({part.x0, part.y1});  // top-left texel
+    Vec2 uv1 = m.uv({part.x1, part.y0});
+    keepWholeTexel(uv0.x, uv1.x);
+    keepWholeTexel(uv0.y, uv1.y);
+    list.addRect(page, {part.x0, part.y0}, {part.x1, part.y1}, uv0, uv1, color);
 }
 
-void addRadialFill(DrawList& list, uint32_t page, const Image& image, const Mapping& m, Rgba color,
-                   int clip) {
+void addRadialFill(DrawList& list, uint32_t page, const Image& image, const Mapping& m, Rgba color) {
     const float f = std::clamp(image.fillAmount, 0.f, 1.f);
     const Vec2 c{(m.rect.x0 + m.rect.x1) * 0.5f, (m.rect.y0 + m.rect.y1) * 0.5f};
     const float hw = (m.rect.x1 - m.rect.x0) * 0.5f;
@@ -128,15 +128,14 @@ void addRadialFill(DrawList& list, uint32_t page, const Image& image, const Mapp
     cuts[n++] = sweep;
     for (int i = 0; i + 1 < n; ++i) {
         if (cuts[i + 1] - cuts[i] < 1e-6f) continue;
-        addTriangle(list, page, m, c, edge(start + dir * cuts[i]), edge(start + dir * cuts[i + 1]), color,
-                    clip);
+        addTriangle(list, page, m, c, edge(start + dir * cuts[i]), edge(start + dir * cuts[i + 1]), color);
     }
 }
 
 }  // namespace
 
 void addImageQuads(DrawList& list, const Image& image, const SpriteImage& picture, const ClipRect& rect,
-                   float borderScale, Rgba color, int clip) {
+                   float borderScale, Rgba color) {
     if (rect.x1 <= rect.x0 || rect.y1 <= rect.y0) return;
     Vec2 t0, t1;
     picture.frameRect(0, t0, t1);
@@ -156,22 +155,22 @@ void addImageQuads(DrawList& list, const Image& image, const SpriteImage& pictur
     switch (image.type) {
         case Image::Type::Sliced:
             if (picture.meta.sliced() && !picture.placeholder) {
-                addSliced(list, picture.page, picture.meta, t0, t1, target, borderScale, color, clip);
+                addSliced(list, picture.page, picture.meta, t0, t1, target, borderScale, color);
                 return;
             }
             break;
         case Image::Type::Filled:
             if (image.fillAmount <= 0.f) return;
             if (image.fillMethod == Image::FillMethod::Radial360) {
-                addRadialFill(list, picture.page, image, m, color, clip);
+                addRadialFill(list, picture.page, image, m, color);
             } else {
-                addLinearFill(list, picture.page, image, m, color, clip);
+                addLinearFill(list, picture.page, image, m, color);
             }
             return;
         case Image::Type::Simple:
             break;
     }
-    list.addRect(picture.page, {target.x0, target.y0}, {target.x1, target.y1}, t0, t1, color, clip);
+    list.addRect(picture.page, {target.x0, target.y0}, {target.x1, target.y1}, t0, t1, color);
 }
 
 }  // namespace engine

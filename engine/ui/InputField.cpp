@@ -1,8 +1,8 @@
 #include "engine/ui/InputField.h"
 
 #include "engine/core/Entity.h"
-#include "engine/core/Log.h"
 #include "engine/render/Utf8.h"
+#include "engine/ui/EnumNames.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -14,15 +14,10 @@ Handle<InputField>& focusedHandle() {
 }  // namespace
 
 void InputField::setContentTypeName(const std::string& name) {
-    if (name == "Standard") {
-        contentType = ContentType::Standard;
-    } else if (name == "Integer") {
-        contentType = ContentType::Integer;
-    } else if (name == "Password") {
-        contentType = ContentType::Password;
-    } else {
-        Log::error("输入类型无效: {} (可用 Standard, Integer, Password)", name);
-    }
+    static const EnumName<ContentType> kNames[] = {{"Standard", ContentType::Standard},
+                                                   {"Integer", ContentType::Integer},
+                                                   {"Password", ContentType::Password}};
+    setFromName(contentType, name, kNames, "输入类型");
 }
 
 std::string InputField::accepted(std::string_view typed) const {

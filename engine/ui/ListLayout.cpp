@@ -1,19 +1,13 @@
 #include "engine/ui/ListLayout.h"
 
-#include "engine/core/Log.h"
+#include "engine/ui/EnumNames.h"
 
 namespace engine {
 
 void ListLayout::setDirectionName(const std::string& name) {
-    if (name == "Vertical") {
-        direction = Direction::Vertical;
-    } else if (name == "Horizontal") {
-        direction = Direction::Horizontal;
-    } else if (name == "Grid") {
-        direction = Direction::Grid;
-    } else {
-        Log::error("列表方向无效: {} (可用 Vertical, Horizontal, Grid)", name);
-    }
+    static const EnumName<Direction> kNames[] = {
+        {"Vertical", Direction::Vertical}, {"Horizontal", Direction::Horizontal}, {"Grid", Direction::Grid}};
+    setFromName(direction, name, kNames, "列表方向");
 }
 
 }  // namespace engine

@@ -1,19 +1,19 @@
 #include "engine/ui/Text.h"
 
-#include "engine/core/Log.h"
+#include "engine/ui/EnumNames.h"
 
 namespace engine {
 
 void Text::setAlignmentName(const std::string& name) {
-    if (name == "Left") {
-        alignment = TextAlign::Left;
-    } else if (name == "Center") {
-        alignment = TextAlign::Center;
-    } else if (name == "Right") {
-        alignment = TextAlign::Right;
-    } else {
-        Log::error("文字对齐方式无效: {} (可用 Left, Center, Right)", name);
-    }
+    static const EnumName<TextAlign> kNames[] = {
+        {"Left", TextAlign::Left}, {"Center", TextAlign::Center}, {"Right", TextAlign::Right}};
+    setFromName(alignment, name, kNames, "文字对齐方式");
+}
+
+void Text::setVerticalAlignmentName(const std::string& name) {
+    static const EnumName<Vertical> kNames[] = {
+        {"Top", Vertical::Top}, {"Middle", Vertical::Middle}, {"Bottom", Vertical::Bottom}};
+    setFromName(verticalAlignment, name, kNames, "文字纵向对齐方式");
 }
 
 }  // namespace engine

@@ -38,6 +38,7 @@ void registerUiComponents() {
         .field("text", &Text::text)
         .field("fontSize", &Text::fontSize)
         .property("alignment", &Text::setAlignmentName)
+        .property("verticalAlignment", &Text::setVerticalAlignmentName)
         .field("wrap", &Text::wrap)
         .field("shadow", &Text::shadow);
     graphic<Image>("Image")

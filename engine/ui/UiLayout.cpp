@@ -101,6 +101,10 @@ void fitList(const Entity& e, UiRect& r) {
     }
 }
 
+bool overlaps(const UiRect& a, const UiRect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
 UiRect canvasRect(Vec2 offset, Vec2 scale, const UiRect& local) {
     return {offset + mul(local.min, scale), offset + mul(local.max, scale)};
 }
@@ -145,6 +149,8 @@ void UiLayout::visit(Entity& e, const Frame& parent, int clip, int depth, const 
     frame.scale = mul(parent.scale, s);
     frame.offset = parent.offset + mul(mul(pivotAt, Vec2{1.f - s.x, 1.f - s.y}), parent.scale);
     const UiRect rect = canvasRect(frame.offset, frame.scale, local);
+    // Rows scrolled out of a list's sight are neither drawn nor pressed: skip the whole row.
+    if (clip >= 0 && !overlaps(rect, clips_[static_cast<size_t>(clip)])) return;
     nodes_.push_back({&e, rect, frame.scale, clip, depth});
 
     auto* scroll = enabledComponent<ScrollRect>(e);

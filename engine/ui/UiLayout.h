@@ -21,7 +21,8 @@ struct UiNode {
 
 // Lays a canvas's tree out into nodes in drawing order (parents before children, siblings in
 // order); drawing and hit testing both read the result. Scroll lists clip their subtree and keep
-// their offsets within range. Buffers are reused from frame to frame.
+// their offsets within range; a clipped entity wholly outside its clip is left out with everything
+// under it. Buffers are reused from frame to frame.
 class UiLayout {
 public:
     void build(Canvas& canvas, Vec2 screenPixels);

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ImageMesh.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/QuadClip.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -52,7 +53,7 @@ void UiRenderer::drawCanvas(Canvas& canvas, RenderBackend& backend, DrawList& li
     const float scale = layout_.fit().scale;
     for (const UiNode& node : layout_.nodes()) {
         const Entity& e = *node.entity;
-        const int clip = clipFor(node.clip, list);
+        const size_t first = list.quads.size();
         if (const auto* image = e.getComponent<Image>(); image != nullptr && image->enabled()) {
             const SpriteImage& picture =
                 image->sprite.empty() ? backend.white()
@@ -60,15 +61,18 @@ void UiRenderer::drawCanvas(Canvas& canvas, RenderBackend& backend, DrawList& li
             Vec3 tint = image->color;
             if (const auto* button = e.getComponent<Button>()) tint = times(tint, button->tint());
             addImageQuads(list, *image, picture, toPixels(node.rect, scale),
-                          image->sliceScale * scale * node.scale.x, toRgba(tint, image->alpha), clip);
+                          image->sliceScale * scale * node.scale.x, toRgba(tint, image->alpha));
         }
         if (const auto* text = e.getComponent<Text>(); text != nullptr && text->enabled())
-            drawText(*text, node, backend, list, clip);
+            drawText(*text, node, backend, list);
+        if (node.clip >= 0 && list.quads.size() > first) {
+            const ClipRect pixels = toPixels(layout_.clips()[static_cast<size_t>(node.clip)], scale);
+            clipQuads(list, first, pixels, clipFor(node.clip, list));
+        }
     }
 }
 
-void UiRenderer::drawText(const Text& text, const UiNode& node, RenderBackend& backend, DrawList& list,
-                          int clip) {
+void UiRenderer::drawText(const Text& text, const UiNode& node, RenderBackend& backend, DrawList& list) {
     const InputField* field = InputField::focusedField();
     const bool caret = field != nullptr && field->textEntity() == node.entity && caretVisible();
     if (text.text.empty() && !caret) return;
@@ -79,7 +83,7 @@ void UiRenderer::drawText(const Text& text, const UiNode& node, RenderBackend& b
         std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale * node.scale.y)));
     style.align = text.alignment;
     style.wrap = text.wrap;
-    style.clip = clip;
+    const size_t first = list.quads.size();  // the shadow's quads move with the text's
     if (text.shadow) {
         const float step = std::max(1.f, static_cast<float>(style.pixelSize) / 16.f);
         style.color = toRgba({0.f, 0.f, 0.f}, text.alpha * 0.6f);
@@ -88,17 +92,28 @@ void UiRenderer::drawText(const Text& text, const UiNode& node, RenderBackend& b
     }
     style.color = toRgba(text.color, text.alpha);
     const Vec2 extent = textLayout_.draw(backend, list, text.text, box, style);
+    // The layout centres the block; moving its quads afterwards saves measuring twice.
+    const float spare = (box.y1 - box.y0) - extent.y;
+    float lift = 0.f;
+    if (text.verticalAlignment == Text::Vertical::Top) lift = spare * 0.5f;
+    if (text.verticalAlignment == Text::Vertical::Bottom) lift = -spare * 0.5f;
+    if (lift != 0.f) {
+        for (size_t i = first; i < list.quads.size(); ++i) {
+            for (Vec2& corner : list.quads[i].corner)
+                corner.y += lift;
+        }
+    }
     if (!caret) return;
     // After the last character of a one-line entry; an empty entry puts it where the text would start.
     float x = box.x0 + extent.x;
     if (text.alignment == TextAlign::Center) x = (box.x0 + box.x1 + extent.x) * 0.5f;
     if (text.alignment == TextAlign::Right) x = box.x1;
-    const float cy = (box.y0 + box.y1) * 0.5f;
+    const float cy = (box.y0 + box.y1) * 0.5f + lift;
     const float half = static_cast<float>(style.pixelSize) * 0.5f;
     const float width = std::max(1.f, static_cast<float>(style.pixelSize) / 12.f);
     const SpriteImage& white = backend.white();
     list.addRect(white.page, {x, cy - half}, {x + width, cy + half}, white.origin,
-                 white.origin + Vec2{1.f, 1.f}, style.color, clip);
+                 white.origin + Vec2{1.f, 1.f}, style.color);
 }
 
 }  // namespace engine

@@ -24,7 +24,7 @@ public:
 
 private:
     int clipFor(int uiClip, DrawList& list);
-    void drawText(const Text& text, const UiNode& node, RenderBackend& backend, DrawList& list, int clip);
+    void drawText(const Text& text, const UiNode& node, RenderBackend& backend, DrawList& list);
 
     UiLayout layout_;
     TextLayout textLayout_;

@@ -16,6 +16,7 @@
 #include "game/frame/UIManager.h"
 #include "game/net/ApiReplies.h"
 #include "game/net/ApiRoutes.h"
+#include "game/net/GameApi.h"
 #include "game/net/NetworkFunc.h"
 #include "game/ui/menu/LogoUI.h"
 
@@ -85,15 +86,8 @@ std::string GameEntry::LoginUrl() const {
 
 void GameEntry::SDKLoginFinish(const HttpForm* form) {
     std::string url = LoginUrl();
-    HttpForm body;
-    if (form == nullptr) {
-        engine::Log::info("登录 {}", url);
-        body.AddField("state", "state");
-        body.AddField("uid", "uid");
-    } else {
-        body = *form;
-    }
-    NetworkFunc::Post(url, body, onLoginReply);
+    if (form == nullptr) engine::Log::info("登录 {}", url);
+    NetworkFunc::Post(url, form != nullptr ? *form : noSdkLoginForm(), onLoginReply);
 }
 
 void GameEntry::StartAdTimer() {

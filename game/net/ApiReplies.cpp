@@ -1,6 +1,8 @@
 #include "game/net/ApiReplies.h"
 
 #include <charconv>
+#include <climits>
+#include <cstdint>
 
 #include "game/net/ApiRoutes.h"
 
@@ -17,12 +19,18 @@ const json* member(const json& object, std::string_view name) {
 }
 
 bool asInt(const json& value, int& out) {
+    // Out-of-range numbers are refused: a reply must not wrap gold around or overflow a conversion.
     if (value.is_number_integer()) {
-        out = value.get<int>();
+        const auto whole = value.get<int64_t>();
+        if (value.is_number_unsigned() && value.get<uint64_t>() > uint64_t{INT_MAX}) return false;
+        if (whole < INT_MIN || whole > INT_MAX) return false;
+        out = static_cast<int>(whole);
         return true;
     }
     if (value.is_number_float()) {
-        out = static_cast<int>(value.get<double>());
+        const double real = value.get<double>();
+        if (!(real >= INT_MIN && real <= INT_MAX)) return false;  // also NaN
+        out = static_cast<int>(real);
         return true;
     }
     if (!value.is_string()) return false;

@@ -59,6 +59,13 @@ void post(std::string_view path, const HttpForm& form, GameApi::Done<Reply> done
 
 }  // namespace
 
+HttpForm noSdkLoginForm() {
+    HttpForm form;
+    form.AddField(std::string(key::state), std::string(key::state));
+    form.AddField(std::string(key::uid), std::string(key::uid));
+    return form;
+}
+
 HttpForm BattleReport::toForm(const std::string& uid) const {
     HttpForm form;
     form.AddField(std::string(key::uid), uid);
@@ -82,17 +89,15 @@ HttpForm BattleReport::toForm(const std::string& uid) const {
 namespace GameApi {
 
 void accountLogin(Done<AccountLoginReply> done) {
-    HttpForm form;
-    form.AddField(std::string(key::state), std::string(key::state));
-    form.AddField(std::string(key::uid), std::string(key::uid));
     // This route's envelope "code" is not looked at: the reply's data decides.
-    HttpHelp::HttpPost(urlOf(route::accountLogin), form, [done = std::move(done)](const HttpResult& request) {
-        auto reply = nlohmann::json::parse(request.body, nullptr, false);
-        AccountLoginReply out;
-        const bool ok = request.error.empty() && reply.is_object() && reply.contains(key::data) &&
-                        readReply(reply[key::data], out);
-        if (done) done(ok && out.errCode.empty(), out, ok ? &reply[key::data] : nullptr);
-    });
+    HttpHelp::HttpPost(urlOf(route::accountLogin), noSdkLoginForm(),
+                       [done = std::move(done)](const HttpResult& request) {
+                           auto reply = nlohmann::json::parse(request.body, nullptr, false);
+                           AccountLoginReply out;
+                           const bool ok = request.error.empty() && reply.is_object() &&
+                                           reply.contains(key::data) && readReply(reply[key::data], out);
+                           if (done) done(ok && out.errCode.empty(), out, ok ? &reply[key::data] : nullptr);
+                       });
 }
 
 void role(Done<RoleListReply> done) {

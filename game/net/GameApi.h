@@ -30,6 +30,10 @@ struct BattleReport {
     HttpForm toForm(const std::string& uid) const;
 };
 
+// The login form of a build without the publisher SDK (also the account login's): the fields
+// "state" and "uid", each carrying its own name.
+HttpForm noSdkLoginForm();
+
 // Every game-server route with its fields, its reply read into records. `done` gets the success flag,
 // the reply (defaults on failure) and the raw "data" (for "errCode"), or nothing on transport failure.
 // Authenticated routes name the player stored under "uid".

@@ -1,5 +1,6 @@
 #include "game/net/UrlPolicy.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
 
 #include <memory>
@@ -22,8 +23,11 @@ UrlPart part(CURLU* url, CURLUPart which) {
     return out;
 }
 
+// Only addresses, not names that merely start like one ("127.0.0.1.example.com").
 bool isLoopbackHost(const std::string& host) {
-    return host == "localhost" || host == "[::1]" || host.rfind("127.", 0) == 0;
+    in_addr v4{};
+    if (::inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+    return host == "localhost" || host == "[::1]";
 }
 
 }  // namespace
@@ -42,9 +46,8 @@ std::optional<std::string> urlProblem(std::string_view text, bool allowLocalFile
         const std::string host = part(url.get(), CURLUPART_HOST).text;
         if (isLoopbackHost(host)) return std::nullopt;
         return "refusing plain http to " + host +
-               ": only loopback hosts (127.0.0.1, localhost, ::1) may use http; use https, whose certificate "
-               "is "
-               "verified";
+               ": only loopback hosts (127.0.0.1, localhost, ::1) may use http; "
+               "use https, whose certificate is verified";
     }
     return "unsupported URL scheme \"" + scheme + "\" in " + whole;
 }

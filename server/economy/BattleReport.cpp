@@ -81,8 +81,9 @@ game::Result<BattleResult, ApiError> readBattleReport(const Fields& fields, cons
 
     std::set<int> partnerIds;
     for (const auto& p : partners.value()) {
-        if (!p.is_number_integer() || e.hero(p.get<int>()) == nullptr || p.get<int>() == r.heroId ||
-            !partnerIds.insert(p.get<int>()).second) {
+        const int64_t id = p.is_number_integer() ? p.get<int64_t>() : 0;
+        if (id <= 0 || id > 1'000'000 || e.hero(static_cast<int>(id)) == nullptr || id == r.heroId ||
+            !partnerIds.insert(static_cast<int>(id)).second) {
             return Out::failure(implausible("partners"));
         }
     }

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/data/AchClass.h"
 #include "game/data/MapClass.h"
 #include "game/data/PassiveClass.h"
 #include "game/data/PropClass.h"
@@ -76,6 +77,7 @@ void readRules(const json& j, Economy& e) {
     e.adGold = ads.at("gold").get<int64_t>();
     e.adGoldPerDay = ads.at("goldPerDay").get<int>();
     e.adCooldownSeconds = ads.at("cooldownSeconds").get<int64_t>();
+    e.adLatencyAllowanceSeconds = ads.at("latencyAllowanceSeconds").get<int64_t>();
     e.adPurposes = ads.at("purposes").get<std::set<int>>();
     e.dayStartsAtUtcHour = ads.at("dayStartsAtUtcHour").get<int64_t>();
     e.rankingSize = j.at("ranking").at("size").get<int>();
@@ -98,6 +100,50 @@ void readRules(const json& j, Economy& e) {
         rule.passives = a.value("passives", std::vector<int>{});
         e.achievements.push_back(std::move(rule));
     }
+}
+
+// Every id the rules name must exist in its table: a mistyped one would silently grant nothing.
+std::optional<std::string> unknownId(const Economy& e, const std::set<int>& achievementIds) {
+    std::set<int> heroIds, abilityIds, headImageIds;
+    for (const auto& h : e.heroes)
+        heroIds.insert(h.id);
+    for (const auto& a : e.abilities)
+        abilityIds.insert(a.id);
+    for (const auto& [id, price] : e.headImages)
+        headImageIds.insert(id);
+    auto check = [](const std::string& key, const auto& ids, const std::set<int>& known,
+                    std::string_view table) -> std::optional<std::string> {
+        for (int id : ids) {
+            if (!known.contains(id)) {
+                return "\"" + key + "\" names " + std::to_string(id) + ", which " + std::string(table) +
+                       " does not have";
+            }
+        }
+        return std::nullopt;
+    };
+    using game::tableFile;
+    for (auto problem :
+         {check("starterHeroes", e.starterHeroes, heroIds, tableFile<game::HeroClass>),
+          check("heroesForGold", e.heroesForGold, heroIds, tableFile<game::HeroClass>),
+          check("starterMaps", e.starterMaps, e.mapIds, tableFile<game::MapClass>),
+          check("starterHeadImages", e.starterHeadImages, headImageIds, "\"headImages\""),
+          check("starterAbilities", e.starterAbilities, abilityIds, tableFile<game::AbilityClass>),
+          check("starterPassives", e.starterPassives, e.passiveIds, tableFile<game::PassiveClass>)}) {
+        if (problem) return problem;
+    }
+    for (const auto& rule : e.achievements) {
+        const std::string at = "achievements " + std::to_string(rule.id) + " ";
+        for (auto problem :
+             {check(at + "id", std::vector<int>{rule.id}, achievementIds, tableFile<game::AchClass>),
+              check(at + "heroes", rule.heroes, heroIds, tableFile<game::HeroClass>),
+              check(at + "abilities", rule.abilities, abilityIds, tableFile<game::AbilityClass>),
+              check(at + "passives", rule.passives, e.passiveIds, tableFile<game::PassiveClass>),
+              check(at + "map", rule.map != 0 ? std::vector<int>{rule.map} : std::vector<int>{}, e.mapIds,
+                    tableFile<game::MapClass>)}) {
+            if (problem) return problem;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -151,10 +197,11 @@ game::Result<Economy> loadEconomy(const std::filesystem::path& contentDir,
     auto maps = loadTable<game::MapClass>(contentDir);
     auto passives = loadTable<game::PassiveClass>(contentDir);
     auto props = loadTable<game::PropClass>(contentDir);
-    for (const std::string* error :
-         {heroes ? nullptr : &heroes.error(), talents ? nullptr : &talents.error(),
-          abilities ? nullptr : &abilities.error(), maps ? nullptr : &maps.error(),
-          passives ? nullptr : &passives.error(), props ? nullptr : &props.error()}) {
+    auto achievements = loadTable<game::AchClass>(contentDir);
+    for (const std::string* error : {heroes ? nullptr : &heroes.error(), talents ? nullptr : &talents.error(),
+                                     abilities ? nullptr : &abilities.error(), maps ? nullptr : &maps.error(),
+                                     passives ? nullptr : &passives.error(), props ? nullptr : &props.error(),
+                                     achievements ? nullptr : &achievements.error()}) {
         if (error != nullptr) return Out::failure(*error);
     }
     e.heroes = std::move(heroes).value();
@@ -163,6 +210,9 @@ game::Result<Economy> loadEconomy(const std::filesystem::path& contentDir,
     e.mapIds = idsOf(maps.value());
     e.passiveIds = idsOf(passives.value());
     e.propIds = idsOf(props.value());
+    if (auto problem = unknownId(e, idsOf(achievements.value()))) {
+        return Out::failure(economyFile.string() + ": " + *problem);
+    }
     return e;
 }
 

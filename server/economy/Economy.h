@@ -58,6 +58,9 @@ struct Economy {
     int64_t adGold = 0;
     int adGoldPerDay = 0;
     int64_t adCooldownSeconds = 0;
+    // How much sooner than the cool-down a report may arrive: the client times the cool-down from
+    // the video's end, and the previous report may have been slower on its way than this one.
+    int64_t adLatencyAllowanceSeconds = 0;
     std::set<int> adPurposes;
     int64_t dayStartsAtUtcHour = 0;
     int rankingSize = 50;

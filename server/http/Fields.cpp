@@ -21,8 +21,9 @@ std::optional<int64_t> parseInteger(std::string_view text) {
 }
 
 std::optional<std::string> Fields::text(std::string_view name) const {
-    auto it = values_.find(std::string(name));
-    if (it == values_.end()) return std::nullopt;
+    // The first of repeated fields, whatever order the multimap would otherwise pick.
+    auto it = values_.lower_bound(std::string(name));
+    if (it == values_.end() || it->first != name) return std::nullopt;
     return it->second;
 }
 

@@ -25,6 +25,22 @@ Fields fieldsOf(const httplib::Request& req) {
     return Fields(std::move(values));
 }
 
+// The request's own text for the log, with control characters escaped: a path may carry a decoded
+// line break that would otherwise forge a log line.
+std::string loggable(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7F) {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 int errCodeFor(int status) {
     return status == 401 ? game::api::err::unauthorized : game::api::err::malformed;
 }
@@ -41,6 +57,7 @@ HttpServer::HttpServer(GameService& service, ListenOptions options)
     const int threads = options_.threads;
     http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     http_->set_keep_alive_max_count(1000);
+    http_->set_keep_alive_timeout(options_.keepAliveSeconds);
     http_->set_tcp_nodelay(true);  // replies are small: never wait for the peer's delayed ACK
     http_->set_payload_max_length(options_.maxBodyBytes);
 
@@ -70,10 +87,14 @@ HttpServer::HttpServer(GameService& service, ListenOptions options)
         reply(res, 500, envelope(refuse(game::api::err::malformed, "internal error", 500)));
     });
     http_->set_logger([](const httplib::Request& req, const httplib::Response& res) {
+        // A request refused before routing (a broken request line) has no start of its own.
         const double ms =
-            std::chrono::duration<double, std::milli>(SteadyClock::now() - requestStart).count();
-        std::fprintf(stderr, "request method=%s path=%s status=%d ms=%.3f\n", req.method.c_str(),
-                     req.path.c_str(), res.status, ms);
+            requestStart == SteadyClock::time_point{}
+                ? 0.0
+                : std::chrono::duration<double, std::milli>(SteadyClock::now() - requestStart).count();
+        requestStart = {};
+        std::fprintf(stderr, "request method=%s path=%s status=%d ms=%.3f\n", loggable(req.method).c_str(),
+                     loggable(req.path).c_str(), res.status, ms);
     });
 }
 

@@ -18,7 +18,10 @@ struct ListenOptions {
     std::string prefix = "/test";
     std::string tlsCert;  // both set: https
     std::string tlsKey;
-    int threads = 8;
+    // Each open connection holds a thread while it waits for its next request (up to
+    // keepAliveSeconds), so the threads bound the players served at one moment.
+    int threads = 64;
+    int keepAliveSeconds = 2;
     size_t maxBodyBytes = 64 * 1024;
 };
 

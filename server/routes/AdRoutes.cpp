@@ -13,7 +13,8 @@ Outcome advertisement(Call& call) {
     if (!adId) return Outcome::failure(adId.error());
     const int purpose = static_cast<int>(adId.value());
     if (!e.adPurposes.contains(purpose)) return refuse(err::unknownId, "no such video purpose");
-    if (auto last = call.tx.lastAd(call.uid, purpose); last && call.now - *last < e.adCooldownSeconds) {
+    const int64_t coolDown = e.adCooldownSeconds - e.adLatencyAllowanceSeconds;
+    if (auto last = call.tx.lastAd(call.uid, purpose); last && call.now - *last < coolDown) {
         return refuse(err::adRefused, "video cool-down is running");
     }
     const auto account = *call.tx.account(call.uid);

@@ -61,8 +61,10 @@ struct RankRow {
 };
 
 // One unit of work on the accounts: everything done through it happens together at commit() or not
-// at all (destroying it uncommitted rolls back). Transactions of one storage never interleave, so a
-// read-check-write inside one cannot race another. Storage errors throw std::runtime_error.
+// at all (destroying it uncommitted rolls back). The routes read, check and then write (is the
+// portrait owned, then pay for it), so a backend must make transactions serializable: SQLite by
+// taking them one at a time, a shared database by locking the account's row when the transaction
+// begins or by serializable isolation with retries. Storage errors throw std::runtime_error.
 class Transaction {
 public:
     virtual ~Transaction() = default;

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -15,7 +20,9 @@
 #include "game/net/ApiRoutes.h"
 #include "game/net/GameApi.h"
 #include "game/net/HttpClient.h"
+#include "game/net/HttpHelp.h"
 #include "game/net/NetworkFunc.h"
+#include "tests/game/net/RunUntilIdle.h"
 #include "tests/server/ServerProcess.h"
 
 namespace game::testing {
@@ -33,11 +40,24 @@ struct Answer {
 // The game, headless, started against a real gameserver: the start-up login runs as in the program.
 class ClientFixture : public ::testing::Test {
 protected:
-    virtual std::vector<std::string> serverArgs() const { return {}; }
+    virtual std::vector<std::string> serverArgs() { return {}; }
+
+    // Server flags for the shipped economy rules with `change` applied.
+    std::vector<std::string> economyWith(const std::function<void(nlohmann::json&)>& change) {
+        auto rules =
+            nlohmann::json::parse(std::ifstream(std::string(HORDE_CONTENT_DIR) + "/server/economy.json"));
+        change(rules);
+        rulesFile_ =
+            std::filesystem::temp_directory_path() / ("economy_" + std::to_string(::getpid()) + ".json");
+        std::ofstream(rulesFile_) << rules.dump();
+        return {"--economy", rulesFile_.string()};
+    }
 
     void SetUp() override {
         server = std::make_unique<testing_server::ServerProcess>(serverArgs());
         ASSERT_TRUE(server->running()) << "the gameserver did not start";
+        // The settings file of this process alone: ctest runs the cases of one program side by side.
+        ::setenv("HORDE_DATA_DIR", (server->dir() / "client").c_str(), 1);
         engine::Resources::setRoots({HORDE_CONTENT_DIR});
         registerGameComponents();
         app = std::make_unique<engine::App>();
@@ -57,17 +77,10 @@ protected:
         http.reset();
         engine::setReachabilityOverride(std::nullopt);
         server.reset();
+        if (!rulesFile_.empty()) std::filesystem::remove(rulesFile_);
     }
 
-    // Frames until no request is in flight (bounded); the socket wait keeps it from spinning.
-    bool runUntilIdle() {
-        for (int i = 0; i < 2000; ++i) {
-            app->frame(engine::App::kDefaultFrameTime);
-            if (http->pendingCount() == 0) return true;
-            http->waitForActivity(5);
-        }
-        return false;
-    }
+    bool runUntilIdle() { return testing::runUntilIdle(*app, *http); }
 
     template <typename Reply, typename Start>
     Answer<Reply> call(Start start) {
@@ -80,6 +93,20 @@ protected:
         });
         EXPECT_TRUE(runUntilIdle());
         return answer;
+    }
+
+    // A request through the transport as the routes send it, with the token stored; the finished
+    // request whatever its status, for what the server answers to requests no route sends.
+    HttpResult raw(const std::string& path, const HttpForm* form = nullptr) {
+        HttpResult result;
+        auto keep = [&result](const HttpResult& request) { result = request; };
+        if (form == nullptr) {
+            HttpHelp::HttpGet_Game(GameEntry::BaseUrl + path, keep);
+        } else {
+            HttpHelp::HttpPost_Game(GameEntry::BaseUrl + path, *form, keep);
+        }
+        EXPECT_TRUE(runUntilIdle());
+        return result;
     }
 
     // A second player through the device login; returns its uid and token without storing them.
@@ -105,6 +132,9 @@ protected:
     std::unique_ptr<testing_server::ServerProcess> server;
     std::unique_ptr<engine::App> app;
     std::unique_ptr<HttpClient> http;
+
+private:
+    std::filesystem::path rulesFile_;
 };
 
 }  // namespace game::testing

@@ -1,5 +1,3 @@
-#include <fstream>
-
 #include "engine/core/Log.h"
 #include "tests/server/ClientFixture.h"
 
@@ -8,7 +6,13 @@ namespace {
 
 namespace err = api::err;
 
-using RoutesTest = ClientFixture;
+// The battles of these tests take no real time: the server allows their reports any length.
+class RoutesTest : public ClientFixture {
+protected:
+    std::vector<std::string> serverArgs() override {
+        return economyWith([](nlohmann::json& rules) { rules["battle"]["clockSlackSeconds"] = 900; });
+    }
+};
 
 BattleReport shortWin() {
     BattleReport report;
@@ -51,9 +55,33 @@ TEST_F(RoutesTest, StartUpLogsInAndFillsTheProfileWithoutLoggingTheToken) {
     EXPECT_FALSE(log.contains(sameDevice.second));
 }
 
+TEST_F(RoutesTest, ThePublisherFormLogsTheDeviceInToItsOwnAccount) {
+    const std::string devUid = storedUid();
+    HttpForm form;  // as the publisher SDK hands it over
+    form.AddField(std::string(api::key::openId), "publisher-device-0000000001");
+    form.AddField(std::string(api::key::token), "token");
+    GameEntry::PlayerData->SetMoney(0);
+    GameEntry::Instance->SDKLoginFinish(&form);
+    ASSERT_TRUE(runUntilIdle());
+    EXPECT_NE(storedUid(), devUid);
+    EXPECT_EQ(GameEntry::PlayerData->money, 500);
+    EXPECT_TRUE(call<MailListReply>([](auto done) { GameApi::mailList(done); }).success);
+}
+
 TEST_F(RoutesTest, ATooShortDeviceIdIsRefused) {
     auto login = deviceLogin("short");
     EXPECT_TRUE(login.first.empty());
+}
+
+TEST_F(RoutesTest, TheAccountLoginReachesTheDevelopmentAccount) {
+    const std::string devUid = storedUid();
+    auto login = call<AccountLoginReply>([](auto done) { GameApi::accountLogin(done); });
+    ASSERT_TRUE(login.success);
+    EXPECT_EQ(login.reply.uid, devUid);
+    EXPECT_EQ(login.reply.token.size(), 64u);
+    EXPECT_TRUE(login.reply.errCode.empty());
+    actAs({login.reply.uid, login.reply.token});
+    EXPECT_TRUE(call<MapReply>([](auto done) { GameApi::map(done); }).success);
 }
 
 TEST_F(RoutesTest, PurchasesSpendGoldOnlyWhenItCovers) {
@@ -235,15 +263,9 @@ TEST_F(RoutesTest, AForeignOrMissingTokenIsRefused) {
 
 class AdvertisementTest : public ClientFixture {
 protected:
-    std::vector<std::string> serverArgs() const override {
-        // The same rules without the cool-down, so that the daily limit shows at once.
-        auto rules =
-            nlohmann::json::parse(std::ifstream(std::string(HORDE_CONTENT_DIR) + "/server/economy.json"));
-        rules["adverts"]["cooldownSeconds"] = 0;
-        const auto file =
-            std::filesystem::temp_directory_path() / ("economy_" + std::to_string(::getpid()) + ".json");
-        std::ofstream(file) << rules.dump();
-        return {"--economy", file.string()};
+    // The same rules without the cool-down, so that the daily limit shows at once.
+    std::vector<std::string> serverArgs() override {
+        return economyWith([](nlohmann::json& rules) { rules["adverts"]["latencyAllowanceSeconds"] = 30; });
     }
 };
 

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,9 @@ namespace testing_server {
 class ServerProcess {
 public:
     explicit ServerProcess(std::vector<std::string> extraArgs = {}) {
-        dir_ = std::filesystem::temp_directory_path() / ("gameserver_test_" + std::to_string(::getpid()));
+        static int made = 0;  // a process may run several servers
+        dir_ = std::filesystem::temp_directory_path() /
+               ("gameserver_test_" + std::to_string(::getpid()) + "_" + std::to_string(++made));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         db_ = (dir_ / "accounts.sqlite").string();
@@ -41,14 +45,15 @@ public:
         if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
         ::close(out[1]);
+        // Kept open until the server ends: it writes more lines, and a closed pipe would end it.
+        stdout_ = out[0];
         std::string line;
         char c = 0;
-        while (::read(out[0], &c, 1) == 1 && c != '\n')
+        while (::read(stdout_, &c, 1) == 1 && c != '\n')
             line += c;
-        ::close(out[0]);
-        // "gameserver listening on http://127.0.0.1:PORT/test (...)"
-        auto at = line.find("http://");
-        if (at != std::string::npos) baseUrl_ = line.substr(at, line.find(' ', at) - at);
+        // "gameserver listening on http://127.0.0.1:PORT/test (...)", or https
+        auto at = line.find(" http");
+        if (at != std::string::npos) baseUrl_ = line.substr(at + 1, line.find(' ', at + 1) - at - 1);
     }
     ~ServerProcess() {
         if (pid_ > 0) {
@@ -56,6 +61,7 @@ public:
             int status = 0;
             ::waitpid(pid_, &status, 0);
         }
+        if (stdout_ >= 0) ::close(stdout_);
         std::filesystem::remove_all(dir_);
     }
     ServerProcess(const ServerProcess&) = delete;
@@ -65,17 +71,32 @@ public:
     const std::string& baseUrl() const { return baseUrl_; }
     const std::string& db() const { return db_; }
     const std::filesystem::path& dir() const { return dir_; }
+    // What the server has logged so far (one line per request).
+    std::string log() const {
+        std::ifstream in(dir_ / "server.log");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
 
     // Runs an admin command of the same binary against this server's database; its exit code.
     int admin(std::vector<std::string> args) const {
         args.insert(args.begin(), {GAMESERVER_BIN});
         args.insert(args.end(), {"--db", db_, "--content", HORDE_CONTENT_DIR});
+        return runProgram(std::move(args));
+    }
+
+    // Runs a program (found on PATH) to its end, its output dropped; its exit code, -1 when it failed.
+    static int runProgram(std::vector<std::string> args) {
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         pid_t child = -1;
-        if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+        const int rc = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) return -1;
         int status = 0;
         ::waitpid(child, &status, 0);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -86,6 +107,7 @@ private:
     std::string db_;
     std::string baseUrl_;
     pid_t pid_ = -1;
+    int stdout_ = -1;
 };
 
 }  // namespace testing_server

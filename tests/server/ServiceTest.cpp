@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "game/net/ApiRoutes.h"
@@ -106,10 +110,12 @@ TEST_F(ServiceTest, VideoGoldKeepsTheCoolDownAndStartsAgainOnANewServerDay) {
     EXPECT_EQ(as(p, route::advertisement, {{"adId", "1"}})["data"]["getMoneyNum"], 1);
     EXPECT_EQ(errCode(as(p, route::advertisement, {{"adId", "1"}})), err::adRefused);  // cooling
     EXPECT_EQ(as(p, route::advertisement, {{"adId", "7"}})["code"], 0);                // another purpose
-    for (int n = 2; n <= 3; ++n) {
-        now += 30;
-        EXPECT_EQ(as(p, route::advertisement, {{"adId", "1"}})["data"]["getMoneyNum"], n);
-    }
+    now += 24;
+    EXPECT_EQ(errCode(as(p, route::advertisement, {{"adId", "1"}})), err::adRefused);  // still cooling
+    now += 1;  // 25 seconds: the last report may have taken five seconds longer on its way
+    EXPECT_EQ(as(p, route::advertisement, {{"adId", "1"}})["data"]["getMoneyNum"], 2);
+    now += 30;
+    EXPECT_EQ(as(p, route::advertisement, {{"adId", "1"}})["data"]["getMoneyNum"], 3);
     now += 30;
     EXPECT_EQ(errCode(as(p, route::advertisement, {{"adId", "1"}})), err::adRefused);  // used up
     now += 86400;
@@ -138,6 +144,34 @@ TEST_F(ServiceTest, TalentsStopAtTheirTopLevelAndResetRefundsEverything) {
     EXPECT_EQ(errCode(as(p, route::buyTalent, {{"talentId", "999"}})), err::unknownId);
 }
 
+TEST_F(ServiceTest, AReportCannotOutlastTheTimeSinceItsBattleStarted) {
+    auto p = login();
+    auto end = [&](int liveTime, int money) {
+        return as(p, route::endBattle,
+                  {{"mapId", "1"},
+                   {"heroId", "1"},
+                   {"heroLv", "2"},
+                   {"liveTime", std::to_string(liveTime)},
+                   {"money", std::to_string(money)},
+                   {"killNum", "10"},
+                   {"partnerList", "[]"},
+                   {"skillSum", "0"},
+                   {"wispDic", "{}"},
+                   {"passDic", "{}"},
+                   {"propDic", "{}"},
+                   {"canDesDic", "{}"},
+                   {"enemyDic", "{}"},
+                   {"isKillBoss", "0"}});
+    };
+    ASSERT_EQ(as(p, route::startBattle)["code"], 0);
+    now += 8;
+    EXPECT_EQ(errCode(end(11, 10)), err::implausibleReport);  // 8 seconds and the clocks' slack
+    EXPECT_EQ(errCode(end(0, 1)), err::implausibleReport);    // no gold without time played
+    EXPECT_EQ(errCode(end(10, 301)), err::implausibleReport);
+    EXPECT_EQ(end(10, 300)["data"]["money"], 500 + 300);  // the refusals left the battle open
+    EXPECT_EQ(errCode(end(10, 300)), err::noOpenBattle);
+}
+
 TEST_F(ServiceTest, ConcurrentPurchasesNeverSpendTheSameGoldTwice) {
     auto p = login();  // 500 gold: two portraits of 200 fit, a third does not
     std::vector<std::thread> threads;
@@ -159,6 +193,68 @@ TEST_F(ServiceTest, ConcurrentPurchasesNeverSpendTheSameGoldTwice) {
     auto gold = as(p, route::resetTalent)["data"]["money"].get<int64_t>();
     EXPECT_GE(gold, 0);
     EXPECT_EQ(gold + spent, 500);
+}
+
+TEST_F(ServiceTest, MalformedRequestsAnswerAnErrorEnvelopeAndChangeNothing) {
+    auto p = login();
+    struct Case {
+        std::string_view path;
+        std::vector<std::pair<std::string, std::string>> fields;
+        int status, errCode;
+    } cases[] = {
+        {route::buyRole, {}, 400, err::malformed},
+        {route::buyRole, {{"roleId", ""}}, 400, err::malformed},
+        {route::buyRole, {{"roleId", "2x"}}, 400, err::malformed},
+        {route::buyRole, {{"roleId", "-2"}}, 400, err::malformed},
+        {route::buyRole, {{"roleId", "99999999999999999999"}}, 400, err::malformed},
+        {route::buyRole, {{"roleId", "42"}}, 200, err::unknownId},
+        {route::buyHeadImage, {}, 200, err::headImageEmpty},
+        {route::buyHeadImage, {{"headImageId", "x"}}, 200, err::headImageUnknown},
+        {route::buyHeadImage, {{"headImageId", "42"}}, 200, err::headImageUnknown},
+        {route::buyTalent, {{"talentId", "1.5"}}, 400, err::malformed},
+        {route::buyTalent, {{"talentId", "10"}}, 200, err::unknownId},
+        {route::setNickname, {}, 400, err::malformed},
+        {route::advertisement, {}, 400, err::malformed},
+        {route::getReward, {{"mailId", "abc"}}, 400, err::malformed},
+        {route::getReward, {{"mailId", "77"}}, 200, err::unknownId},
+        {route::endBattle, {{"mapId", "1"}}, 400, err::malformed},
+    };
+    for (const auto& c : cases) {
+        auto reply = as(p, c.path, c.fields);
+        const std::string what = std::string(c.path) + " " + (c.fields.empty() ? "" : c.fields[0].second);
+        EXPECT_EQ(lastStatus, c.status) << what;
+        EXPECT_EQ(reply["code"], c.errCode) << what;
+        EXPECT_EQ(errCode(reply), c.errCode) << what;
+        EXPECT_TRUE(reply["msg"].is_string()) << what;
+    }
+    auto account = showAccountCommand(storage, std::stoll(p.first));
+    ASSERT_TRUE(account);
+    EXPECT_EQ((*account)["gold"], 500);
+    EXPECT_EQ((*account)["heroes"], nlohmann::json::array({1}));
+    EXPECT_EQ((*account)["mails"].size(), 1u);
+    EXPECT_FALSE(showAccountCommand(storage, 424242));
+}
+
+TEST(Envelope, CarriesTheDataOrTheErrCode) {
+    EXPECT_EQ(envelope(nlohmann::json{{"money", 5}}),
+              nlohmann::json::parse(R"({"code":0,"msg":"ok","data":{"money":5}})"));
+    EXPECT_EQ(envelope(refuse(err::notEnoughGold, "not enough gold")),
+              nlohmann::json::parse(R"({"code":3001,"msg":"not enough gold","data":{"errCode":3001}})"));
+}
+
+TEST(Economy, AnIdTheTablesLackNamesTheFileAndTheKey) {
+    auto rules =
+        nlohmann::json::parse(std::ifstream(std::string(HORDE_CONTENT_DIR) + "/server/economy.json"));
+    rules["starterAbilities"].push_back(19);
+    const auto file = std::filesystem::path(HORDE_TEST_DATA_DIR) / ("economy_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << rules.dump();
+    auto loaded = loadEconomy(HORDE_CONTENT_DIR, file);
+    std::filesystem::remove(file);
+    ASSERT_FALSE(loaded);
+    EXPECT_NE(loaded.error().find(file.string()), std::string::npos) << loaded.error();
+    EXPECT_NE(loaded.error().find("\"starterAbilities\" names 19"), std::string::npos) << loaded.error();
+    EXPECT_NE(loaded.error().find("abilityDB.json"), std::string::npos) << loaded.error();
 }
 
 TEST(Nickname, RulesTable) {
@@ -206,7 +302,8 @@ TEST(BattleReport, PlausibilityTable) {
         {{{"heroId", "42"}}, err::implausibleReport},
         {{{"partnerList", "[1]"}}, err::implausibleReport},  // the hero itself
         {{{"partnerList", "[2,2]"}}, err::implausibleReport},
-        {{{"wispDic", R"({"19":{}})"}}, err::implausibleReport},  // no weapon 19
+        {{{"partnerList", "[4294967298]"}}, err::implausibleReport},  // 2 once cut to 32 bits
+        {{{"wispDic", R"({"19":{}})"}}, err::implausibleReport},      // no weapon 19
         {{{"propDic", R"({"4":-1})"}}, err::implausibleReport},
         {{{"isKillBoss", "true"}}, err::malformed},
         {{{"money", "12abc"}}, err::malformed},

@@ -149,6 +149,9 @@ void SdlWindow::handle(const SDL_Event& e) {
                 in.cancelPointers();
             }
             break;
+        case SDL_RENDER_DEVICE_RESET:
+            backend_->reloadTextures();
+            break;
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0) toggleFullscreen();
             if (auto key = keyFromSdl(e.key.keysym.sym)) in.keyDown(*key, e.key.repeat != 0);
@@ -258,7 +261,9 @@ void SdlWindow::toggleFullscreen() {
 
 void SdlWindow::waitForNextFrame() {
     const std::uint64_t freq = SDL_GetPerformanceFrequency();
-    if (!vsync_ && !offscreen_) {
+    // A minimised window may present without waiting for the display.
+    const bool paced = vsync_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) == 0;
+    if (!paced && !offscreen_) {
         const double spent =
             static_cast<double>(SDL_GetPerformanceCounter() - lastFrame_) / static_cast<double>(freq);
         if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));

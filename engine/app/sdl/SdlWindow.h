@@ -42,7 +42,8 @@ public:
     const std::string& screenshotError() const;
     void toggleFullscreen();
     bool offscreen() const { return offscreen_; }
-    // Sleeps what is left of a 60th of a second since the last call, unless vsync paces the frames.
+    // Sleeps what is left of a 60th of a second since the last call, unless vsync paces the frames
+    // (off-screen runs never wait).
     void waitForNextFrame();
 
 private:

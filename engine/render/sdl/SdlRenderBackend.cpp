@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -41,6 +42,12 @@ void applyLook(SDL_Surface& s, Look look) {
 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, std::string fontFile)
     : renderer_(renderer), fontFile_(std::move(fontFile)) {
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    placeBuiltIns();
+}
+
+void SdlRenderBackend::placeBuiltIns() {
     const uint32_t whiteTexel = 0xffffffffu;
     if (auto s = solidSurface(1, 1, &whiteTexel)) {
         if (auto at = place(*s)) {
@@ -60,6 +67,15 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, std::string fontFile)
     placeholder_.meta.width = placeholder_.meta.height = placeholder_.meta.frameWidth =
         placeholder_.meta.frameHeight = 2;
     placeholder_.placeholder = true;
+}
+
+void SdlRenderBackend::reloadTextures() {
+    pages_.clear();
+    for (auto& cache : images_)
+        cache.clear();
+    glyphs_.clear();
+    placeBuiltIns();
+    Log::info("纹理已重建");
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
@@ -172,40 +188,99 @@ const Glyph& SdlRenderBackend::glyph(char32_t codepoint, int pixelSize) {
     return g;
 }
 
+void SdlRenderBackend::setClip(const DrawList& list, int clip, float outputHeight) {
+    if (clip < 0) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const ClipRect& c = list.clips[static_cast<size_t>(clip)];
+    SDL_Rect r{static_cast<int>(c.x0), static_cast<int>(outputHeight - c.y1), static_cast<int>(c.x1 - c.x0),
+               static_cast<int>(c.y1 - c.y0)};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlRenderBackend::drawGeometry(SDL_Texture* page, const DrawList& list, size_t first, size_t count,
+                                    float outputHeight) {
+    const float texel = 1.f / static_cast<float>(AtlasPage::kSize);
+    vertices_.clear();
+    indices_.clear();
+    for (size_t i = first; i < first + count; ++i) {
+        const DrawQuad& q = list.quads[i];
+        const int base = static_cast<int>(vertices_.size());
+        for (int k = 0; k < 4; ++k) {
+            SDL_Vertex v;
+            v.position = {q.corner[k].x, outputHeight - q.corner[k].y};
+            v.color = {q.color.r, q.color.g, q.color.b, q.color.a};
+            v.tex_coord = {q.uv[k].x * texel, q.uv[k].y * texel};
+            vertices_.push_back(v);
+        }
+        for (int k : {0, 1, 2, 0, 2, 3})
+            indices_.push_back(base + k);
+    }
+    SDL_RenderGeometry(renderer_, page, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+}
+
+bool SdlRenderBackend::drawAsCopy(SDL_Texture* page, const DrawQuad& q, float outputHeight) {
+    const Vec2* c = q.corner;
+    const Vec2* uv = q.uv;
+    if (c[0].y != c[1].y || c[2].y != c[3].y || c[0].x != c[3].x || c[1].x != c[2].x) return false;
+    if (uv[0].y != uv[1].y || uv[0].x != uv[3].x) return false;  // a turned picture
+    const float w = c[1].x - c[0].x;
+    const float h = c[3].y - c[0].y;
+    const float du = uv[1].x - uv[0].x;
+    const float dv = uv[3].y - uv[0].y;  // texel rows run down while output rows run up
+    if (w == 0.f || h == 0.f || du == 0.f || dv == 0.f) return true;  // nothing to draw
+    // A blit reads whole texels: a cut through a texel (a bar's fill) goes as triangles.
+    for (float t : {uv[0].x, uv[1].x, uv[0].y, uv[3].y})
+        if (t != std::floor(t)) return false;
+    int flip = SDL_FLIP_NONE;
+    if ((w < 0.f) != (du < 0.f)) flip |= SDL_FLIP_HORIZONTAL;
+    if ((h < 0.f) == (dv < 0.f)) flip |= SDL_FLIP_VERTICAL;
+    const SDL_Rect src{static_cast<int>(std::min(uv[0].x, uv[1].x)),
+                       static_cast<int>(std::min(uv[0].y, uv[3].y)), static_cast<int>(std::abs(du)),
+                       static_cast<int>(std::abs(dv))};
+    // Edges rounded one by one, so that neighbouring pieces (nine-slice parts) meet without a seam.
+    const int left = static_cast<int>(std::lround(std::min(c[0].x, c[1].x)));
+    const int right = static_cast<int>(std::lround(std::max(c[0].x, c[1].x)));
+    const int top = static_cast<int>(std::lround(outputHeight - std::max(c[0].y, c[3].y)));
+    const int bottom = static_cast<int>(std::lround(outputHeight - std::min(c[0].y, c[3].y)));
+    if (right <= left || bottom <= top) return true;
+    const SDL_Rect dst{left, top, right - left, bottom - top};
+    if (!(q.color == modulation_)) {
+        SDL_SetTextureColorMod(page, q.color.r, q.color.g, q.color.b);
+        SDL_SetTextureAlphaMod(page, q.color.a);
+        modulation_ = q.color;
+    }
+    SDL_RenderCopyEx(renderer_, page, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    return true;
+}
+
 void SdlRenderBackend::submit(DrawList& list) {
-    const Vec2 size = outputSize();
+    const float outputHeight = outputSize().y;
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, list.clearColor.r, list.clearColor.g, list.clearColor.b, 255);
     SDL_RenderClear(renderer_);
-    const float texel = 1.f / static_cast<float>(AtlasPage::kSize);
     for (const DrawBatch& batch : list.batches()) {
         if (batch.page >= pages_.size()) continue;
-        vertices_.clear();
-        indices_.clear();
+        SDL_Texture* page = pages_[batch.page]->texture();
+        setClip(list, batch.clip, outputHeight);
+        if (!software_) {
+            drawGeometry(page, list, batch.first, batch.count, outputHeight);
+            continue;
+        }
+        // SDL's software triangles cost about three times its scaled blits: upright quads go as blits.
         for (size_t i = batch.first; i < batch.first + batch.count; ++i) {
-            const DrawQuad& q = list.quads[i];
-            const int base = static_cast<int>(vertices_.size());
-            for (int k = 0; k < 4; ++k) {
-                SDL_Vertex v;
-                v.position = {q.corner[k].x, size.y - q.corner[k].y};
-                v.color = {q.color.r, q.color.g, q.color.b, q.color.a};
-                v.tex_coord = {q.uv[k].x * texel, q.uv[k].y * texel};
-                vertices_.push_back(v);
+            if (!drawAsCopy(page, list.quads[i], outputHeight)) {
+                SDL_SetTextureColorMod(page, 255, 255, 255);
+                SDL_SetTextureAlphaMod(page, 255);
+                modulation_ = Rgba{};
+                drawGeometry(page, list, i, 1, outputHeight);
             }
-            for (int k : {0, 1, 2, 0, 2, 3})
-                indices_.push_back(base + k);
         }
-        if (batch.clip >= 0) {
-            const ClipRect& c = list.clips[static_cast<size_t>(batch.clip)];
-            SDL_Rect r{static_cast<int>(c.x0), static_cast<int>(size.y - c.y1), static_cast<int>(c.x1 - c.x0),
-                       static_cast<int>(c.y1 - c.y0)};
-            SDL_RenderSetClipRect(renderer_, &r);
-        } else {
-            SDL_RenderSetClipRect(renderer_, nullptr);
-        }
-        SDL_RenderGeometry(renderer_, pages_[batch.page]->texture(), vertices_.data(),
-                           static_cast<int>(vertices_.size()), indices_.data(),
-                           static_cast<int>(indices_.size()));
+        SDL_SetTextureColorMod(page, 255, 255, 255);
+        SDL_SetTextureAlphaMod(page, 255);
+        modulation_ = Rgba{};
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (!screenshot_.empty()) saveScreenshot();

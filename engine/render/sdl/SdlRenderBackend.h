@@ -16,7 +16,8 @@
 namespace engine {
 
 // Draws through an SDL_Renderer (hardware, or the software renderer off-screen): pictures and
-// glyphs are packed into atlas pages, each batch of the draw list is one SDL_RenderGeometry call.
+// glyphs are packed into atlas pages, each batch of the draw list is one SDL_RenderGeometry call
+// (on the software renderer, upright quads are blits instead: much cheaper there).
 // The renderer belongs to the window that made it.
 class SdlRenderBackend : public RenderBackend {
 public:
@@ -31,6 +32,10 @@ public:
     FontMetrics fontMetrics(int pixelSize) override;
     void submit(DrawList& list) override;
 
+    // The device lost its textures (a phone's graphics context, a desktop driver reset): drops the
+    // pages and every cached picture and glyph; they load again as they are next drawn.
+    void reloadTextures();
+
     // The next submitted frame is also written to this PNG file (before it is shown).
     void requestScreenshot(std::string path) { screenshot_ = std::move(path); }
     // The last screenshot's outcome: empty on success, else the reason.
@@ -38,11 +43,19 @@ public:
 
 private:
     std::optional<std::pair<uint32_t, Vec2>> place(SDL_Surface& rgba);
+    void placeBuiltIns();  // the white texel and the placeholder
     SpriteImage load(std::string_view assetPath, Look look);
     TTF_Font* font(int pixelSize);
     void saveScreenshot();
+    void setClip(const DrawList& list, int clip, float outputHeight);
+    void drawGeometry(SDL_Texture* page, const DrawList& list, size_t first, size_t count,
+                      float outputHeight);
+    // An upright quad as one scaled blit (mirroring by flips); false when the quad is turned.
+    bool drawAsCopy(SDL_Texture* page, const DrawQuad& quad, float outputHeight);
 
     SDL_Renderer* renderer_;
+    bool software_ = false;
+    Rgba modulation_;  // the colour and alpha modulation set on the page being drawn
     std::string fontFile_;
     std::vector<std::unique_ptr<AtlasPage>> pages_;
     // One cache per look, so a lookup by path allocates nothing.

@@ -250,6 +250,10 @@ private:
 SqliteStorage::SqliteStorage(const std::string& path) : db_(path) {
     db_.exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
     db_.exec(kSchema);
+    if (path != ":memory:") {
+        db_.exec("PRAGMA wal_autocheckpoint = 0");
+        checkpointer_ = std::make_unique<WalCheckpointer>(path, std::chrono::milliseconds(500));
+    }
 }
 
 std::unique_ptr<Transaction> SqliteStorage::begin() {

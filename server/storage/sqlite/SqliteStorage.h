@@ -6,6 +6,7 @@
 
 #include "server/storage/Storage.h"
 #include "server/storage/sqlite/SqliteDb.h"
+#include "server/storage/sqlite/WalCheckpointer.h"
 
 namespace server {
 
@@ -20,6 +21,7 @@ public:
 private:
     std::mutex turn_;
     SqliteDb db_;
+    std::unique_ptr<WalCheckpointer> checkpointer_;  // none for ":memory:"
 };
 
 }  // namespace server

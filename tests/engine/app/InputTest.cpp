@@ -72,14 +72,15 @@ TEST(InputTest, TextCommitEndsCompositionAndClearsNextFrame) {
     EXPECT_TRUE(in.text().empty());
 }
 
-TEST(InputTest, SticksHaveADeadZoneAndStillReachFullTravel) {
+TEST(InputTest, SticksHaveARoundDeadZoneAndStayInTheUnitCircle) {
     Input in;
     in.setSticks({0.1f, -0.15f}, {1.f, -1.f});
     EXPECT_EQ(in.leftStick(), Vec2(0.f, 0.f));
-    EXPECT_FLOAT_EQ(in.rightStick().x, 1.f);
-    EXPECT_FLOAT_EQ(in.rightStick().y, -1.f);
-    in.setSticks({0.6f, 0.f}, {});
-    EXPECT_FLOAT_EQ(in.leftStick().x, 0.5f);
+    EXPECT_NEAR(in.rightStick().x, 0.7071f, 1e-4f);  // a full diagonal keeps its direction
+    EXPECT_NEAR(in.rightStick().y, -0.7071f, 1e-4f);
+    in.setSticks({0.6f, 0.f}, {0.f, 1.f});
+    EXPECT_FLOAT_EQ(in.leftStick().x, 0.5f);  // rescaled from the dead zone's edge
+    EXPECT_FLOAT_EQ(in.rightStick().y, 1.f);
 }
 
 TEST(InputTest, AppClearsEdgesBeforeSystemsPoll) {

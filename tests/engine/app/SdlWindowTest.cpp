@@ -10,6 +10,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -85,6 +86,7 @@ TEST_F(SdlWindowTest, DrawsSpritesWithTintFlashAndMaskIntoTheScreenshot) {
     sprite("red", {20.f, 0.f}).entity().addComponent<SpriteMask>();  // frozen blue at (520, 180)
     sprite("red", {0.f, 12.f}).color = {0.f, 1.f, 1.f};              // tinted to black at (320, 60)
     sprite("missing", {-20.f, 12.f});
+    sprite("red", {20.f, 12.f}).entity().setLocalRotation(45.f);  // turned: drawn as triangles
     SurfacePtr shot = shoot();
     ASSERT_TRUE(shot);
     ASSERT_EQ(shot->w, 640);
@@ -100,6 +102,8 @@ TEST_F(SdlWindowTest, DrawsSpritesWithTintFlashAndMaskIntoTheScreenshot) {
     EXPECT_GT(frozen.b, 100);
     const SDL_Color tinted = pixel(*shot, 320, 60);
     EXPECT_LT(tinted.r, 5);
+    EXPECT_EQ(pixel(*shot, 520, 60).r, 255);
+    EXPECT_EQ(pixel(*shot, 520, 60 - 26).r, 255);  // a corner reaches beyond the upright half-size
     // Nearest filtering: the sprite's edge is sharp, one pixel in is full colour.
     EXPECT_EQ(pixel(*shot, 101, 180).r, 255);
     EXPECT_NE(pixel(*shot, 98, 180).r, 255);
@@ -122,6 +126,82 @@ TEST_F(SdlWindowTest, DrawsChineseWorldTextWithTheSystemFont) {
     for (int x = 0; x < 200; ++x)
         outside += pixel(*shot, x, 180).r > 200 ? 1 : 0;
     EXPECT_EQ(outside, 0);
+}
+
+TEST_F(SdlWindowTest, PicturesLoadAgainAfterTheDeviceLostItsTextures) {
+    ASSERT_TRUE(window_);
+    square("red", 40, 0xff0000ffu);
+    sprite("red", {0.f, 0.f});
+    SurfacePtr before = shoot();
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_DEVICE_RESET;
+    SDL_PushEvent(&reset);
+    SurfacePtr after = shoot();
+    ASSERT_TRUE(before);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(pixel(*before, 320, 180).r, 255);
+    EXPECT_EQ(pixel(*after, 320, 180).r, 255);
+    EXPECT_EQ(pixel(*after, 320, 180).g, 0);
+}
+
+TEST_F(SdlWindowTest, NeighbouringQuadsAtFractionalEdgesLeaveNoSeam) {
+    ASSERT_TRUE(window_);
+    RenderBackend& backend = RenderBackend::active();
+    const SpriteImage& white = backend.white();
+    const Vec2 t1 = white.origin + Vec2{1.f, 1.f};
+    DrawList list;
+    // Two white pieces meeting at x = 120.4, as the UI's nine-slice parts do.
+    list.addRect(white.page, {80.6f, 100.2f}, {120.4f, 140.7f}, white.origin, t1, Rgba{});
+    list.addRect(white.page, {120.4f, 100.2f}, {160.2f, 140.7f}, white.origin, t1, Rgba{});
+    const std::string path = (dir_ / "seam.png").string();
+    window_->requestScreenshot(path);
+    backend.submit(list);
+    SurfacePtr loaded(IMG_Load(path.c_str()), SDL_FreeSurface);
+    ASSERT_TRUE(loaded);
+    SurfacePtr shot(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
+    const int row = 360 - 120;
+    for (int x = 82; x < 158; ++x)
+        EXPECT_EQ(pixel(*shot, x, row).g, 255) << "column " << x;
+}
+
+TEST_F(SdlWindowTest, QuadsCuttingThroughATexelStillDraw) {
+    ASSERT_TRUE(window_);
+    RenderBackend& backend = RenderBackend::active();
+    const SpriteImage& white = backend.white();
+    DrawList list;
+    // A tenth of the white texel stretched over 40 pixels, as a bar filled a tenth draws it.
+    list.addRect(white.page, {100.f, 100.f}, {140.f, 140.f}, white.origin, white.origin + Vec2{0.1f, 1.f},
+                 Rgba{});
+    const std::string path = (dir_ / "cut.png").string();
+    window_->requestScreenshot(path);
+    backend.submit(list);
+    SurfacePtr loaded(IMG_Load(path.c_str()), SDL_FreeSurface);
+    ASSERT_TRUE(loaded);
+    SurfacePtr shot(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
+    EXPECT_EQ(pixel(*shot, 120, 360 - 120).g, 255);
+}
+
+TEST_F(SdlWindowTest, ClipsCutQuadsThatCrossTheirEdge) {
+    ASSERT_TRUE(window_);
+    RenderBackend& backend = RenderBackend::active();
+    const SpriteImage& white = backend.white();
+    DrawList list;
+    const int clip = list.pushClip({0.f, 0.f, 120.f, 360.f});
+    // Whole texels (a blit on this renderer) and a cut texel (triangles), both across x = 120.
+    list.addRect(white.page, {100.f, 100.f}, {140.f, 140.f}, white.origin, white.origin + Vec2{1.f, 1.f},
+                 Rgba{}, clip);
+    list.addRect(white.page, {100.f, 200.f}, {140.f, 240.f}, white.origin, white.origin + Vec2{0.5f, 1.f},
+                 Rgba{}, clip);
+    const std::string path = (dir_ / "clip.png").string();
+    window_->requestScreenshot(path);
+    backend.submit(list);
+    SurfacePtr loaded(IMG_Load(path.c_str()), SDL_FreeSurface);
+    ASSERT_TRUE(loaded);
+    SurfacePtr shot(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
+    for (int row : {360 - 120, 360 - 220}) {
+        EXPECT_EQ(pixel(*shot, 110, row).g, 255) << "row " << row;
+        EXPECT_NE(pixel(*shot, 130, row).g, 255) << "row " << row;
+    }
 }
 
 TEST_F(SdlWindowTest, ScreenshotIntoAMissingFolderReportsTheError) {
@@ -180,6 +260,31 @@ TEST_F(SdlWindowTest, SdlEventsBecomeTheFramesInput) {
     push(quit);
     app_.frame(App::kDefaultFrameTime);
     EXPECT_TRUE(app_.quitRequested());
+}
+
+TEST_F(SdlWindowTest, AGamepadsSticksAndButtonsReachTheInput) {
+    ASSERT_TRUE(window_);
+    // An off-screen window never has focus, and SDL drops a gamepad's input without it.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                 SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    app_.frame(App::kDefaultFrameTime);  // the window opens the controller it is told about
+    SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+    ASSERT_NE(stick, nullptr);
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, -32768);  // pushed away from the player
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1);
+    app_.frame(App::kDefaultFrameTime);
+    const Input& in = app_.input();
+    EXPECT_NEAR(in.leftStick().x, 0.7071f, 1e-3f);  // right and away: a diagonal of length 1
+    EXPECT_NEAR(in.leftStick().y, 0.7071f, 1e-3f);
+    EXPECT_EQ(in.rightStick(), Vec2(0.f, 0.f));
+    EXPECT_TRUE(in.keyHeld(Key::Left));
+
+    SDL_JoystickDetachVirtual(device);
+    app_.frame(App::kDefaultFrameTime);
+    EXPECT_EQ(app_.input().leftStick(), Vec2(0.f, 0.f));
 }
 
 TEST_F(SdlWindowTest, TextEntryIsOnOnlyWhileAFieldAsksForIt) {

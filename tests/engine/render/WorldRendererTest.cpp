@@ -138,6 +138,7 @@ TEST_F(WorldRendererTest, WorldTextIsCentredOnItsEntityAboveEverySprite) {
     auto& text = e->addComponent<WorldText>();
     text.text = "12";
     text.fontSize = 54;  // 28 output pixels on a 560-pixel-high output
+    text.outline = 0.f;
     Sprite& top = sprite("top", "Sprite2D/box");
     top.sortingLayer = "Top";
     top.sortingOrder = 1000;
@@ -151,6 +152,23 @@ TEST_F(WorldRendererTest, WorldTextIsCentredOnItsEntityAboveEverySprite) {
     EXPECT_FLOAT_EQ(second.corner[2].x, 500.f + 28.f);
     const float middle = (first.corner[0].y + first.corner[2].y) / 2.f;
     EXPECT_NEAR(middle, 280.f + 30.f, 6.f);
+}
+
+TEST_F(WorldRendererTest, WorldTextOutlineGoesUnderTheTextAndOffScreenTextIsSkipped) {
+    Entity* e = world().createEntity("damage");
+    auto& text = e->addComponent<WorldText>();
+    text.text = "7";
+    text.fontSize = 54;
+    text.outline = 4.f;  // about 2 output pixels here
+    frame();
+    ASSERT_EQ(drawn().quads.size(), 9u);  // eight shifted copies, then the text
+    EXPECT_EQ(drawn().quads[0].color, toRgba(text.outlineColor));
+    EXPECT_NEAR(drawn().quads[0].corner[0].x, drawn().quads[8].corner[0].x - 2.f, 0.1f);
+    EXPECT_EQ(drawn().quads[8].color, toRgba(text.color));
+
+    e->setPosition({80.f, 0.f});
+    frame();
+    EXPECT_TRUE(drawn().quads.empty());
 }
 
 TEST_F(WorldRendererTest, NoCameraDrawsNoWorld) {

@@ -48,7 +48,7 @@ protected:
 
 TEST_F(ImageMeshTest, NineSliceKeepsTheCornersAndStretchesTheMiddle) {
     image.type = Image::Type::Sliced;
-    addImageQuads(list, image, picture(24, 24, 6), {0.f, 0.f, 400.f, 100.f}, 4.f, {}, -1);
+    addImageQuads(list, image, picture(24, 24, 6), {0.f, 0.f, 400.f, 100.f}, 4.f, {});
     ASSERT_EQ(list.quads.size(), 9u);
     const DrawQuad& bottomLeft = list.quads[0];
     EXPECT_EQ(bottomLeft.corner[2], (Vec2{24.f, 24.f}));  // 6 texels at 4 pixels each
@@ -61,7 +61,7 @@ TEST_F(ImageMeshTest, NineSliceKeepsTheCornersAndStretchesTheMiddle) {
 
     // Smaller than both borders: the borders shrink together and nothing overlaps.
     list.clear();
-    addImageQuads(list, image, picture(24, 24, 6), {0.f, 0.f, 30.f, 30.f}, 4.f, {}, -1);
+    addImageQuads(list, image, picture(24, 24, 6), {0.f, 0.f, 30.f, 30.f}, 4.f, {});
     EXPECT_EQ(list.quads.size(), 4u);
     EXPECT_FLOAT_EQ(totalArea(list), 900.f);
 }
@@ -85,7 +85,7 @@ TEST_F(ImageMeshTest, LinearFillsShowTheirShareFromTheirOrigin) {
         list.clear();
         image.fillMethod = c.method;
         image.fillOrigin = c.origin;
-        addImageQuads(list, image, picture(8, 4), {0.f, 0.f, 400.f, 50.f}, 1.f, {}, -1);
+        addImageQuads(list, image, picture(8, 4), {0.f, 0.f, 400.f, 50.f}, 1.f, {});
         ASSERT_EQ(list.quads.size(), 1u);
         const DrawQuad& q = list.quads[0];
         EXPECT_EQ(q.corner[0], (Vec2{c.expected.x0, c.expected.y0}));
@@ -95,11 +95,11 @@ TEST_F(ImageMeshTest, LinearFillsShowTheirShareFromTheirOrigin) {
     image.fillMethod = Image::FillMethod::Horizontal;
     image.fillOrigin = 0;
     list.clear();
-    addImageQuads(list, image, picture(8, 4), {0.f, 0.f, 400.f, 50.f}, 1.f, {}, -1);
+    addImageQuads(list, image, picture(8, 4), {0.f, 0.f, 400.f, 50.f}, 1.f, {});
     EXPECT_EQ(list.quads[0].uv[2], (Vec2{12.f, 20.f}));
     image.fillAmount = 0.f;
     list.clear();
-    addImageQuads(list, image, picture(8, 4), {0.f, 0.f, 400.f, 50.f}, 1.f, {}, -1);
+    addImageQuads(list, image, picture(8, 4), {0.f, 0.f, 400.f, 50.f}, 1.f, {});
     EXPECT_TRUE(list.quads.empty());
 }
 
@@ -114,7 +114,7 @@ TEST_F(ImageMeshTest, ARadialFillCoversItsShareOfTheRectFromItsOrigin) {
             image.fillOrigin = origin;
             // A square: equal angles sweep equal areas only at the quarter marks, so test those
             // exactly and the rest by bounds.
-            addImageQuads(list, image, picture(8, 8), {0.f, 0.f, 200.f, 200.f}, 1.f, {}, -1);
+            addImageQuads(list, image, picture(8, 8), {0.f, 0.f, 200.f, 200.f}, 1.f, {});
             const float covered = totalArea(list) / (200.f * 200.f);
             if (amount == 0.25f || amount == 0.5f || amount == 1.f) {
                 EXPECT_NEAR(covered, amount, 1e-4f);
@@ -129,7 +129,7 @@ TEST_F(ImageMeshTest, ARadialFillCoversItsShareOfTheRectFromItsOrigin) {
     image.fillAmount = 0.25f;
     image.fillOrigin = 2;
     image.fillClockwise = true;
-    addImageQuads(list, image, picture(8, 8), {0.f, 0.f, 200.f, 200.f}, 1.f, {}, -1);
+    addImageQuads(list, image, picture(8, 8), {0.f, 0.f, 200.f, 200.f}, 1.f, {});
     for (const auto& q : list.quads) {
         for (const Vec2& p : q.corner) {
             EXPECT_GE(p.x, 100.f - 1e-3f);

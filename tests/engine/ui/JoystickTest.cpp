@@ -23,15 +23,6 @@ protected:
         e->createChild("handle")->addComponent<RectTransform>().size = {80.f, 80.f};  // centred on the stick
         return &j;
     }
-    void down(std::int64_t id, Vec2 at) {
-        frame([=](Input& in) { in.pointerDown(id, PointerSource::Touch, px(at)); });
-    }
-    void move(std::int64_t id, Vec2 at) {
-        frame([=](Input& in) { in.pointerMove(id, PointerSource::Touch, px(at)); });
-    }
-    void up(std::int64_t id, Vec2 at) {
-        frame([=](Input& in) { in.pointerUp(id, px(at)); });
-    }
     Joystick* stick = nullptr;
     std::string events;
 };

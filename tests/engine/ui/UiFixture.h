@@ -64,6 +64,20 @@ protected:
     void tap(Vec2 canvasPoint) {
         frame([&](Input& in) { in.tap(px(canvasPoint)); });
     }
+    // One frame each: a pointer (the mouse, or a finger by its id) goes down, moves, lifts.
+    void down(std::int64_t id, Vec2 at) {
+        frame([=](Input& in) { in.pointerDown(id, sourceOf(id), px(at)); });
+    }
+    void move(std::int64_t id, Vec2 at) {
+        frame([=](Input& in) { in.pointerMove(id, sourceOf(id), px(at)); });
+    }
+    void up(std::int64_t id, Vec2 at) {
+        frame([=](Input& in) { in.pointerUp(id, px(at)); });
+    }
+    static PointerSource sourceOf(std::int64_t id) {
+        return id == Input::kMousePointerId ? PointerSource::Mouse : PointerSource::Touch;
+    }
+    static constexpr std::int64_t kMouse = Input::kMousePointerId;
 
     Entity* canvas(const std::string& name, int order) {
         Entity* e = world().createEntity(name);

@@ -72,24 +72,18 @@ TEST_F(UiInputTest, AClickNeedsPressAndReleaseOverTheSameInteractableButton) {
     Entity* screen = canvas("screen", 0);
     Button& b = button(screen, "b", {500.f, 500.f}, {200.f, 100.f}, clicks);
 
-    frame([&](Input& in) {
-        in.pointerDown(Input::kMousePointerId, PointerSource::Mouse, px({500.f, 500.f}));
-    });
+    down(kMouse, {500.f, 500.f});
     EXPECT_TRUE(b.held());
     EXPECT_TRUE(ui->consumed(Input::kMousePointerId));
     EXPECT_EQ(b.tint(), b.pressedColor);
-    frame([&](Input& in) {
-        in.pointerMove(Input::kMousePointerId, PointerSource::Mouse, px({900.f, 500.f}));
-    });
+    move(kMouse, {900.f, 500.f});
     EXPECT_FALSE(b.held());  // dragged off: the tint lets go
-    frame([&](Input& in) { in.pointerUp(Input::kMousePointerId, px({900.f, 500.f})); });
+    up(kMouse, {900.f, 500.f});
     EXPECT_EQ(clicks, 0);
 
     // Pressed beside the button and released over it: no click either.
-    frame([&](Input& in) {
-        in.pointerDown(Input::kMousePointerId, PointerSource::Mouse, px({900.f, 500.f}));
-    });
-    frame([&](Input& in) { in.pointerUp(Input::kMousePointerId, px({500.f, 500.f})); });
+    down(kMouse, {900.f, 500.f});
+    up(kMouse, {500.f, 500.f});
     EXPECT_EQ(clicks, 0);
 
     b.interactable = false;
@@ -111,10 +105,10 @@ TEST_F(UiInputTest, TwoFingersPressTwoButtonsAtOnce) {
         in.pointerDown(1, PointerSource::Touch, px({300.f, 300.f}));
         in.pointerDown(2, PointerSource::Touch, px({1600.f, 300.f}));
     });
-    frame([&](Input& in) { in.pointerUp(2, px({1600.f, 300.f})); });
+    up(2, {1600.f, 300.f});
     EXPECT_EQ(right, 1);
     EXPECT_EQ(left, 0);
-    frame([&](Input& in) { in.pointerUp(1, px({300.f, 300.f})); });
+    up(1, {300.f, 300.f});
     EXPECT_EQ(left, 1);
 }
 
@@ -146,13 +140,9 @@ protected:
 };
 
 TEST_F(ScrollInputTest, ADragScrollsTheListWithoutClickingTheRowItStartedOn) {
-    frame([&](Input& in) {
-        in.pointerDown(Input::kMousePointerId, PointerSource::Mouse, px({500.f, 450.f}));
-    });
-    frame([&](Input& in) {
-        in.pointerMove(Input::kMousePointerId, PointerSource::Mouse, px({500.f, 530.f}));
-    });
-    frame([&](Input& in) { in.pointerUp(Input::kMousePointerId, px({500.f, 530.f})); });
+    down(kMouse, {500.f, 450.f});
+    move(kMouse, {500.f, 530.f});
+    up(kMouse, {500.f, 530.f});
     EXPECT_FLOAT_EQ(scroll->offset().y, 80.f);
     for (int c : clicks)
         EXPECT_EQ(c, 0);
@@ -162,13 +152,9 @@ TEST_F(ScrollInputTest, ADragScrollsTheListWithoutClickingTheRowItStartedOn) {
 }
 
 TEST_F(ScrollInputTest, AShortWobbleIsStillATap) {
-    frame([&](Input& in) {
-        in.pointerDown(Input::kMousePointerId, PointerSource::Mouse, px({500.f, 550.f}));
-    });
-    frame([&](Input& in) {
-        in.pointerMove(Input::kMousePointerId, PointerSource::Mouse, px({505.f, 555.f}));
-    });
-    frame([&](Input& in) { in.pointerUp(Input::kMousePointerId, px({505.f, 555.f})); });
+    down(kMouse, {500.f, 550.f});
+    move(kMouse, {505.f, 555.f});
+    up(kMouse, {505.f, 555.f});
     EXPECT_EQ(clicks[0], 1);
     EXPECT_EQ(scroll->offset().y, 0.f);
 }
@@ -195,16 +181,10 @@ TEST_F(ScrollInputTest, TheWheelOverTheListScrollsItWithinItsEnds) {
 TEST_F(ScrollInputTest, AFlickKeepsGlidingOnRealTimeWhileTheGameIsPaused) {
     world().time.timeScale = 0.f;
     scroll->inertia = true;
-    frame([&](Input& in) {
-        in.pointerDown(Input::kMousePointerId, PointerSource::Mouse, px({500.f, 420.f}));
-    });
-    frame([&](Input& in) {
-        in.pointerMove(Input::kMousePointerId, PointerSource::Mouse, px({500.f, 440.f}));
-    });
-    frame([&](Input& in) {
-        in.pointerMove(Input::kMousePointerId, PointerSource::Mouse, px({500.f, 470.f}));
-    });
-    frame([&](Input& in) { in.pointerUp(Input::kMousePointerId, px({500.f, 470.f})); });
+    down(kMouse, {500.f, 420.f});
+    move(kMouse, {500.f, 440.f});
+    move(kMouse, {500.f, 470.f});
+    up(kMouse, {500.f, 470.f});
     const float released = scroll->offset().y;
     for (int i = 0; i < 10; ++i)
         frame();

@@ -183,6 +183,8 @@ TEST_F(UiLayoutTest, AScrollListClipsItsContentAndKeepsTheOffsetWithinTheOverflo
     const UiNode* row = layout.nodeOf(content->child(0));
     ASSERT_GE(row->clip, 0);
     EXPECT_EQ(layout.clips()[static_cast<size_t>(row->clip)], layout.nodeOf(view)->rect);
+    EXPECT_NE(layout.nodeOf(content->child(1)), nullptr);
+    EXPECT_EQ(layout.nodeOf(content->child(2)), nullptr);  // out of sight: left out
 
     scroll.scrollBy({0.f, 120.f});
     layout.build(*root->getComponent<Canvas>(), kScreen);

@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "engine/core/Resources.h"
+#include "engine/net/Reachability.h"
 #include "engine/render/Utf8.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiSystem.h"
+#include "game/frame/Scenes.h"
 #include "game/frame/TipsUI.h"
 #include "game/frame/UICommonFunc.h"
 #include "game/frame/UIManager.h"
@@ -37,6 +39,7 @@ protected:
         ui = std::make_unique<engine::UiSystem>(*app);
     }
     void TearDown() override {
+        engine::setReachabilityOverride(std::nullopt);
         ui.reset();
         FrameTest::TearDown();
     }
@@ -210,6 +213,26 @@ TEST_F(DialogScreenTest, TheLogoShowsItsLogoThenTheAdviceAboveEveryScreenAndClos
     EXPECT_FALSE(ref.alive());
     shoot("Logo_closed");
     expectTextsDrawn(dialog);  // now in sight
+}
+
+TEST_F(DialogScreenTest, StartingWithoutNetworkShowsTheLogoThenTheDialogWhoseButtonQuits) {
+    uiRoot->destroy();  // the start scene brings its own
+    frames(1);
+    engine::setReachabilityOverride(false);
+    registerScenes(world());
+    world().loadSceneNow(kStartScene);
+    engine::Entity* root = world().find("UIRoot");
+    ASSERT_NE(root, nullptr);
+    engine::Entity* dialog = root->find("TipsUI_Confirm");
+    ASSERT_NE(dialog, nullptr);
+    frames(1);
+    EXPECT_EQ(inkOf(dialog->find("bg/content")), 0);  // the logo covers it
+    frames(31, 0.1f);
+    EXPECT_EQ(root->find("Logo"), nullptr);
+    shoot("StartWithoutNetwork");
+    expectTextsDrawn(dialog);
+    tapAt(dialog->find("bg/confirm"));
+    EXPECT_TRUE(app->quitRequested());
 }
 
 }  // namespace

@@ -67,6 +67,11 @@ TEST(ReplyReading, AcceptsNumericStringsAndRefusesMissingMembers) {
     EXPECT_EQ(money.money, 250);
     EXPECT_FALSE(readReply({{"money", "25x"}}, money));
     EXPECT_FALSE(readReply({{"gold", 1}}, money));
+    EXPECT_TRUE(readReply({{"money", 12.0}}, money));
+    EXPECT_EQ(money.money, 12);
+    for (const json& outOfRange :
+         {json(1e300), json(-1e300), json(int64_t{1} << 40), json(uint64_t{1} << 63), json("99999999999")})
+        EXPECT_FALSE(readReply({{"money", outOfRange}}, money)) << outOfRange.dump();
     LoginReply login;
     EXPECT_FALSE(readReply({{"uid", "1"}, {"token", "t"}}, login));
     MailListReply mail;
@@ -84,6 +89,9 @@ TEST(UrlPolicy, AllowsHttpOnlyToThisMachine) {
         {"https://game.example.com/test", true},
         {"http://game.example.com/test", false},
         {"http://10.0.0.2/test", false},
+        {"http://127.0.0.1.example.com/test", false},
+        {"http://127.evil.example/test", false},
+        {"http://127.8.9.10:80/test", true},
         {"ftp://127.0.0.1/x", false},
         {"file:///etc/passwd", false},
         {"not a url", false},

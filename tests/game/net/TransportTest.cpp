@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -17,6 +21,7 @@
 #include "game/frame/Scenes.h"
 #include "game/net/HttpHelp.h"
 #include "game/net/NetworkFunc.h"
+#include "tests/game/net/RunUntilIdle.h"
 
 namespace game {
 namespace {
@@ -70,6 +75,8 @@ class TransportTest : public ::testing::Test {
 protected:
     // The real start-up hosts the requests; its login goes to a closed port and fails at once.
     void SetUp() override {
+        // The settings file of this process alone: ctest runs the cases of one program side by side.
+        ::setenv("HORDE_DATA_DIR", dataDir.c_str(), 1);
         engine::Resources::setRoots({HORDE_CONTENT_DIR});
         registerGameComponents();
         registerScenes(app.world());
@@ -85,16 +92,14 @@ protected:
         entry = GameEntry::Instance;
         ASSERT_NE(entry, nullptr);
     }
-    void TearDown() override { engine::setReachabilityOverride(std::nullopt); }
-    bool runUntilIdle() {
-        for (int i = 0; i < 2000; ++i) {
-            app.frame(engine::App::kDefaultFrameTime);
-            if (http.pendingCount() == 0) return true;
-            http.waitForActivity(5);
-        }
-        return false;
+    void TearDown() override {
+        engine::setReachabilityOverride(std::nullopt);
+        std::filesystem::remove_all(dataDir);
     }
+    bool runUntilIdle() { return testing::runUntilIdle(app, http); }
 
+    const std::filesystem::path dataDir =
+        std::filesystem::path(HORDE_TEST_DATA_DIR) / ("settings_" + std::to_string(::getpid()));
     engine::App app;
     HttpClient http;
     engine::Component* entry = nullptr;

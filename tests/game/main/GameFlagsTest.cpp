@@ -1,0 +1,105 @@
+// The game program as a script runs it: off-screen frames, screenshots, and refused flag mixes.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace {
+
+using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+const std::filesystem::path kDir = std::filesystem::path(HORDE_TEST_DATA_DIR);
+
+int runGame(const std::string& args) {
+    std::filesystem::create_directories(kDir);
+    const std::string command = std::string("'") + GAME_BIN + "' --offline " + args + " > '" +
+                                (kDir / "game.log").string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+SurfacePtr load(const std::filesystem::path& png) {
+    SurfacePtr loaded(IMG_Load(png.string().c_str()), SDL_FreeSurface);
+    if (!loaded) return loaded;
+    return SurfacePtr(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
+}
+
+// Distinct colours on a coarse grid: a blank or single-colour frame has one.
+size_t colours(const SDL_Surface& s) {
+    std::set<Uint32> seen;
+    for (int y = 0; y < s.h; y += 9)
+        for (int x = 0; x < s.w; x += 9)
+            seen.insert(
+                *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s.pixels) + y * s.pitch + x * 4));
+    return seen.size();
+}
+
+TEST(GameFlagsTest, OffscreenScreenshotsShowTheLogoThenTheAdvice) {
+    const auto logo = kDir / "logo.png";
+    const auto advice = kDir / "advice.png";
+    ASSERT_EQ(runGame("--offscreen --frames 30 --screenshot '" + logo.string() + "'"), 0);
+    ASSERT_EQ(runGame("--offscreen --frames 120 --screenshot '" + advice.string() + "'"), 0);
+    SurfacePtr first = load(logo);
+    SurfacePtr second = load(advice);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(first->w, 1280);
+    EXPECT_EQ(first->h, 720);
+    EXPECT_GT(colours(*first), 5u);
+    EXPECT_GT(colours(*second), 5u);
+    // Fixed frame times: the logo has gone by frame 120 (1.5 s), so the pictures differ.
+    size_t changed = 0;
+    for (int y = 0; y < first->h; y += 7)
+        for (int x = 0; x < first->w; x += 7)
+            changed +=
+                std::memcmp(static_cast<const Uint8*>(first->pixels) + y * first->pitch + x * 4,
+                            static_cast<const Uint8*>(second->pixels) + y * second->pitch + x * 4, 4) != 0;
+    EXPECT_GT(changed, 1000u);
+}
+
+TEST(GameFlagsTest, ScreenshotsEverySecondGoIntoTheFolder) {
+    const auto dir = kDir / "shots";
+    std::filesystem::remove_all(dir);
+    ASSERT_EQ(runGame("--offscreen --frames 125 --screenshots '" + dir.string() + "'"), 0);
+    EXPECT_TRUE(std::filesystem::exists(dir / "frame_00060.png"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "frame_00120.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "frame_00125.png"));
+}
+
+TEST(GameFlagsTest, TheWindowSizeSetsThePictureSize) {
+    const auto tall = kDir / "tall.png";
+    ASSERT_EQ(runGame("--offscreen --size 780x360 --frames 2 --screenshot '" + tall.string() + "'"), 0);
+    SurfacePtr shot = load(tall);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->w, 780);
+    EXPECT_EQ(shot->h, 360);
+}
+
+TEST(GameFlagsTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
+    EXPECT_EQ(runGame("--offscreen --frames 2 --screenshot '" + (kDir / "no/such/dir/x.png").string() + "'"),
+              1);
+}
+
+TEST(GameFlagsTest, FlagsThatCannotWorkTogetherAreRefused) {
+    const char* cases[] = {
+        "--headless --screenshot x.png --frames 3",  // headless draws no pixels
+        "--headless --offscreen",
+        "--offscreen --screenshot x.png",  // the last frame needs --frames
+        "--frames 3 --screenshot",         // a missing value
+        "--frames -1",
+        "--size 800",  // sizes are WxH, 64 to 8192 a side
+        "--size 800x",
+        "--size 10x10",
+        "--size 800x600x2",
+    };
+    for (const char* args : cases)
+        EXPECT_EQ(runGame(args), 2) << args;
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "server/Config.h"
+
+namespace server {
+namespace {
+
+game::Result<Config> parse(std::vector<std::string> args, std::map<std::string, std::string> env = {}) {
+    return parseConfig(
+        args,
+        [env](const char* name) -> const char* {
+            auto it = env.find(name);
+            return it == env.end() ? nullptr : it->second.c_str();
+        },
+        "/home/p/.local/share/hordesurvival/gameserver.sqlite", "/content");
+}
+
+TEST(Config, DefaultsServeLoopbackWithTheDataFolderDatabaseAndNoDevelopmentLogin) {
+    auto c = parse({});
+    ASSERT_TRUE(c) << c.error();
+    EXPECT_EQ(c.value().command, Config::Command::Serve);
+    EXPECT_EQ(c.value().listen.host, "127.0.0.1");
+    EXPECT_EQ(c.value().listen.port, 8080);
+    EXPECT_EQ(c.value().listen.prefix, "/test");
+    EXPECT_EQ(c.value().db, "/home/p/.local/share/hordesurvival/gameserver.sqlite");
+    EXPECT_EQ(c.value().content, "/content");
+    EXPECT_EQ(c.value().economy, "/content/server/economy.json");
+    EXPECT_TRUE(c.value().listen.tlsCert.empty());
+    EXPECT_FALSE(c.value().dev);
+}
+
+TEST(Config, FlagsOverrideTheEnvironment) {
+    auto c = parse({"--port", "0", "--prefix", "/live", "--db", "/tmp/a.sqlite", "--content", "/c", "--dev",
+                    "--tls-cert", "c.pem", "--tls-key", "k.pem"},
+                   {{"GAMESERVER_PORT", "9000"}, {"GAMESERVER_HOST", "0.0.0.0"}});
+    ASSERT_TRUE(c) << c.error();
+    EXPECT_EQ(c.value().listen.port, 0);
+    EXPECT_EQ(c.value().listen.host, "0.0.0.0");
+    EXPECT_EQ(c.value().listen.prefix, "/live");
+    EXPECT_EQ(c.value().db, "/tmp/a.sqlite");
+    EXPECT_EQ(c.value().economy, "/c/server/economy.json");
+    EXPECT_EQ(c.value().listen.tlsCert, "c.pem");
+    EXPECT_EQ(c.value().listen.tlsKey, "k.pem");
+    EXPECT_TRUE(c.value().dev);
+    EXPECT_TRUE(parse({}, {{"GAMESERVER_DEV", "1"}}).value().dev);
+}
+
+TEST(Config, RefusesWhatItCannotServe) {
+    const std::vector<std::string> refused[] = {
+        {"--port", "70000"},
+        {"--port", "80x"},
+        {"--port"},
+        {"--prefix", "test"},
+        {"--prefix", "/test/"},
+        {"--tls-cert", "c.pem"},
+        {"--bogus"},
+        {"stray"},
+        {"send-mail", "--gold", "5"},
+        {"send-mail", "--uid", "10001", "--all", "--gold", "5"},
+        {"show-account"},
+        {"show-account", "--uid", "abc"},
+    };
+    for (const auto& args : refused) {
+        std::string joined;
+        for (const auto& a : args)
+            joined += a + " ";
+        EXPECT_FALSE(parse(args)) << joined;
+    }
+}
+
+TEST(Config, ReadsTheAdminCommands) {
+    auto mail = parse({"send-mail", "--all", "--gold", "50", "--title", "补偿"});
+    ASSERT_TRUE(mail) << mail.error();
+    EXPECT_EQ(mail.value().command, Config::Command::SendMail);
+    EXPECT_TRUE(mail.value().all);
+    EXPECT_EQ(mail.value().gold, 50);
+    EXPECT_EQ(mail.value().title, "补偿");
+    auto show = parse({"show-account", "--uid", "10001"});
+    ASSERT_TRUE(show) << show.error();
+    EXPECT_EQ(show.value().command, Config::Command::ShowAccount);
+    EXPECT_EQ(show.value().uid, 10001);
+}
+
+}  // namespace
+}  // namespace server
