@@ -97,8 +97,8 @@ void gameManager::onStartReply(bool success, const StartBattleReply& reply, cons
     if (!success) return;
     const int mapId = GameEntry::PlayerData ? GameEntry::PlayerData->BattleMapId : 0;
     const MapClass* map = DbManager::Instance().getMapClassById(mapId);
-    const HeroClass* hero = DbManager::Instance().getHeroDataById(heroId);
-    if (map == nullptr || hero == nullptr) {
+    // A map or hero the tables do not know would leave the battle without ground or body.
+    if (map == nullptr || DbManager::Instance().getHeroDataById(heroId) == nullptr) {
         engine::Log::error("开始战斗失败: 地图 == {} 英雄 == {}", mapId, heroId);
         return;
     }
