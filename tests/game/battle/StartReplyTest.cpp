@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "game/abilities/AbilityManager.h"
 #include "game/battle/BattlePhysics.h"
+#include "game/battle/DropChoice.h"
 #include "game/battle/MapLevelManager.h"
 #include "game/battle/ObjectPool.h"
 #include "game/battle/Player.h"
@@ -88,6 +89,19 @@ TEST_F(StartReplyTest, StartsTheBattleInOrder) {
     EXPECT_EQ(gm->gameTime, 1);
     EXPECT_TRUE(MapLevelManager::Instance().isStart);
     EXPECT_GT(MapLevelManager::Instance().spawnedTotal, 0);
+}
+
+TEST_F(StartReplyTest, BreakablesDropByTheHerosLuck) {
+    start(1, 1);
+    gm->playerLogic()->curLuck = 150;  // a = 5
+    gm->gameTime = 125;
+    for (int i = 0; i < 40; ++i) {
+        engine::LogCapture log;
+        const int propId = gm->countDropPropId();
+        const std::string& first = log.lines().at(0);
+        const int r = std::stoi(first.substr(first.rfind(' ') + 1));
+        EXPECT_EQ(propId, dropPropIdFor(r, 150, 125)) << r;
+    }
 }
 
 TEST_F(StartReplyTest, MapFiveGetsTheBackgroundWithoutItsPanel) {
