@@ -81,10 +81,11 @@ void EnemyController::onEnable() {
     if (engine::Entity* mask = maskSpr.get()) mask->setActive(false);
     moveType = 0;
     isDropProp = false;
-    // A life that ended inside a hit reaction (a charger leaving, every entity taken back) must not
-    // start the next one tinted red and drifting.
+    // A life that ended inside a hit reaction or a freeze (a charger leaving, every entity taken
+    // back) must not start the next one tinted red, drifting or with a stopped animation.
     isHit = false;
     if (spriteRenderer != nullptr) spriteRenderer->color = kWhite;
+    if (myAnimator != nullptr) myAnimator->speed = 1.f;  // nor frozen in its walk
 }
 
 void EnemyController::update() {

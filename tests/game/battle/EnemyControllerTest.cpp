@@ -2,6 +2,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Animator.h"
 #include "engine/render/Sprite.h"
 #include "tests/game/battle/WorldFixture.h"
 
@@ -244,14 +245,17 @@ TEST_F(EnemyControllerTest, TheWorldsContactsReachTheMonster) {
     EXPECT_GT(biter->entity().position().x, 0.5f);  // pushed back by the hero's body, not through it
 }
 
-TEST_F(EnemyControllerTest, ALifeEndedInsideAHitReactionStartsTheNextClean) {
+TEST_F(EnemyControllerTest, ALifeEndedInsideAHitReactionOrFreezeStartsTheNextClean) {
     EnemyController* monster = spawn(14, {10.f, 0.f, 0.f});
     monster->playHit(1.f, EnemyController::kNormalHit);
+    monster->frozen(5.f);
     ASSERT_TRUE(monster->isHit);
     monster->entity().setActive(false);  // taken back before the reaction ended
     monster->entity().setActive(true);
     EXPECT_FALSE(monster->isHit);
     EXPECT_EQ(monster->spriteRenderer->color, (engine::Vec3{1.f, 1.f, 1.f}));
+    EXPECT_FLOAT_EQ(monster->myAnimator->speed, 1.f);
+    EXPECT_TRUE(monster->isMove);
     EXPECT_FLOAT_EQ(monster->curHp, monster->maxHp);
 }
 
