@@ -51,6 +51,11 @@ engine::Vec2 keyboardAxes() {
 }  // namespace
 
 void Player::awake() {
+    if (engine::Entity* bar = entity().find("Canvas/hpBar")) hpImage = bar->getComponent<engine::Image>();
+}
+
+void Player::start() {
+    // The sticks live on the battle screen, which the controller makes after the hero woke up.
     if (engine::Joystick* stick = engine::Joystick::find("myJoystick")) {
         moveJoystic = stick->entity().ref();
         // The stick may outlive the hero (scene teardown order): the listeners hold it weakly.
@@ -62,10 +67,6 @@ void Player::awake() {
         });
     }
     if (engine::Joystick* stick = engine::Joystick::find("Joystick2")) moveJoystic2 = stick->entity().ref();
-    if (engine::Entity* bar = entity().find("Canvas/hpBar")) hpImage = bar->getComponent<engine::Image>();
-}
-
-void Player::start() {
     if (engine::Camera* camera = engine::Camera::main()) {
         cameraOffset = camera->entity().position() - entity().position();
     }

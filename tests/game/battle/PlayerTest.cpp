@@ -199,6 +199,7 @@ TEST_F(PlayerTest, JoystickIsReadOnlyAfterItFirstMoved) {
     ASSERT_NE(second, nullptr);
     auto* fresh = second->getComponent<Player>();
     fresh->setPlayerData();
+    frames(1);  // the hero starts and finds the stick
     gm->joyDic.clear();
     EXPECT_FALSE(gm->joyDic.contains(0));
     stick->fallback({0.f, 1.f});
