@@ -47,10 +47,16 @@ void EnemyController::onCollisionStay(engine::Entity& other) {
 }
 
 void EnemyController::onTriggerEnter(engine::Entity& other) {
-    if (other.compareTag("ability")) {
-        weaponEnter(other);
-    } else if (other.compareTag("ability Multi Hit")) {
-        weaponStay(other);
+    bool ability = other.compareTag("ability");
+    if (ability || other.compareTag("ability Multi Hit")) {
+        // Said once, when it touches: a weapon part without its weapon is a template fault.
+        if (Ability::of(other) == nullptr) {
+            engine::Log::info("??? == {}", other.name());
+        } else if (ability) {
+            weaponEnter(other);
+        } else {
+            weaponStay(other);
+        }
     } else if (other.compareTag("skill")) {
         skillEnter(other);
     }
@@ -85,10 +91,7 @@ float EnemyController::weaponDamage(const Ability& weapon, int& type) const {
 void EnemyController::weaponEnter(engine::Entity& other) {
     if (!entity().activeInHierarchy() || !other.activeInHierarchy()) return;
     Ability* weapon = Ability::of(other);
-    if (weapon == nullptr) {
-        engine::Log::info("??? == {}", other.name());
-        return;
-    }
+    if (weapon == nullptr) return;
     int id = weapon->abilityId;
     if (id == kLaurel) {
         if (auto* laurel = dynamic_cast<Laurel*>(weapon)) laurel->setStart();
@@ -112,10 +115,7 @@ void EnemyController::weaponEnter(engine::Entity& other) {
 
 void EnemyController::weaponStay(engine::Entity& other) {
     Ability* weapon = Ability::of(other);
-    if (weapon == nullptr) {
-        engine::Log::info("??? == {}", other.name());
-        return;
-    }
+    if (weapon == nullptr) return;
     bool multiHit = other.compareTag("ability Multi Hit");
     int id = weapon->abilityId;
     if (!multiHit && id != kShield && id != kEvolvedShield) return;

@@ -218,6 +218,21 @@ TEST_F(EnemyControllerTest, MultiHitWeaponsShareOneTimer) {
     EXPECT_FLOAT_EQ(start - monster->curHp, 3.f);
 }
 
+TEST_F(EnemyControllerTest, AWeaponPartWithoutItsWeaponIsLoggedOnceAndHurtsNobody) {
+    EnemyController* monster = spawn(4, {10.f, 0.f, 0.f});
+    engine::Entity* orphan = world().createEntity("orphanPart");
+    orphan->setTag("ability Multi Hit");
+    engine::LogCapture log;
+    monster->onTriggerEnter(*orphan);
+    for (int step = 0; step < 5; ++step)
+        monster->onTriggerStay(*orphan);
+    int lines = 0;
+    for (const auto& line : log.lines())
+        lines += line.find("??? == orphanPart") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(lines, 1);
+    EXPECT_FLOAT_EQ(monster->curHp, monster->maxHp);
+}
+
 TEST_F(EnemyControllerTest, HeroKillingTheMapBossEndsTheBattle) {
     EnemyController* boss = spawn(21, {10.f, 0.f, 0.f});
     boss->playHit(boss->curHp + 1.f, EnemyController::kNormalHit);
