@@ -5,6 +5,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Sprite.h"
+#include "game/skills/GenSkill.h"
 #include "tests/game/battle/WorldFixture.h"
 
 namespace game {
@@ -232,6 +233,43 @@ TEST_F(EnemyControllerTest, AWeaponPartWithoutItsWeaponIsLoggedOnceAndHurtsNobod
         lines += line.find("??? == orphanPart") != std::string::npos ? 1 : 0;
     EXPECT_EQ(lines, 1);
     EXPECT_FLOAT_EQ(monster->curHp, monster->maxHp);
+}
+
+TEST_F(EnemyControllerTest, SkillPartsHitOnTouchAndTheBladesKeepHitting) {
+    EnemyController* monster = spawn(20, {10.f, 0.f, 0.f});  // 1500 health
+    monster->monsterData.speed = 0.0;
+    engine::Entity* part = world().createEntity("skillPart");
+    part->setTag("skill");
+    auto& gen = part->addComponent<GenSkill>();
+    SkillDataStruct data;
+    data.minAtk = data.maxAtk = 10.f;
+    data.exAtk = 5.f;
+    data.twohurt = -0.01f;  // never critical
+    data.hou = 1.f;
+    data.hurtand = 0.05f;
+
+    // Touching a fleeing-kind skill (8): 15 damage, a push of 1 from the origin, then flight.
+    data.skillId = 8;
+    gen.setSkillData(8, hero->ref(), data);
+    monster->onTriggerEnter(*part);
+    EXPECT_FLOAT_EQ(monster->maxHp - monster->curHp, 15.f);
+    EXPECT_NEAR(monster->entity().position().x, 11.f, 1e-4f);
+    EXPECT_EQ(monster->moveType, 7);
+
+    // The blades (skill 4): a hit on every step, and one more each time the timer passes hurtand.
+    float before = monster->curHp;
+    data.skillId = 4;
+    gen.setSkillData(4, hero->ref(), data);
+    for (int step = 0; step < 3; ++step)
+        monster->onTriggerStay(*part);  // 0.06 s: the timer passes once
+    EXPECT_FLOAT_EQ(before - monster->curHp, 4 * 15.f);
+
+    // Other skills do nothing while the contact lasts.
+    before = monster->curHp;
+    data.skillId = 2;
+    gen.setSkillData(2, hero->ref(), data);
+    monster->onTriggerStay(*part);
+    EXPECT_FLOAT_EQ(monster->curHp, before);
 }
 
 TEST_F(EnemyControllerTest, HeroKillingTheMapBossEndsTheBattle) {

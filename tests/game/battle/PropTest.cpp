@@ -40,6 +40,14 @@ TEST_F(PropTest, FlightLastsADistanceOfOneHundredUnitsPerSecondAtMostOne) {
     }
 }
 
+TEST_F(PropTest, TheHeroWalkingNearAGemCollectsItThroughThePhysics) {
+    frames(1);
+    Prop* gem = drop(1, {3.5f, 0.f, 0.f});
+    frames(10);
+    EXPECT_FALSE(gem->entity().activeSelf());
+    EXPECT_GT(gm->experience, 0.f);
+}
+
 TEST_F(PropTest, APartnerSendsThePickupToTheHeroNotToItself) {
     engine::Entity* partner = world().createEntity("partner");
     partner->setTag("partner");
