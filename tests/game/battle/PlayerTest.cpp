@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "game/battle/BuffManager.h"
@@ -145,6 +146,17 @@ TEST_F(PlayerTest, WeaponsWithoutAFiringRowKeepTheirClock) {
         EXPECT_FLOAT_EQ(abilities.abilityDataDic[id].curTime, 0.f) << id;
     abilities.abilityDic.clear();
     abilities.abilityDataDic.clear();
+}
+
+TEST_F(PlayerTest, EvolvingTheShieldTakesAwayTheOldShield) {
+    engine::Entity* shield = hero->createChild("ShieldCap");
+    engine::LogCapture log;
+    player->updateAbilityS(7, 8);
+    EXPECT_FALSE(shield->activeSelf());  // stops hurting at once
+    frames(1);
+    EXPECT_EQ(hero->find("ShieldCap"), nullptr);
+    EXPECT_TRUE(log.contains("updateAbilityS === 8"));
+    EXPECT_TRUE(log.contains("updateAbilityS heroData.wisp=== 1"));
 }
 
 TEST_F(PlayerTest, MaximumRisesButCurrentHealthStays) {
