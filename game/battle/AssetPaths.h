@@ -7,14 +7,14 @@
 namespace game {
 
 // Asset paths of the pooled battle entities and their start counts.
-struct NamedPoolSpec {
+struct NamedPoolEntry {
     std::string_view name;  // what GetObject is asked for
     std::string_view path;  // template asset path
     int startCount;         // made inactive by initPool before the first request
 };
 
 // The eleven weapons, their evolved forms, the damage number and the hurt effect, in the pool's order.
-inline constexpr std::array<NamedPoolSpec, 24> kNamedPools{{
+inline constexpr std::array<NamedPoolEntry, 24> kNamedPools{{
     {"Whip", "Prefabs/Ability/Whip", 2},
     {"Staff", "Prefabs/Ability/Staff", 2},
     {"Doodle", "Prefabs/Ability/Doodle", 2},
@@ -42,11 +42,11 @@ inline constexpr std::array<NamedPoolSpec, 24> kNamedPools{{
 }};
 
 // The special-attack pools of CreateSpecialSkillPool, in its order: asset name and start count.
-struct SpecialPoolSpec {
+struct SpecialPoolEntry {
     std::string_view assetName;
     int startCount;
 };
-inline constexpr std::array<SpecialPoolSpec, 15> kSpecialPools{{
+inline constexpr std::array<SpecialPoolEntry, 15> kSpecialPools{{
     {"AHL", 10},
     {"BSL", 10},
     {"CSL", 10},

@@ -18,7 +18,7 @@ ObjectPool* ObjectPool::Instance = nullptr;
 void ObjectPool::awake() {
     Instance = this;
     for (size_t i = 0; i < kNamedPools.size(); ++i)
-        namedPools[i].spec = &kNamedPools[i];
+        namedPools[i].entry = &kNamedPools[i];
     DbManager::Instance().buildPools = [] {
         if (Instance == nullptr) return;
         Instance->loadAllPrefab();
@@ -52,7 +52,7 @@ void ObjectPool::loadAllPrefab() {
     propPool.clear();
     if (propPrefab != nullptr) fill(*propPrefab, propPool, kPropStartCount);
     for (NamedPool& pool : namedPools)
-        pool.prefab = engine::Templates::load(pool.spec->path);
+        pool.prefab = engine::Templates::load(pool.entry->path);
     for (int n = 1; n <= kPropIconCount; ++n) {
         const std::string sprite = std::string(kPropSpritePrefix) + std::to_string(n);
         if (engine::Resources::locate(sprite + ".png")) {
@@ -68,14 +68,14 @@ void ObjectPool::initPool() {
     engine::Log::info("initPool ======== ");
     for (NamedPool& pool : namedPools) {
         pool.list.clear();
-        if (pool.prefab != nullptr) fill(*pool.prefab, pool.list, pool.spec->startCount);
+        if (pool.prefab != nullptr) fill(*pool.prefab, pool.list, pool.entry->startCount);
     }
 }
 
 void ObjectPool::CreateSpecialSkillPool() {
     specialSkillPools.clear();
-    for (const SpecialPoolSpec& spec : kSpecialPools)
-        CreateSingleSpecialPool(spec.assetName, spec.startCount);
+    for (const SpecialPoolEntry& entry : kSpecialPools)
+        CreateSingleSpecialPool(entry.assetName, entry.startCount);
 }
 
 bool ObjectPool::CreateSingleSpecialPool(std::string_view assetName, int count) {
@@ -209,7 +209,7 @@ void ObjectPool::CreateAudioPool() {
 
 ObjectPool::NamedPool* ObjectPool::namedPool(std::string_view name) {
     for (NamedPool& pool : namedPools) {
-        if (pool.spec->name == name) return &pool;
+        if (pool.entry->name == name) return &pool;
     }
     return nullptr;
 }

@@ -26,7 +26,7 @@ public:
     static ObjectPool* Instance;
 
     struct NamedPool {
-        const NamedPoolSpec* spec = nullptr;
+        const NamedPoolEntry* entry = nullptr;
         const engine::EntityDef* prefab = nullptr;  // nullptr when its template failed to load
         std::vector<engine::Entity*> list;
     };
