@@ -122,5 +122,18 @@ TEST_F(GenerateMapTest, TheHeroStandingOnATileGrowsTheGround) {
     EXPECT_NE(grid.tileAt({2, 0}), nullptr);
 }
 
+TEST_F(GenerateMapTest, TheArenaBackgroundSwingsOnRealTimeWhilePaused) {
+    engine::Entity* background = engine::Templates::instantiate("Prefabs/Map/map4BgPrefab");
+    ASSERT_NE(background, nullptr);
+    engine::Entity* panel = background->find("Canvas/Panel");
+    ASSERT_NE(panel, nullptr);
+    world().time.timeScale = 0.f;
+    float start = panel->localPosition().x;
+    seconds(20.f);
+    EXPECT_NEAR(panel->localPosition().x, 300.f, 1.f);  // there
+    seconds(20.f);
+    EXPECT_NEAR(panel->localPosition().x, start, 1.f);  // and back
+}
+
 }  // namespace
 }  // namespace game
