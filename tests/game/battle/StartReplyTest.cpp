@@ -7,6 +7,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "game/abilities/AbilityManager.h"
+#include "game/battle/BattleAutopilot.h"
 #include "game/battle/BattlePhysics.h"
 #include "game/battle/DropChoice.h"
 #include "game/battle/MapLevelManager.h"
@@ -19,6 +20,7 @@
 #include "game/frame/GameEntry.h"
 #include "game/frame/Scenes.h"
 #include "game/net/ApiReplies.h"
+#include "game/ui/battle/BattleUI.h"
 
 namespace game {
 namespace {
@@ -102,6 +104,29 @@ TEST_F(StartReplyTest, BreakablesDropByTheHerosLuck) {
         const int r = std::stoi(first.substr(first.rfind(' ') + 1));
         EXPECT_EQ(propId, dropPropIdFor(r, 150, 125)) << r;
     }
+}
+
+TEST_F(StartReplyTest, AutopilotTakesTheFirstEntryOfALevelUpOffer) {
+    start(1, 1);
+    for (auto& [key, value] : AbilityManager::Instance().baseAbilityLuckDic)
+        value.luck = 100;  // every entry eligible whatever the roll: the offer is never empty
+    BattleAutopilot autopilot;
+    gm->levelUp(40.f);
+    EXPECT_EQ(gm->level, 2);
+    EXPECT_EQ(app->world().time.timeScale, 0.f);
+    engine::Entity* panel = gm->battleUILogic()->rewardPanel.get();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->activeSelf());
+    ASSERT_FALSE(AbilityManager::Instance().listData.empty());
+    const ListItemData first = AbilityManager::Instance().listData.front();
+    autopilot.pollInput();
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_EQ(app->world().time.timeScale, 1.f);
+    EXPECT_EQ(AbilityManager::Instance().upTimes, 0);
+    const auto& owned =
+        first.type == 1 ? AbilityManager::Instance().abilityDic : AbilityManager::Instance().passiveDic;
+    ASSERT_TRUE(owned.contains(first.id));
+    EXPECT_EQ(*owned.find(first.id), first.lv);
 }
 
 TEST_F(StartReplyTest, MapFiveGetsTheBackgroundWithoutItsPanel) {
