@@ -29,8 +29,9 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs) {
-            nanos[run.benchmark_name()] =
-                run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const double unit = 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            nanos[run.benchmark_name()] = run.GetAdjustedRealTime() * unit;
+            nanos[run.benchmark_name() + " cpu"] = run.GetAdjustedCPUTime() * unit;
         }
     }
 };

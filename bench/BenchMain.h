@@ -10,7 +10,8 @@ namespace bench {
 uint64_t allocationCount();
 
 // A figure printed as a plain line after the benchmark table, computed from the measured results
-// (nanoseconds per iteration by benchmark name).
+// (nanoseconds per iteration by benchmark name; the name followed by " cpu" gives the CPU time, which a
+// busy machine disturbs less).
 void addSummary(std::string label,
                 std::function<std::string(const std::function<double(const std::string&)>&)> line);
 

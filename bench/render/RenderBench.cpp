@@ -79,15 +79,25 @@ void BM_EngineSprites(benchmark::State& state) {
     state.counters["quads"] = static_cast<double>(app.renderer().lastList().quads.size());
 }
 
-// The engine's own share: the same frames into the null backend, which draws nothing.
+double cpuOnlyAllocationsPerFrame = -1;
+
+// The engine's own share: the same frames into the null backend, which draws nothing. A steady
+// frame should allocate nothing.
 void BM_EngineSpritesCpuOnly(benchmark::State& state) {
     setRoots();
     engine::App app;
     engine::RenderBackend::setActive(
         std::make_unique<engine::NullRenderBackend>(engine::Vec2{kWidth, kHeight}));
     populate(app);
-    for (auto _ : state)
+    app.frame(engine::App::kDefaultFrameTime);  // warm: every buffer has grown to the crowd
+    const uint64_t before = bench::allocationCount();
+    uint64_t frames = 0;
+    for (auto _ : state) {
         app.frame(engine::App::kDefaultFrameTime);
+        ++frames;
+    }
+    cpuOnlyAllocationsPerFrame =
+        static_cast<double>(bench::allocationCount() - before) / static_cast<double>(frames);
     engine::RenderBackend::setActive(nullptr);
 }
 
@@ -151,6 +161,8 @@ const bool kSummary = [] {
     bench::addSummary("of which engine CPU (null backend)", [](const auto& ns) {
         return fmt::format("{:.2f} ms", ns("BM_EngineSpritesCpuOnly/min_time:1.000") / 1e6);
     });
+    bench::addSummary("of which engine CPU, heap allocations per frame",
+                      [](const auto&) { return fmt::format("{:.2f}", cpuOnlyAllocationsPerFrame); });
     bench::addSummary("5000 plain rectangles, bare SDL, per frame", [](const auto& ns) {
         return fmt::format("{:.2f} ms", ns("BM_BareSdlRects/min_time:2.000") / 1e6);
     });

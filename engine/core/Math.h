@@ -48,6 +48,7 @@ constexpr float kDegToRad = kPi / 180.f;
 constexpr float kRadToDeg = 180.f / kPi;
 
 constexpr float lerp(float a, float b, float t) { return a + (b - a) * t; }
+constexpr Vec2 lerp(Vec2 a, Vec2 b, float t) { return {lerp(a.x, b.x, t), lerp(a.y, b.y, t)}; }
 constexpr Vec3 lerp(Vec3 a, Vec3 b, float t) { return {lerp(a.x, b.x, t), lerp(a.y, b.y, t), lerp(a.z, b.z, t)}; }
 
 }  // namespace engine

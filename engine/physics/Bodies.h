@@ -62,7 +62,8 @@ struct ColliderRecord {
     uint32_t bodyGeneration = 0;  // of `body` when it was looked up
     WorldShape shape;             // at the body's current pose
     Vec2 scale{1.f, 1.f};         // the entity's world scale, for reshaping a turning body's collider
-    Vec2 offsetWorld;             // shape centre minus body position, world axes
+    Vec2 offsetStart;             // shape centre minus body position, world axes, at the step's start
+    Vec2 offsetWorld;             // the same at the body's current rotation
     float relRotation = 0.f;      // shape rotation minus body rotation
     Vec2 motion;                  // shape centre now minus at the sweep start
     Aabb bounds;                  // of `shape`

@@ -42,7 +42,9 @@ void BroadPhase::clear() {
 uint32_t BroadPhase::add(const Aabb& bounds, uint32_t id) {
     float extent = std::max(bounds.width(), bounds.height());
     int level = 0;
-    while (level < kLevels - 1 && extent > cellSize_[level])
+    // A hair under the cell size, so that rounding never puts two overlapping proxies of one level
+    // more than one cell apart.
+    while (level < kLevels - 1 && extent > cellSize_[level] * 0.999f)
         ++level;
     proxies_.push_back({bounds, id, static_cast<uint8_t>(level)});
     levelsUsed_ |= 1u << level;
@@ -81,7 +83,54 @@ void BroadPhase::grow(size_t minCells) {
     buildStamp_ = 1;
 }
 
+bool BroadPhase::buildDense() {
+    const float inv = invCellSize_[0];
+    uint32_t count = 0;
+    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (const Proxy& p : proxies_) {
+        if (p.level != 0) continue;
+        int32_t cx = cellCoord(p.box.min.x, inv);
+        int32_t cy = cellCoord(p.box.min.y, inv);
+        x0 = count == 0 ? cx : std::min(x0, cx);
+        y0 = count == 0 ? cy : std::min(y0, cy);
+        x1 = count == 0 ? cx : std::max(x1, cx);
+        y1 = count == 0 ? cy : std::max(y1, cy);
+        ++count;
+    }
+    if (count == 0) return false;
+    const int64_t cells = (static_cast<int64_t>(x1) - x0 + 1) * (static_cast<int64_t>(y1) - y0 + 1);
+    if (cells > 4 * static_cast<int64_t>(count) + 64) return false;
+    denseX0_ = x0;
+    denseY0_ = y0;
+    denseW_ = x1 - x0 + 1;
+    denseH_ = y1 - y0 + 1;
+    denseStart_.assign(static_cast<size_t>(cells) + 1, 0u);
+    denseCell_.resize(proxies_.size());
+    for (uint32_t i = 0; i < proxies_.size(); ++i) {
+        const Proxy& p = proxies_[i];
+        if (p.level != 0) continue;
+        int32_t cx = cellCoord(p.box.min.x, inv) - x0;
+        int32_t cy = cellCoord(p.box.min.y, inv) - y0;
+        denseCell_[i] = static_cast<uint32_t>(cy * denseW_ + cx);
+        ++denseStart_[denseCell_[i] + 1];
+    }
+    for (size_t c = 1; c < denseStart_.size(); ++c)
+        denseStart_[c] += denseStart_[c - 1];
+    denseItems_.resize(count);
+    denseBoxes_.resize(count);
+    entrySlots_.assign(denseStart_.begin(), denseStart_.end() - 1);  // a running cursor per cell
+    for (uint32_t i = 0; i < proxies_.size(); ++i) {
+        if (proxies_[i].level != 0) continue;
+        uint32_t at = entrySlots_[denseCell_[i]]++;
+        denseItems_[at] = i;
+        denseBoxes_[at] = proxies_[i].box;
+    }
+    entrySlots_.clear();
+    return true;
+}
+
 void BroadPhase::finish() {
+    dense_ = buildDense();
     // At most 2 x 2 cells per proxy below the top level; keep the table at most half full.
     size_t worst = proxies_.size() * 4 + 16;
     if (cells_.size() < worst * 2) {
@@ -90,6 +139,7 @@ void BroadPhase::finish() {
     }
     // Pass 1: count the proxies of every cell.
     for (const Proxy& p : proxies_) {
+        if (dense_ && p.level == 0) continue;
         Range r = rangeAt(p.box, p.level);
         for (int32_t cy = r.y0; cy <= r.y1; ++cy) {
             for (int32_t cx = r.x0; cx <= r.x1; ++cx) {
@@ -119,6 +169,7 @@ void BroadPhase::finish() {
     // Pass 2: fill the runs in proxy order.
     size_t entry = 0;
     for (uint32_t i = 0; i < proxies_.size(); ++i) {
+        if (dense_ && proxies_[i].level == 0) continue;
         Range r = rangeAt(proxies_[i].box, proxies_[i].level);
         size_t covered = static_cast<size_t>(r.x1 - r.x0 + 1) * static_cast<size_t>(r.y1 - r.y0 + 1);
         for (size_t k = 0; k < covered; ++k) {

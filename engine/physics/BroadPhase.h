@@ -13,6 +13,10 @@ namespace engine::physics {
 // growing cell size (x4 per level) whose cells are at least as large as its bounds, so it covers at
 // most 2 x 2 cells there. A ground tile of 100 units and a monster of 1 unit both stay cheap.
 //
+// The finest level, where a crowd lives, is kept in a plain array of cells instead when its proxies lie
+// close enough together (the array then has at most a few cells per proxy): each proxy sits in the one
+// cell of its lower left corner, and pairs are looked for in the cells next to it.
+//
 // Determinism: pairs and query results come in the order of the proxies handed to build() (and of
 // cells visited in coordinate order), never in the order of the hash table.
 class BroadPhase {
@@ -35,7 +39,10 @@ public:
     const Aabb& boundsOf(uint32_t proxy) const { return proxies_[proxy].box; }
 
     // Calls f(proxyA, proxyB) once for every pair of proxies whose bounds overlap. proxyA is the proxy
-    // that found the pair: of the same level, the lower index; otherwise the one of the finer level.
+    // that found the pair: the one of the finer level; of the same level, the lower index. The array of
+    // the finest level, when there is one, goes first, cell by cell, each pair found by the proxy
+    // further left (or, in one cell, the lower index); then the rest, grouped by the finder in index
+    // order.
     template <typename F>
     void forEachPair(F&& f) const;
     // Calls f(proxy) once for every proxy whose bounds overlap `box`.
@@ -73,6 +80,9 @@ private:
         return {cellCoord(box.min.x, inv), cellCoord(box.min.y, inv), cellCoord(box.max.x, inv),
                 cellCoord(box.max.y, inv)};
     }
+    template <typename F>
+    void queryDense(const Aabb& box, F&& f);
+    bool buildDense();                    // false: the finest level is too spread out for an array
     uint32_t slotOf(uint64_t key) const;  // the table slot holding key, or kNone
     uint32_t insert(uint64_t key);
     void grow(size_t minCells);
@@ -87,6 +97,15 @@ private:
     std::vector<uint32_t> items_;       // proxies by cell, each cell's run in ascending proxy order
     std::vector<uint32_t> entrySlots_;  // per (proxy, covered cell) in add order: the cell's slot
     std::vector<uint32_t> visited_;     // per proxy: the query stamp that last reported it
+    bool dense_ = false;                // the finest level is in the array below, not in the table
+    int32_t denseX0_ = 0;               // cell coordinates of the array's first cell
+    int32_t denseY0_ = 0;
+    int32_t denseW_ = 0;
+    int32_t denseH_ = 0;
+    std::vector<uint32_t> denseStart_;  // per array cell, where its proxies start in denseItems_
+    std::vector<uint32_t> denseItems_;  // finest-level proxies by cell, ascending within a cell
+    std::vector<Aabb> denseBoxes_;      // their bounds, in the same order
+    std::vector<uint32_t> denseCell_;   // per proxy: its array cell (finest level only)
     uint32_t buildStamp_ = 0;
     uint32_t queryStamp_ = 0;
     uint32_t levelsUsed_ = 0;
@@ -94,10 +113,39 @@ private:
 
 template <typename F>
 void BroadPhase::forEachPair(F&& f) const {
+    if (dense_) {
+        // Cell by cell, so that neighbours are read from memory together. Half the neighbourhood: the
+        // cell itself (later proxies only), the cell above and the three to the right; a pair across
+        // two cells is then seen from exactly one of them.
+        constexpr int32_t kNeighbours[4][2] = {{0, 1}, {1, -1}, {1, 0}, {1, 1}};
+        for (int32_t cy = 0; cy < denseH_; ++cy) {
+            for (int32_t cx = 0; cx < denseW_; ++cx) {
+                const uint32_t own = static_cast<uint32_t>(cy * denseW_ + cx);
+                for (uint32_t k = denseStart_[own]; k < denseStart_[own + 1]; ++k) {
+                    const uint32_t i = denseItems_[k];
+                    const Aabb box = denseBoxes_[k];
+                    for (uint32_t m = k + 1; m < denseStart_[own + 1]; ++m) {
+                        if (box.overlaps(denseBoxes_[m])) f(i, denseItems_[m]);
+                    }
+                    for (const auto& [dx, dy] : kNeighbours) {
+                        const int32_t x = cx + dx;
+                        const int32_t y = cy + dy;
+                        if (x >= denseW_ || y < 0 || y >= denseH_) continue;
+                        const uint32_t cell = static_cast<uint32_t>(y * denseW_ + x);
+                        for (uint32_t m = denseStart_[cell]; m < denseStart_[cell + 1]; ++m) {
+                            if (box.overlaps(denseBoxes_[m])) f(i, denseItems_[m]);
+                        }
+                    }
+                }
+            }
+        }
+    }
+    if (dense_ && levelsUsed_ == 1u) return;  // nothing but the array
     const uint32_t n = static_cast<uint32_t>(proxies_.size());
     for (uint32_t i = 0; i < n; ++i) {
         const Proxy& p = proxies_[i];
-        for (int level = p.level; level < kLevels; ++level) {
+        const int firstLevel = p.level == 0 && dense_ ? 1 : p.level;
+        for (int level = firstLevel; level < kLevels; ++level) {
             if ((levelsUsed_ >> level & 1u) == 0) continue;
             float inv = invCellSize_[level];
             Range r = rangeAt(p.box, level);
@@ -135,6 +183,10 @@ void BroadPhase::query(const Aabb& box, F&& f) {
     }
     for (int level = 0; level < kLevels; ++level) {
         if ((levelsUsed_ >> level & 1u) == 0) continue;
+        if (level == 0 && dense_) {
+            queryDense(box, f);
+            continue;
+        }
         Range r = rangeAt(box, level);
         double cellsInRange = (static_cast<double>(r.x1) - r.x0 + 1) * (static_cast<double>(r.y1) - r.y0 + 1);
         if (cellsInRange > static_cast<double>(n) + 16.0) {
@@ -158,6 +210,27 @@ void BroadPhase::query(const Aabb& box, F&& f) {
                     visited_[j] = queryStamp_;
                     f(j);
                 }
+            }
+        }
+    }
+}
+
+template <typename F>
+void BroadPhase::queryDense(const Aabb& box, F&& f) {
+    // A proxy touching the box has its lower left corner at most one cell below and left of it.
+    const float inv = invCellSize_[0];
+    const int32_t x0 = std::max(cellCoord(box.min.x, inv) - 1 - denseX0_, 0);
+    const int32_t y0 = std::max(cellCoord(box.min.y, inv) - 1 - denseY0_, 0);
+    const int32_t x1 = std::min(cellCoord(box.max.x, inv) - denseX0_, denseW_ - 1);
+    const int32_t y1 = std::min(cellCoord(box.max.y, inv) - denseY0_, denseH_ - 1);
+    for (int32_t y = y0; y <= y1; ++y) {
+        for (int32_t x = x0; x <= x1; ++x) {
+            const uint32_t cell = static_cast<uint32_t>(y * denseW_ + x);
+            for (uint32_t k = denseStart_[cell]; k < denseStart_[cell + 1]; ++k) {
+                uint32_t j = denseItems_[k];
+                if (visited_[j] == queryStamp_ || !proxies_[j].box.overlaps(box)) continue;
+                visited_[j] = queryStamp_;
+                f(j);
             }
         }
     }

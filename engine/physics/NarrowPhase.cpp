@@ -69,18 +69,7 @@ Manifold circleBox(const WorldShape& circle, const WorldShape& box, uint32_t tie
 }
 
 Manifold boxBoxAligned(const WorldShape& a, const WorldShape& b) {
-    Vec2 d = b.center - a.center;
-    float ox = a.half.x + b.half.x - std::abs(d.x);
-    float oy = a.half.y + b.half.y - std::abs(d.y);
-    Manifold m;
-    if (ox <= oy) {
-        m.normal = {signOf(d.x), 0.f};
-        m.depth = ox;
-    } else {
-        m.normal = {0.f, signOf(d.y)};
-        m.depth = oy;
-    }
-    return m;
+    return alignedBoxes(b.center - a.center, a.half + b.half);
 }
 
 float projectedRadius(const WorldShape& box, Vec2 axis) {

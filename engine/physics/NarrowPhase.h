@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "engine/physics/Shape.h"
@@ -17,6 +18,22 @@ struct Manifold {
 // Exact for circle-circle and circle-box; separating axes for box-box. `tieBreak` picks a normal, the
 // same every run, when two centres coincide.
 Manifold collide(const WorldShape& a, const WorldShape& b, uint32_t tieBreak);
+
+// Two unturned boxes whose centres lie `d` apart (second minus first) and whose half extents add up
+// to `halfSum`: the shallower axis parts them. Inline: the separation calls it in its inner loop.
+inline Manifold alignedBoxes(Vec2 d, Vec2 halfSum) {
+    float ox = halfSum.x - std::abs(d.x);
+    float oy = halfSum.y - std::abs(d.y);
+    Manifold m;
+    if (ox <= oy) {
+        m.normal = {d.x < 0.f ? -1.f : 1.f, 0.f};
+        m.depth = ox;
+    } else {
+        m.normal = {0.f, d.y < 0.f ? -1.f : 1.f};
+        m.depth = oy;
+    }
+    return m;
+}
 
 // True when the shapes touch or overlap.
 bool overlaps(const WorldShape& a, const WorldShape& b);

@@ -348,7 +348,8 @@ void PhysicsWorld::shapeColliders() {
         Vec2 center = centerOf(*rec.entity, pose, c.offset);
         rec.shape = c.worldShape(center, pose.rotation, pose.scale);
         rec.scale = pose.scale;
-        rec.offsetWorld = center - b.startPosition;
+        rec.offsetStart = center - b.startPosition;
+        rec.offsetWorld = rec.offsetStart;
         rec.relRotation = pose.rotation - b.startRotation;
         rec.trigger = c.isTrigger;
         rec.layer = rec.entity->layer();
@@ -391,7 +392,7 @@ void PhysicsWorld::placeColliders(bool forStep) {
         if (!rec.alive || !rec.hasShape || rec.needsBody || rec.body == kNoIndex) continue;
         BodyRecord& b = bodies_[rec.body];
         if (b.rotates) {
-            rec.offsetWorld = rotate(rec.offsetWorld, cosSin(b.rotation - b.startRotation));
+            rec.offsetWorld = rotate(rec.offsetStart, cosSin(b.rotation - b.startRotation));
             rec.shape = rec.collider->worldShape(b.position + rec.offsetWorld, b.rotation + rec.relRotation,
                                                  rec.scale);
         } else {
@@ -409,6 +410,7 @@ void PhysicsWorld::placeColliders(bool forStep) {
 void PhysicsWorld::buildBroadPhase() {
     if (broadPhase_.cellSize() != settings_.cellSize) broadPhase_.setCellSize(settings_.cellSize);
     broadPhase_.clear();
+    proxyInfo_.clear();
     const float margin = settings_.contactMargin;
     bool any = false;
     Aabb all{};
@@ -419,6 +421,9 @@ void PhysicsWorld::buildBroadPhase() {
         if (rec.sweeping) box = box.merged(box.shifted(neg(rec.motion)));
         box = box.fattened(margin);
         rec.proxy = broadPhase_.add(box, slot);
+        const BodyRecord& b = bodies_[rec.body];
+        proxyInfo_.push_back(
+            {slot, rec.body, b.invMass, static_cast<int16_t>(rec.layer), b.type, rec.trigger});
         all = any ? all.merged(box) : box;
         any = true;
     }
@@ -431,31 +436,28 @@ void PhysicsWorld::findPairs() {
     solverPairs_.clear();
     reportPairs_.clear();
     candidatePairs_ = 0;
-    broadPhase_.forEachPair([this](uint32_t pa, uint32_t pb) {
+    // Inlined: it runs once per candidate pair, tens of thousands of times a step.
+    broadPhase_.forEachPair([this](uint32_t pa, uint32_t pb) __attribute__((always_inline)) {
         ++candidatePairs_;
-        uint32_t sa = broadPhase_.idOf(pa);
-        uint32_t sb = broadPhase_.idOf(pb);
-        if (sa > sb) std::swap(sa, sb);
-        const ColliderRecord& a = colliders_[sa];
-        const ColliderRecord& b = colliders_[sb];
-        if (a.body == b.body) return;
-        const BodyRecord& ba = bodies_[a.body];
-        const BodyRecord& bb = bodies_[b.body];
-        if (ba.type == BodyType::Static && bb.type == BodyType::Static) return;
-        if (a.trigger || b.trigger) {
-            if (layers_.reports(a.layer, b.layer)) reportPairs_.push_back({sa, sb, true});
+        const ProxyInfo* a = &proxyInfo_[pa];
+        const ProxyInfo* b = &proxyInfo_[pb];
+        if (a->slot > b->slot) std::swap(a, b);
+        if (a->body == b->body) return;
+        if (a->type == BodyType::Static && b->type == BodyType::Static) return;
+        if (a->trigger || b->trigger) {
+            if (layers_.reports(a->layer, b->layer)) reportPairs_.push_back({a->slot, b->slot, true});
             return;
         }
         // Solid pairs: only a dynamic body is pushed, and only a pair with one reports touching.
-        if (ba.type != BodyType::Dynamic && bb.type != BodyType::Dynamic) return;
-        bool push = layers_.collides(a.layer, b.layer);
-        bool report = layers_.reports(a.layer, b.layer);
+        if (a->type != BodyType::Dynamic && b->type != BodyType::Dynamic) return;
+        bool push = layers_.collides(a->layer, b->layer);
+        bool report = layers_.reports(a->layer, b->layer);
         if (push) {
-            float inv = ba.invMass + bb.invMass;
-            solverPairs_.push_back({sa, sb, a.body, b.body, ba.invMass / inv, bb.invMass / inv,
-                                    tieBreakOf(sa, sb), report, false});
+            float inv = a->invMass + b->invMass;
+            solverPairs_.push_back({a->slot, b->slot, a->body, b->body, a->invMass / inv, b->invMass / inv,
+                                    tieBreakOf(a->slot, b->slot), report, false});
         } else if (report) {
-            reportPairs_.push_back({sa, sb, false});
+            reportPairs_.push_back({a->slot, b->slot, false});
         }
     });
 }
@@ -567,12 +569,12 @@ void PhysicsWorld::fixedStep(float dt) {
     findPairs();
     stopTunnelling();
     SolverSettings solver{settings_.positionIterations, settings_.shockPasses, settings_.linearSlop,
-                          settings_.maxCorrection, settings_.relaxation};
+                          settings_.maxCorrection,      settings_.relaxation,  settings_.contactMargin,
+                          2.f * settings_.linearSlop};
     for (BodyRecord& b : bodies_)
         b.solvedFrom = b.position;
     solver_.separate(solverPairs_, bodies_, colliders_, solver);
     placeColliders(true);
-    solver_.removeApproachVelocity(solverPairs_, bodies_, colliders_, 2.f * settings_.linearSlop);
     listContacts();
     writeBack();
 }

@@ -17,13 +17,13 @@ namespace engine {
 
 struct PhysicsSettings {
     Vec2 gravity{0.f, -9.81f};
-    float cellSize = 2.f;          // broad-phase cell of the finest level: about the size of a monster
-    int positionIterations = 4;    // separation passes per step
-    int shockPasses = 1;           // of which the last ones hold the inner body of a pair still
-    float relaxation = 0.8f;       // part of an overlap removed per pass
-    float linearSlop = 0.005f;     // overlap left between resting bodies so they stay in contact
-    float maxCorrection = 0.2f;    // per pair and pass
-    float contactMargin = 0.1f;    // pairs are looked at from this far apart, as separation moves bodies
+    float cellSize = 2.f;        // broad-phase cell of the finest level: about the size of a monster
+    int positionIterations = 1;  // mass-weighted separation passes per step (pairs of unequal mass)
+    int shockPasses = 1;         // inside-out sweeps after them, each body moved clear of those below
+    float relaxation = 0.8f;     // part of an overlap removed per pass
+    float linearSlop = 0.005f;   // overlap left between resting bodies so they stay in contact
+    float maxCorrection = 0.2f;  // per pair in the mass-weighted passes
+    float contactMargin = 0.3f;  // pairs are looked for this far out; the separation moves a body no farther
     float teleportDistance = 2.f;  // a move by code longer than this between steps is a jump, not swept
 };
 
@@ -51,8 +51,9 @@ struct PhysicsStats {
 // a stable order: overlaps by collider registration slot, casts by distance then slot. Every list is
 // cleared and refilled in the caller's buffer, so a reused buffer makes queries allocation-free.
 //
-// Determinism: everything runs in slot order (bodies and colliders in the order they were added, slots
-// reused last-freed first), never in pointer or hash order, so the same inputs give the same results.
+// Determinism: everything runs in orders fixed by the inputs (slot order: bodies and colliders in the
+// order they were added, slots reused last-freed first; or the order of cells on the ground), never in
+// pointer or hash order, so the same inputs give the same results.
 // Steps allocate nothing once the buffers have grown to the crowd's size.
 class PhysicsWorld : public FrameSystem {
 public:
@@ -146,6 +147,16 @@ private:
         bool trigger;
     };
     std::vector<ReportPair> reportPairs_;
+    // What pairing needs of each broad-phase proxy, packed so that the pair search stays in cache.
+    struct ProxyInfo {
+        uint32_t slot;
+        uint32_t body;
+        float invMass;
+        int16_t layer;
+        BodyType type;
+        bool trigger;
+    };
+    std::vector<ProxyInfo> proxyInfo_;
     physics::ContactTracker contacts_;
     std::vector<CastHit> castScratch_;
     std::vector<CastHit> firstScratch_;

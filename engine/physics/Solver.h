@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -22,52 +24,113 @@ struct SolverPair {
 };
 
 struct SolverSettings {
-    int iterations = 4;  // passes in all, the last `shockPasses` of them with shock propagation
-    int shockPasses = 1;
-    float slop = 0.005f;         // overlap left in place, so that resting bodies stay in contact
-    float maxCorrection = 0.2f;  // per pair and pass, so that bodies spawned inside each other ease out
-    float relaxation = 0.8f;     // part of the remaining overlap removed per mass-weighted pass
+    int iterations = 1;            // mass-weighted passes over the pairs of unequal mass
+    int shockPasses = 1;           // inside-out sweeps after them (see Solver), at least one
+    float slop = 0.005f;           // overlap left in place, so that resting bodies stay in contact
+    float maxCorrection = 0.2f;    // per pair in the mass-weighted passes
+    float relaxation = 0.8f;       // part of the remaining overlap removed per mass-weighted pass
+    float maxDisplacement = 0.3f;  // per body and step in the sweeps: no farther than pairs were looked for
+    float skin = 0.01f;            // pairs this close count as touching for the velocity clean-up
 };
 
 // Position-based separation of the solid pairs of a step.
 //
 // Why not plain Gauss-Seidel: a horde pressing on one point is a pile dozens of bodies deep, and a few
 // mass-weighted passes move a correction only a few bodies along, so the middle of the pile would stay
-// squeezed into itself. The separation therefore orders the pairs by their distance, in contacts, from
-// what holds the pile up: static and kinematic bodies, or, for a crowd touching none, its body nearest
-// its middle. The first passes push by mass in that order; the last passes use shock propagation
-// (Guendelman et al. 2003): of two bodies at different depths the inner one counts as immovable, so one
-// sweep from the inside out leaves every body clear of the ones below it. No impulses are stored, so a
-// pile settles instead of building up energy; contacts do not turn bodies.
+// squeezed into itself. The separation therefore ranks the bodies of every touching group from what
+// holds it up: static and kinematic bodies, or, for a crowd touching none, its heaviest body nearest
+// its middle; the others go by their distance to that. A first pass pushes pairs of unequal mass
+// apart by mass, from the inside out. Then comes the inside-out sweep, a form of shock propagation
+// (Guendelman et al. 2003) without ties: body by body in rank order, each is moved clear of its lower-ranked
+// neighbours, which hold still. As distance to a box is convex, no body has only nearer neighbours all round
+// it, so one sweep leaves nearly every body clear of all those ranked below it, however deep the pile; boxes
+// part along an axis that leads outwards, or they would jam. A body moves at most `maxDisplacement` per step,
+// the distance the broad phase looked for pairs, so that no pair it did not list can come to overlap.
+// No impulses are stored, so a pile settles instead of building up energy; contacts do not turn bodies.
 class Solver {
 public:
+    // Moves the bodies of the pairs apart, then removes the part of each touching pair's relative
+    // velocity that drives them into each other (no bounce, no friction), so that a body resting on
+    // another under gravity does not gather speed it cannot use. Marks the pairs that touched.
     void separate(std::vector<SolverPair>& pairs, std::vector<BodyRecord>& bodies,
                   const std::vector<ColliderRecord>& colliders, const SolverSettings& settings);
 
-    // After separation: removes the part of each touching pair's relative velocity that drives them
-    // into each other (no bounce, no friction), so that a body resting on another under gravity does
-    // not gather speed it cannot use. Pairs touching only now are marked touched.
-    void removeApproachVelocity(std::vector<SolverPair>& pairs, std::vector<BodyRecord>& bodies,
+private:
+    enum class Kind : uint8_t { Circles, AlignedBoxes, General };
+    // A pair laid out for the inner loops: the centre of B's shape minus A's is
+    // position[b] - position[a] + offset, since contacts never turn a body.
+    struct Link {
+        uint32_t a;
+        uint32_t b;
+        Vec2 offset;
+        Vec2 extent;  // circles: (sum of the radii, 0); aligned boxes: the sums of the half extents
+        Kind kind;
+    };
+
+    void prepare(const std::vector<SolverPair>& pairs, const std::vector<BodyRecord>& bodies,
+                 const std::vector<ColliderRecord>& colliders);
+    void rank(const std::vector<SolverPair>& pairs, const std::vector<BodyRecord>& bodies,
+              const std::vector<ColliderRecord>& colliders);
+    void walkFrom(size_t head);
+    void sortByKey(size_t begin);
+    // Circles and unturned boxes here, inline, for the inner loops; the rest by the narrow phase.
+    Manifold measure(uint32_t pair, const std::vector<SolverPair>& pairs,
+                     const std::vector<ColliderRecord>& colliders) const {
+        const Link& l = links_[pair];
+        Vec2 d = position_[l.b] - position_[l.a] + l.offset;
+        if (l.kind == Kind::AlignedBoxes) return alignedBoxes(d, l.extent);
+        if (l.kind == Kind::Circles) {
+            float dist2 = d.sqrLength();
+            if (dist2 > 1e-12f) {  // coincident: the narrow phase picks a normal
+                float dist = std::sqrt(dist2);
+                return {d / dist, l.extent.x - dist};
+            }
+        }
+        return measureGeneral(pair, pairs[pair], colliders);
+    }
+    Manifold measureGeneral(uint32_t pair, const SolverPair& p,
+                            const std::vector<ColliderRecord>& colliders) const;
+    Vec2 outwardOf(uint32_t body) const;  // from its root's bounds to it
+    // Two unturned boxes, parted along an axis that leads `isB`'s body outwards where one does.
+    Manifold outwardBoxes(const Link& l, bool isB, Vec2 outward) const;
+    void massPass(std::vector<SolverPair>& pairs, const std::vector<ColliderRecord>& colliders,
+                  const SolverSettings& settings, float relaxation, bool first);
+    // last: the final sweep, which also takes the approach out of each body's velocity once the body
+    // has settled.
+    void sweep(const std::vector<ColliderRecord>& colliders, const SolverSettings& settings, bool last,
+               const std::vector<SolverPair>& pairs);
+    void removeApproachVelocity(uint32_t pair, const std::vector<SolverPair>& pairs,
                                 const std::vector<ColliderRecord>& colliders, float skin);
 
-private:
-    void assignDepths(const std::vector<SolverPair>& pairs, const std::vector<BodyRecord>& bodies);
-    void spread(uint32_t root);
+    struct Motion {
+        Vec2 velocity;
+        float invMass;
+    };
 
-    std::vector<uint32_t> depth_;   // per body slot, kUnset when not in any pair
-    std::vector<uint32_t> degree_;  // per body slot: offsets into links_ once built
-    std::vector<uint32_t> links_;   // neighbours of each body, by slot order of the pairs
-    std::vector<uint32_t> queue_;
+    std::vector<Link> links_;       // per pair
+    std::vector<Vec2> position_;    // per body slot, the working copy
+    std::vector<Vec2> start_;       // per body slot, where the broad phase saw it
+    std::vector<Motion> velocity_;  // per body slot, the working copy
+    std::vector<uint8_t> movable_;
+    std::vector<uint8_t>
+        touched_;  // per pair: the sweep found it overlapping  // per body slot: contacts move it (dynamic)
+    std::vector<uint32_t> rank_;  // per body slot, kUnset when not in any pair
+    std::vector<uint32_t> root_;  // per body slot: where the walk that reached it began
+    std::vector<Aabb> rootBox_;   // per root body: the bounds distances are measured from
+    std::vector<float> key_;      // per body slot: squared distance to its root's bounds
+    std::vector<uint32_t> scratch_;
+    std::array<uint32_t, 2049> buckets_{};  // radix sort counts, 11 bits a digit
+    std::vector<uint32_t> first_;           // per body slot: offsets into byBody_
+    struct Neighbour {
+        uint32_t other;  // body slot
+        uint32_t pair;
+    };
+    std::vector<Neighbour> byBody_;  // the pairs of each body
+    std::vector<uint32_t> visit_;    // body slots in rank order
     std::vector<uint32_t> members_;
-    std::vector<uint32_t> order_;  // pair indices, shallowest first
+    std::vector<uint32_t> below_;  // pairs of the body being swept with lower-ranked ones
+    std::vector<uint32_t> order_;  // pair indices, by the rank of their lower-ranked body
     std::vector<uint32_t> counts_;
 };
-
-// The collider's shape at its body's current position.
-inline WorldShape placedShape(const ColliderRecord& c, const BodyRecord& b) {
-    WorldShape s = c.shape;
-    s.center = b.position + c.offsetWorld;
-    return s;
-}
 
 }  // namespace engine::physics

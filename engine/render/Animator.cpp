@@ -107,7 +107,12 @@ void Animator::SetTrigger(std::string_view name) {
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
-    boolValues_[std::string(name)] = value;
+    // Found before inserting: a new key string would allocate on every call.
+    if (auto it = boolValues_.find(name); it != boolValues_.end()) {
+        it->second = value;
+    } else {
+        boolValues_.emplace(std::string(name), value);
+    }
     if (!ready()) return;
     for (const auto& rule : boolRules_) {
         if (rule.param != name || (current_ != rule.whenTrue && current_ != rule.whenFalse)) continue;

@@ -25,7 +25,11 @@ int SortingLayers::index(std::string_view name) {
         if (list[i] == name) return static_cast<int>(i);
     }
     static std::set<std::string, std::less<>> reported;
-    if (reported.insert(std::string(name)).second) Log::warn("未知的排序层 {}, 按 Default 处理", name);
+    // Looked up first: an unknown layer is asked for every frame, and a new key string allocates.
+    if (reported.find(name) == reported.end()) {
+        reported.emplace(name);
+        Log::warn("未知的排序层 {}, 按 Default 处理", name);
+    }
     return index("Default");
 }
 

@@ -46,8 +46,11 @@ void WorldRenderer::draw(World& world, RenderBackend& backend, DrawList& list) {
     items_.clear();
     for (const auto& root : world.roots())
         collect(*root);
-    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-        return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
+    // Scene order breaks ties, so a plain sort keeps it without stable_sort's buffer each frame.
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        return a.sequence < b.sequence;
     });
     for (const Item& item : items_) {
         if (item.sprite) drawSprite(*item.sprite, backend, list);

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/render/sdl/SoftwareTriangles.h"
 
 namespace engine {
 namespace {
@@ -206,16 +207,32 @@ void SdlRenderBackend::drawGeometry(SDL_Texture* page, const DrawList& list, siz
     indices_.clear();
     for (size_t i = first; i < first + count; ++i) {
         const DrawQuad& q = list.quads[i];
+        // One cell on a hardware renderer; on the software one, as many as its arithmetic needs.
+        const QuadGrid grid = software_ ? softwareGrid(q) : QuadGrid{};
+        const int n = grid.pieces;
         const int base = static_cast<int>(vertices_.size());
-        for (int k = 0; k < 4; ++k) {
-            SDL_Vertex v;
-            v.position = {q.corner[k].x, outputHeight - q.corner[k].y};
-            v.color = {q.color.r, q.color.g, q.color.b, q.color.a};
-            v.tex_coord = {q.uv[k].x * texel, q.uv[k].y * texel};
-            vertices_.push_back(v);
+        for (int row = 0; row <= n; ++row) {
+            for (int column = 0; column <= n; ++column) {
+                Vec2 position, uv;
+                quadPoint(q, grid.s[static_cast<size_t>(column)], grid.t[static_cast<size_t>(row)], position,
+                          uv);
+                SDL_Vertex v;
+                v.position = {position.x, outputHeight - position.y};
+                v.color = {q.color.r, q.color.g, q.color.b, q.color.a};
+                v.tex_coord = {uv.x * texel, uv.y * texel};
+                vertices_.push_back(v);
+            }
         }
-        for (int k : {0, 1, 2, 0, 2, 3})
-            indices_.push_back(base + k);
+        for (int row = 0; row < n; ++row) {
+            for (int column = 0; column < n; ++column) {
+                const int c0 = base + row * (n + 1) + column;  // the cell's corners in quad order
+                const int c1 = c0 + 1;
+                const int c3 = c0 + n + 1;
+                const int c2 = c3 + 1;
+                for (int k : {c0, c1, c2, c0, c2, c3})
+                    indices_.push_back(k);
+            }
+        }
     }
     SDL_RenderGeometry(renderer_, page, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));

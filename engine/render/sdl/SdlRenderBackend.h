@@ -17,7 +17,8 @@ namespace engine {
 
 // Draws through an SDL_Renderer (hardware, or the software renderer off-screen): pictures and
 // glyphs are packed into atlas pages, each batch of the draw list is one SDL_RenderGeometry call
-// (on the software renderer, upright quads are blits instead: much cheaper there).
+// (on the software renderer, upright quads are blits instead: much cheaper there; big triangles
+// are cut into pieces its integer arithmetic can take, see SoftwareTriangles.h).
 // The renderer belongs to the window that made it.
 class SdlRenderBackend : public RenderBackend {
 public:

@@ -13,15 +13,16 @@ namespace engine::physics {
 namespace {
 
 // Boxes of every size the game has (pickups, monsters, heroes, ground tiles, a screen), around the
-// origin and far out on the endless ground.
-std::vector<Aabb> scatter(uint64_t seed, int count, Vec2 around) {
+// origin and far out on the endless ground; a small spread packs them into a crowd, which the grid
+// keeps in its array of cells.
+std::vector<Aabb> scatter(uint64_t seed, int count, Vec2 around, float spread = 40.f) {
     Random random(seed);
     std::vector<Aabb> boxes;
     for (int i = 0; i < count; ++i) {
         float size = i % 50 == 0  ? random.range(20.f, 120.f)
                      : i % 7 == 0 ? random.range(2.f, 6.f)
                                   : random.range(0.1f, 1.5f);
-        Vec2 c{around.x + random.range(-40.f, 40.f), around.y + random.range(-40.f, 40.f)};
+        Vec2 c{around.x + random.range(-spread, spread), around.y + random.range(-spread, spread)};
         Vec2 h{size * random.range(0.3f, 0.7f), size * random.range(0.3f, 0.7f)};
         boxes.push_back({c - h, c + h});
     }
@@ -42,45 +43,48 @@ PairSet bruteForce(const std::vector<Aabb>& boxes) {
 
 TEST(BroadPhase, FindsEveryOverlappingPairOnceAnywhereOnTheGround) {
     const Vec2 places[] = {{0.f, 0.f}, {-12345.f, 6789.f}, {250000.f, -250000.f}};
-    for (Vec2 around : places) {
-        std::vector<Aabb> boxes = scatter(7, 600, around);
-        BroadPhase grid(2.f);
-        grid.clear();
-        for (uint32_t i = 0; i < boxes.size(); ++i)
-            grid.add(boxes[i], 1000 + i);
-        grid.finish();
-        PairSet found;
-        size_t reported = 0;
-        grid.forEachPair([&](uint32_t a, uint32_t b) {
-            ++reported;
-            EXPECT_EQ(grid.idOf(a), 1000 + a);
-            found.insert({std::min(a, b), std::max(a, b)});
-        });
-        EXPECT_EQ(reported, found.size()) << "a pair came twice, around " << around.x << ", " << around.y;
-        EXPECT_EQ(found, bruteForce(boxes)) << "around " << around.x << ", " << around.y;
-    }
+    for (float spread : {40.f, 8.f})
+        for (Vec2 around : places) {
+            std::vector<Aabb> boxes = scatter(7, 600, around, spread);
+            BroadPhase grid(2.f);
+            grid.clear();
+            for (uint32_t i = 0; i < boxes.size(); ++i)
+                grid.add(boxes[i], 1000 + i);
+            grid.finish();
+            PairSet found;
+            size_t reported = 0;
+            grid.forEachPair([&](uint32_t a, uint32_t b) {
+                ++reported;
+                EXPECT_EQ(grid.idOf(a), 1000 + a);
+                found.insert({std::min(a, b), std::max(a, b)});
+            });
+            EXPECT_EQ(reported, found.size()) << "a pair came twice, around " << around.x << ", " << around.y;
+            EXPECT_EQ(found, bruteForce(boxes)) << "around " << around.x << ", " << around.y;
+        }
 }
 
 TEST(BroadPhase, QueriesReturnEachOverlappingProxyOnce) {
-    std::vector<Aabb> boxes = scatter(11, 400, {0.f, 0.f});
-    BroadPhase grid(2.f);
-    grid.clear();
-    for (uint32_t i = 0; i < boxes.size(); ++i)
-        grid.add(boxes[i], i);
-    grid.finish();
-    const Aabb queries[] = {{{-1.f, -1.f}, {1.f, 1.f}},
-                            {{-30.f, 5.f}, {-10.f, 9.f}},
-                            {{-500.f, -500.f}, {500.f, 500.f}},
-                            {{100.f, 100.f}, {101.f, 101.f}}};
-    for (const Aabb& q : queries) {
-        std::vector<uint32_t> found;
-        grid.query(q, [&](uint32_t p) { found.push_back(p); });
-        std::vector<uint32_t> expected;
-        for (uint32_t i = 0; i < boxes.size(); ++i) {
-            if (boxes[i].overlaps(q)) expected.push_back(i);
+    for (float spread : {40.f, 6.f}) {
+        std::vector<Aabb> boxes = scatter(11, 400, {0.f, 0.f}, spread);
+        BroadPhase grid(2.f);
+        grid.clear();
+        for (uint32_t i = 0; i < boxes.size(); ++i)
+            grid.add(boxes[i], i);
+        grid.finish();
+        const Aabb queries[] = {{{-1.f, -1.f}, {1.f, 1.f}},
+                                {{-30.f, 5.f}, {-10.f, 9.f}},
+                                {{-500.f, -500.f}, {500.f, 500.f}},
+                                {{100.f, 100.f}, {101.f, 101.f}}};
+        for (const Aabb& q : queries) {
+            std::vector<uint32_t> found;
+            grid.query(q, [&](uint32_t p) { found.push_back(p); });
+            std::vector<uint32_t> expected;
+            for (uint32_t i = 0; i < boxes.size(); ++i) {
+                if (boxes[i].overlaps(q)) expected.push_back(i);
+            }
+            std::sort(found.begin(), found.end());
+            EXPECT_EQ(found, expected) << "spread " << spread;
         }
-        std::sort(found.begin(), found.end());
-        EXPECT_EQ(found, expected);
     }
 }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
 #include "engine/render/DrawList.h"
 #include "engine/render/SortingLayers.h"
 #include "tests/engine/render/RenderFixture.h"
@@ -34,6 +38,30 @@ TEST_F(WorldRendererTest, SortsByLayerThenOrderThenSceneOrder) {
     ASSERT_EQ(drawn().quads.size(), 6u);
     for (int k = 0; k < 6; ++k)
         EXPECT_EQ(drawn().quads[k].color.r, toRgba({expected[k] / 10.f, 0.f, 0.f}).r) << "position " << k;
+}
+
+TEST_F(WorldRendererTest, ManyTiesKeepTheirSceneOrder) {
+    // Enough sprites that the sort is no longer an insertion sort, with few distinct keys: every
+    // run of equal layer and order must still come out in scene order (told apart by red).
+    const char* layers[] = {"Monster", "Ground", "Hero"};
+    struct Key {
+        int layer, order, index;
+    };
+    std::vector<Key> expected;
+    for (int i = 0; i < 200; ++i) {
+        Sprite& s = sprite("s" + std::to_string(i), "Sprite2D/box");
+        s.sortingLayer = layers[i % 3];
+        s.sortingOrder = (i * 7) % 4;
+        s.color = {static_cast<float>(i) / 255.f, 0.f, 0.f};
+        expected.push_back({SortingLayers::index(s.sortingLayer), s.sortingOrder, i});
+    }
+    std::sort(expected.begin(), expected.end(), [](const Key& a, const Key& b) {
+        return std::tie(a.layer, a.order, a.index) < std::tie(b.layer, b.order, b.index);
+    });
+    frame();
+    ASSERT_EQ(drawn().quads.size(), expected.size());
+    for (size_t k = 0; k < expected.size(); ++k)
+        EXPECT_EQ(drawn().quads[k].color.r, expected[k].index) << "position " << k;
 }
 
 TEST_F(WorldRendererTest, ThousandsOfSpritesOnOnePageAreOneBatch) {
