@@ -9,7 +9,7 @@
 
 #include "bench/BenchMain.h"
 #include "bench/battle/BattleScene.h"
-#include "bench/battle/Box2dHorde.h"
+#include "bench/physics/Box2DHorde.h"
 #include "engine/core/Time.h"
 #include "game/battle/BattleAutopilot.h"
 #include "game/battle/gameManager.h"
@@ -97,11 +97,14 @@ void BM_PhysicsStepOfTheBattle(benchmark::State& state) {
 BENCHMARK(BM_PhysicsStepOfTheBattle)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 void BM_Box2dStep(benchmark::State& state) {
-    bench::Box2dHorde horde(static_cast<int>(state.range(0)));
+    // The battle's horde, in the physics group's Box2D set-up: boxes driven towards the hero.
+    bench::Horde horde;
+    horde.starts = bench::hordeOffsets(static_cast<int>(state.range(0)));
+    bench::Box2DHorde box2d(horde, false);
     for (int i = 0; i < kWarmFrames; ++i)
-        horde.step(kFrame);
+        box2d.step();
     for (auto _ : state)
-        horde.step(kFrame);
+        box2d.step();
 }
 BENCHMARK(BM_Box2dStep)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 

@@ -49,12 +49,23 @@ BattleScene::BattleScene(int heroId, int mapId, bool waves) : physics(game::make
 
 BattleScene::~BattleScene() = default;
 
+std::vector<engine::Vec2> hordeOffsets(int count) {
+    const float golden = engine::kPi * (3.f - std::sqrt(5.f));
+    std::vector<engine::Vec2> out;
+    out.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const float r = 50.f * std::sqrt((static_cast<float>(i) + 0.5f) / static_cast<float>(count));
+        const float a = golden * static_cast<float>(i);
+        out.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    return out;
+}
+
 void BattleScene::spawnHorde(int count) {
     game::gameManager& gm = *game::gameManager::Instance;
     const engine::Vec3 hero = gm.player.get()->position();
     const auto& monsters = game::DbManager::Instance().monsterDB;
-    // A sunflower spiral: even density, deterministic, nobody on top of anybody.
-    const float golden = engine::kPi * (3.f - std::sqrt(5.f));
+    const std::vector<engine::Vec2> offsets = hordeOffsets(count);
     for (int i = 0; i < count; ++i) {
         const int id = monsters[static_cast<size_t>(i) % 4].id;
         engine::Entity* monster = game::ObjectPool::Instance->GetMonsterObject(id);
@@ -62,9 +73,7 @@ void BattleScene::spawnHorde(int count) {
         auto* enemy = monster->getComponent<game::EnemyController>();
         enemy->gm = &gm;
         enemy->player = gm.player;
-        const float r = 50.f * std::sqrt((static_cast<float>(i) + 0.5f) / static_cast<float>(count));
-        const float a = golden * static_cast<float>(i);
-        monster->setPosition({hero.x + r * std::cos(a), hero.y + r * std::sin(a), 0.f});
+        monster->setPosition(hero + engine::Vec3(offsets[static_cast<size_t>(i)]));
         monster->setActive(true);
     }
 }
