@@ -1,23 +1,25 @@
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/app/App.h"
 #include "engine/app/sdl/SdlWindow.h"
 #include "engine/audio/sdl/MixerAudioChannel.h"
-#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/net/Reachability.h"
-#include "engine/physics/PhysicsComponents.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/UiSystem.h"
+#include "game/battle/BattleAutopilot.h"
+#include "game/battle/BattleCommand.h"
+#include "game/battle/BattlePhysics.h"
 #include "game/frame/GameComponents.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/Scenes.h"
@@ -42,12 +44,24 @@ struct Options {
     std::string generatedDir = HORDE_GENERATED_DIR;
     bool offline = false;
     std::string server;  // the game server's base address; empty keeps $HORDE_SERVER_URL or the build's
+    std::optional<game::BattleRequest> battle;
+    std::optional<uint64_t> seed;
+    std::string report;
 };
+
+// Frames a battle run takes at most: the 840 battle seconds, the start-up before them and the end
+// report after, with room to spare.
+constexpr int kBattleFrameCap = 60 * 60 * 16;
+// Frames the end report is given to reach the server once the battle is over.
+constexpr int kReportFrames = 600;
+// Real seconds a battle run waits for the login, the tables and the start reply before it gives up.
+constexpr double kStartSeconds = 30.0;
 
 void usage() {
     std::cerr
         << "usage: game [--headless | --offscreen] [--frames N] [--screenshot PATH] [--screenshots DIR]\n"
-           "            [--size WxH] [--check-content] [--content DIR] [--offline] [--server URL]\n";
+           "            [--size WxH] [--check-content] [--content DIR] [--offline] [--server URL]\n"
+           "            [--battle HERO:MAP [--seed N] [--report PATH]]\n";
 }
 
 // "WxH", each side from 64 to 8192 pixels.
@@ -97,6 +111,19 @@ bool parse(int argc, char** argv, Options& o) {
             const char* v = value();
             if (!v) return false;
             o.server = v;
+        } else if (a == "--battle") {
+            const char* v = value();
+            if (!v || !(o.battle = game::parseBattleRequest(v))) return false;
+        } else if (a == "--seed") {
+            const char* v = value();
+            char* end = nullptr;
+            unsigned long long n = v ? std::strtoull(v, &end, 10) : 0;
+            if (!v || *v == '\0' || *v == '-' || *end != '\0') return false;
+            o.seed = n;
+        } else if (a == "--report") {
+            const char* v = value();
+            if (!v) return false;
+            o.report = v;
         } else {
             return false;
         }
@@ -104,7 +131,8 @@ bool parse(int argc, char** argv, Options& o) {
     // Pictures need pixels, and the last frame needs an end.
     if (o.headless && (o.offscreen || !o.screenshot.empty() || !o.screenshotDir.empty())) return false;
     if (!o.screenshot.empty() && o.frames < 1) return false;
-    return true;
+    // A seed or a report only make sense for a battle.
+    return o.battle || (!o.seed && o.report.empty());
 }
 
 bool hasDisplay() {
@@ -152,15 +180,18 @@ int main(int argc, char** argv) {
     }
 
     engine::App app;
-    // The battle is seen from above: no gravity. Monsters push each other but tell each other nothing.
-    engine::PhysicsWorld physics;
-    physics.settings().gravity = {0.f, 0.f};
-    const int monster = engine::Layers::id("Monster");
-    physics.layers().setReporting(monster, monster, false);
-    app.addSystem(&physics);
-    engine::registerPhysicsComponents();
     game::HttpClient http;
     app.addSystem(&http);
+    auto physics = game::makeBattlePhysics();
+    app.addSystem(physics.get());
+    std::optional<game::BattleLauncher> launcher;
+    game::BattleAutopilot autopilot;
+    if (options.battle) {
+        if (options.seed) app.world().random.seed(*options.seed);
+        launcher.emplace(*options.battle);
+        app.addSystem(&*launcher);
+        app.addSystem(&autopilot);
+    }
     std::unique_ptr<engine::SdlWindow> window;
     if (!options.headless) {
         // Off-screen runs are looked at, not listened to: no sound device unless one is named.
@@ -183,9 +214,16 @@ int main(int argc, char** argv) {
 
     // Without a window (or off-screen) frames take a fixed time; a window runs on the real clock.
     const bool fixedTime = !window || window->offscreen();
-    const int frames = options.frames >= 0 ? options.frames : (window && !fixedTime ? -1 : 600);
+    const int defaultFrames = window && !fixedTime ? -1 : 600;
+    // A battle's --frames counts the frames of the battle itself, so that a seeded run replays exactly
+    // however long the login and the start request took.
+    const int frames =
+        options.battle ? kBattleFrameCap : (options.frames >= 0 ? options.frames : defaultFrames);
+    autopilot.steer = autopilot.declineRevive = fixedTime;  // a player at a window plays for themselves
+    const auto wallStart = std::chrono::steady_clock::now();
+    int reportFramesLeft = kReportFrames;
     int status = 0;
-    auto last = std::chrono::steady_clock::now();
+    auto last = wallStart;
     for (int i = 0; (frames < 0 || i < frames) && !app.quitRequested(); ++i) {
         const std::string shot = window ? screenshotFor(options, i, frames) : std::string();
         if (!shot.empty()) window->requestScreenshot(shot);
@@ -201,9 +239,27 @@ int main(int argc, char** argv) {
             http.waitForActivity(1);  // fixed frames take no real time: give a pending reply a moment
         else
             window->waitForNextFrame();
+        if (options.battle && !game::BattleAutopilot::battleRunning() &&
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count() >
+                kStartSeconds)
+            break;
+        if (options.battle && options.frames >= 0 && autopilot.frames >= options.frames) break;
+        if (options.battle && game::BattleAutopilot::battleOver()) {
+            // The end panel has posted the report: let its reply arrive, then stop.
+            if (http.pendingCount() == 0 || --reportFramesLeft <= 0) break;
+        }
     }
     engine::Log::info("运行结束, 共 {} 帧", app.world().time.frameCount);
     window.reset();
     engine::AudioChannel::setActive(nullptr);
+    if (options.battle && !options.report.empty()) {
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        if (!game::writeBattleReport(options.report, game::battleRunReport(autopilot, wall))) return 1;
+    }
+    if (options.battle && !game::BattleAutopilot::battleRunning() && !game::BattleAutopilot::battleOver()) {
+        engine::Log::error("战斗没有开始");
+        return 1;
+    }
     return app.exitCode() != 0 ? app.exitCode() : status;
 }

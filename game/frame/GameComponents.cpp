@@ -4,6 +4,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
+#include "game/battle/BattleComponents.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/TipsUI.h"
 #include "game/ui/menu/LogoUI.h"
@@ -23,6 +24,7 @@ void registerGameComponents() {
     engine::ComponentRegistry::add<engine::AudioSource>("AudioSource")
         .field("loop", &engine::AudioSource::loop)
         .field("playOnAwake", &engine::AudioSource::playOnAwake);
+    registerBattleComponents();
 }
 
 }  // namespace game

@@ -1,0 +1,132 @@
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "bench/BenchMain.h"
+#include "bench/battle/BattleScene.h"
+#include "bench/physics/Box2DHorde.h"
+#include "engine/core/Time.h"
+#include "game/battle/BattleAutopilot.h"
+#include "game/battle/gameManager.h"
+
+namespace {
+
+// Every frame of these runs holds exactly one physics step, as 0.02 s is the fixed step.
+constexpr float kFrame = engine::Time::kFixedDeltaTime;
+constexpr int kWarmFrames = 60;  // the horde closes in and the buffers reach their size
+
+double allocationsPerFrame = -1;
+long peakResidentKb = -1;
+long residentBeforeKb = -1;
+int battleSecondsReached = -1;
+
+long residentKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// A whole battle on map 1 in a child process, so that its peak resident memory is its own: waves on,
+// the autopilot choosing, the hero immune so that the battle runs its full 14 minutes. It runs first,
+// while this process holds no scene yet.
+void BM_FourteenMinuteBattle(benchmark::State& state) {
+    for (auto _ : state) {
+        residentBeforeKb = residentKb();
+        const pid_t child = fork();
+        if (child == 0) {
+            bench::BattleScene scene(1, 1, true);
+            scene.makeHeroImmune();
+            game::BattleAutopilot autopilot;
+            scene.app.addSystem(&autopilot);
+            scene.app.runUntil([] { return game::BattleAutopilot::battleOver(); }, 45000, kFrame);
+            const int seconds = game::gameManager::Instance->gameTime;
+            std::_Exit(seconds >= 840 ? 0 : 1);  // reports the end, skips the teardown
+        }
+        int status = 0;
+        rusage usage{};
+        wait4(child, &status, 0, &usage);
+        peakResidentKb = usage.ru_maxrss;
+        battleSecondsReached = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 840 : -1;
+    }
+}
+BENCHMARK(BM_FourteenMinuteBattle)->Iterations(1)->Unit(benchmark::kSecond);
+
+// One scene for every horde size: the program has one world, as the game has, and the pools are
+// reused from one size to the next.
+bench::BattleScene& sharedScene() {
+    static auto* scene = new bench::BattleScene(1, 1, false);  // kept to the end: no teardown to time
+    return *scene;
+}
+
+bench::BattleScene& hordeOf(int count) {
+    bench::BattleScene& scene = sharedScene();
+    scene.makeHeroImmune();
+    scene.returnHorde();
+    game::gameManager::Instance->gameTime = 0;  // far from the end by time, whatever ran before
+    scene.spawnHorde(count);
+    scene.app.runFrames(kWarmFrames, kFrame);
+    return scene;
+}
+
+void BM_BattleFrame(benchmark::State& state) {
+    bench::BattleScene& scene = hordeOf(static_cast<int>(state.range(0)));
+    const uint64_t before = bench::allocationCount();
+    uint64_t frames = 0;
+    for (auto _ : state) {
+        scene.app.frame(kFrame);
+        ++frames;
+    }
+    if (state.range(0) == 2000)
+        allocationsPerFrame =
+            static_cast<double>(bench::allocationCount() - before) / static_cast<double>(frames);
+    state.counters["alive"] = scene.alive();
+}
+BENCHMARK(BM_BattleFrame)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+void BM_PhysicsStepOfTheBattle(benchmark::State& state) {
+    bench::BattleScene& scene = hordeOf(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        scene.physics->step(kFrame);
+    state.counters["alive"] = scene.alive();
+}
+BENCHMARK(BM_PhysicsStepOfTheBattle)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+void BM_Box2dStep(benchmark::State& state) {
+    // The battle's horde, in the physics group's Box2D set-up: boxes driven towards the hero.
+    bench::Horde horde;
+    horde.starts = bench::hordeOffsets(static_cast<int>(state.range(0)));
+    bench::Box2DHorde box2d(horde, false);
+    for (int i = 0; i < kWarmFrames; ++i)
+        box2d.step();
+    for (auto _ : state)
+        box2d.step();
+}
+BENCHMARK(BM_Box2dStep)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+const bool summaries = [] {
+    for (int n : {500, 2000, 8000}) {
+        bench::addSummary(fmt::format("battle frame / physics step, {} monsters", n), [n](const auto& ns) {
+            const double frame = ns(fmt::format("BM_BattleFrame/{}", n));
+            const double physics = ns(fmt::format("BM_PhysicsStepOfTheBattle/{}", n));
+            const double box2d = ns(fmt::format("BM_Box2dStep/{}", n));
+            return fmt::format(
+                "frame {:.2f} ms, our physics step {:.2f} ms (x{:.1f}), Box2D 2.4 step {:.2f} ms "
+                "(Box2D / ours x{:.1f})",
+                frame / 1e6, physics / 1e6, frame / physics, box2d / 1e6, box2d / physics);
+        });
+    }
+    bench::addSummary("allocations per battle frame, 2000 monsters",
+                      [](const auto&) { return fmt::format("{:.2f}", allocationsPerFrame); });
+    bench::addSummary("peak resident memory of a 14-minute battle", [](const auto&) {
+        return fmt::format("{} MiB ({} MiB before the battle; ran to second {})", peakResidentKb / 1024,
+                           residentBeforeKb / 1024, battleSecondsReached);
+    });
+    return true;
+}();
+
+}  // namespace

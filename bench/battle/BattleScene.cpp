@@ -1,0 +1,97 @@
+#include "bench/battle/BattleScene.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+#include "game/battle/BattleAutopilot.h"
+#include "game/battle/BattlePhysics.h"
+#include "game/battle/EnemyController.h"
+#include "game/battle/MapLevelManager.h"
+#include "game/battle/ObjectPool.h"
+#include "game/battle/Player.h"
+#include "game/battle/gameManager.h"
+#include "game/data/DbManager.h"
+#include "game/frame/GameComponents.h"
+#include "game/frame/GameEntry.h"
+#include "game/frame/Scenes.h"
+#include "game/net/ApiReplies.h"
+
+namespace bench {
+
+BattleScene::BattleScene(int heroId, int mapId, bool waves) : physics(game::makeBattlePhysics()) {
+    engine::Log::setMinLevel(engine::LogLevel::Error);
+    engine::Resources::setRoots({HORDE_CONTENT_DIR, HORDE_GENERATED_DIR});
+    app.addSystem(physics.get());
+    game::registerGameComponents();
+    game::registerScenes(app.world());
+    app.world().random.seed(1);
+    app.world().loadSceneNow(game::kStartScene);
+    app.runUntil([] { return game::DbManager::Instance().isLoadEnd; }, 600);
+
+    game::GameEntry::PlayerData->BattleHero = heroId;
+    game::GameEntry::PlayerData->BattleMapId = mapId;
+    game::gameManager& gm = *game::gameManager::Instance;
+    gm.heroId = heroId;
+    game::StartBattleReply reply;
+    for (const auto& a : game::DbManager::Instance().abilityDB)
+        reply.abilityIds.push_back(a.id);
+    for (const auto& p : game::DbManager::Instance().passiveDB)
+        reply.passiveIds.push_back(p.id);
+    gm.onStartReply(true, reply, nullptr);
+    app.runFrames(5, engine::Time::kFixedDeltaTime);  // the level file arrives
+    if (!waves) {
+        game::MapLevelManager::Instance().mapLevelDic.clear();
+        game::MapLevelManager::Instance().isStart = false;
+    }
+}
+
+BattleScene::~BattleScene() = default;
+
+std::vector<engine::Vec2> hordeOffsets(int count) {
+    const float golden = engine::kPi * (3.f - std::sqrt(5.f));
+    std::vector<engine::Vec2> out;
+    out.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const float r = 50.f * std::sqrt((static_cast<float>(i) + 0.5f) / static_cast<float>(count));
+        const float a = golden * static_cast<float>(i);
+        out.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    return out;
+}
+
+void BattleScene::spawnHorde(int count) {
+    game::gameManager& gm = *game::gameManager::Instance;
+    const engine::Vec3 hero = gm.player.get()->position();
+    const auto& monsters = game::DbManager::Instance().monsterDB;
+    const std::vector<engine::Vec2> offsets = hordeOffsets(count);
+    for (int i = 0; i < count; ++i) {
+        const int id = monsters[static_cast<size_t>(i) % 4].id;
+        engine::Entity* monster = game::ObjectPool::Instance->GetMonsterObject(id);
+        if (monster == nullptr) continue;
+        auto* enemy = monster->getComponent<game::EnemyController>();
+        enemy->gm = &gm;
+        enemy->player = gm.player;
+        monster->setPosition(hero + engine::Vec3(offsets[static_cast<size_t>(i)]));
+        monster->setActive(true);
+    }
+}
+
+void BattleScene::returnHorde() {
+    for (auto& [id, list] : game::ObjectPool::Instance->monsterPool) {
+        for (engine::Entity* monster : list)
+            monster->setActive(false);
+    }
+    game::gameManager::Instance->player.get()->setPosition({});
+}
+
+void BattleScene::makeHeroImmune() {
+    game::gameManager::Instance->playerLogic()->isImmunity = true;
+}
+
+int BattleScene::alive() const {
+    return game::BattleAutopilot::aliveMonsters();
+}
+
+}  // namespace bench

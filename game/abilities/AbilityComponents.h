@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Makes the weapon components known to templates.
+void registerAbilityComponents();
+
+}  // namespace game

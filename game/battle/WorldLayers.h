@@ -1,0 +1,22 @@
+#pragma once
+
+namespace engine {
+class LayerMatrix;
+}
+
+namespace game {
+
+// Physics layers of the battle world, as the templates name them.
+inline constexpr const char* kHeroLayer = "Hero";
+inline constexpr const char* kMonsterLayer = "Monster";
+inline constexpr const char* kGroundLayer = "Ground";
+inline constexpr const char* kGoodsLayer = "Goods";
+inline constexpr const char* kPropLayer = "Prop";
+inline constexpr const char* kPartnerLayer = "Partner";
+
+// Which layers report contacts to each other. Monsters push each other silently; ground tiles only
+// hear the hero, pickups only the hero and partners, breakables nobody but weapons. Without this a
+// horde standing on a tile would report thousands of trigger contacts nobody reads, every step.
+void setWorldLayers(engine::LayerMatrix& matrix);
+
+}  // namespace game

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <map>
+
+#include <nlohmann/json_fwd.hpp>
+#include "engine/core/Component.h"
+#include "engine/core/EntityRef.h"
+#include "engine/core/Math.h"
+
+#include "engine/ui/Text.h"
+#include "game/data/MapClass.h"
+
+namespace game {
+
+class Player;
+class BattleUI;
+struct StartBattleReply;
+
+// Runs one battle: asks the server for it, plays the start reply, then drives the clock, the hero's
+// experience and level, gold, kills, the special skill's charge and what breakables drop. It sits in
+// the first scene with the menus; the world stands still (time scale 0) until a battle starts.
+class gameManager : public engine::Component {
+public:
+    static gameManager* Instance;
+
+    static constexpr int kBattleSeconds = 840;
+    static constexpr float kSkillSeconds = 5.f;
+
+    int level = 1;
+    float experience = 0.f;
+    float maxExperience = 0.f;
+    engine::EntityRef StartPanel;
+    engine::EntityRef HeroSkillPanel;
+    engine::EntityRef player;
+    engine::Handle<engine::Text> playTimeText;
+    int destroyEnemyCnt = 0;
+    int oneGameGoldNum = 0;
+    int gameTime = 0;
+    float gameTimer = 0.f;
+    int skillMonsterNum = 4000;
+    engine::EntityRef MapGrid;
+    engine::EntityRef battleUI;
+    int heroId = 0;
+    bool isSkilling = false;
+    float skillingTime = 0.f;
+    std::map<int, engine::EntityRef> joyDic;  // joystick entities by slot: 0 the hero's, 1 a partner's
+    bool isSendNet = false;
+    MapClass curMapDB;
+
+    void awake() override;
+    void onDestroy() override;
+    void update() override;
+
+    void GameStart();
+    void sendGameStart();
+    void setCurMaxExp();
+    void levelUp(float expAmount);
+    void addGold(int goldNum);
+    void destroyEnemyCount();
+    void addSkillNum();
+    int countDropPropId();
+    void playTime();
+    void spawn();
+    engine::Vec3 ranPos();
+
+    // The hero's and the battle screen's components, or nullptr.
+    Player* playerLogic() const;
+    BattleUI* battleUILogic() const;
+
+    // The start reply, from its success flag on (the battle start sequence).
+    void onStartReply(bool success, const StartBattleReply& reply, const nlohmann::json* data);
+
+private:
+    int skillNeeds() const;
+    void showSkillText() const;
+    void showLvText() const;
+    void endByTime();
+};
+
+}  // namespace game

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/core/Component.h"
+#include "engine/core/EntityRef.h"
+#include "engine/ui/Button.h"
+
+namespace game {
+
+class upPanel;
+
+// The battle screen ("Prefabs/Base/BattleUI") and the switchboard through which the battle opens its
+// panels: the top bar, the skill banner, the partner bar, the revive offer, the level-up choice, the
+// treasure box, the pause panel and the end panel, all children of the screen.
+class BattleUI : public engine::Component {
+public:
+    engine::EntityRef upPanel;
+    engine::EntityRef rewardPanel;
+    engine::EntityRef gameOverPanel;
+    engine::EntityRef heroSkillPanel;
+    engine::EntityRef revivePanel;
+    engine::Handle<engine::Button> adBtn;
+    engine::Handle<engine::Button> cancleBtn;
+    std::function<void()> showAd;  // the open revive offer's two actions
+    std::function<void()> cancle;
+
+    void awake() override;
+
+    void setLvText(float curExp, float maxExp, int Lv);
+    void updateDesNumUpPanel();
+    void showGameOverPanel();
+    void showTreasureBox();
+    void showPause();
+    // Opens the revive offer; the battle is already paused.
+    void Revive(std::function<void()> showAd, std::function<void()> cancle);
+    void ShowAd();
+    void CancleBtn();
+    engine::Entity* getPartnerTip() const;
+
+private:
+    game::upPanel* topBar() const;
+};
+
+}  // namespace game

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/server/ServerProcess.h"
+
+namespace {
+
+// Runs the game program; its exit code, or -1 when it could not run.
+int runGame(std::vector<std::string> args, const std::filesystem::path& log) {
+    args.insert(args.begin(), GAME_BIN);
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string logPath = log.string();
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = -1;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Three battle minutes and a little: the start-up, then 3 x 60 s of 60 frames.
+constexpr int kFrames = 11200;
+
+TEST(HeadlessBattleTest, MapOneWithAFixedSeedSpawnsInEveryMinuteReached) {
+    testing_server::ServerProcess server;
+    ASSERT_TRUE(server.running());
+    const auto report = server.dir() / "report.json";
+    const auto log = server.dir() / "game.log";
+    const int rc = runGame({"--headless", "--server", server.baseUrl(), "--battle", "1:1", "--seed", "7",
+                            "--frames", std::to_string(kFrames), "--report", report.string()},
+                           log);
+    ASSERT_EQ(rc, 0) << "see " << log;
+    std::ifstream in(report);
+    const auto r = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(r.is_object());
+    EXPECT_EQ(r.at("mapId"), 1);
+    EXPECT_EQ(r.at("heroId"), 1);
+    EXPECT_GE(r.at("heroLv").get<int>(), 1);
+    for (const char* key : {"money", "killNum", "partnerList", "skillSum", "wispDic", "passDic", "propDic",
+                            "canDesDic", "enemyDic", "isKillBoss", "peakAlive", "wallSeconds"}) {
+        EXPECT_TRUE(r.contains(key)) << key;
+    }
+    const int liveTime = r.at("liveTime").get<int>();
+    const auto& perMinute = r.at("spawnedByMinute");
+    ASSERT_GE(liveTime, 1);
+    ASSERT_EQ(static_cast<int>(perMinute.size()), (liveTime + 59) / 60);
+    int total = 0;
+    for (size_t m = 0; m < perMinute.size(); ++m) {
+        EXPECT_GT(perMinute[m].get<int>(), 0) << "minute " << m + 1;
+        total += perMinute[m].get<int>();
+    }
+    EXPECT_EQ(r.at("spawned").get<int>(), total);
+    EXPECT_GE(r.at("peakAlive").get<int>(), 1);
+    EXPECT_LE(r.at("peakAlive").get<int>(), total);
+    EXPECT_GT(r.at("frames").get<int>(), 0);
+    EXPECT_TRUE(r.at("wispDic").contains("1"));  // the hero's starting whip
+}
+
+TEST(HeadlessBattleTest, SameSeedSameReport) {
+    testing_server::ServerProcess server;
+    ASSERT_TRUE(server.running());
+    auto runOnce = [&](const char* name) {
+        const auto report = server.dir() / name;
+        EXPECT_EQ(runGame({"--headless", "--server", server.baseUrl(), "--battle", "1:1", "--seed", "11",
+                           "--frames", "2400", "--report", report.string()},
+                          server.dir() / (std::string(name) + ".log")),
+                  0);
+        std::ifstream in(report);
+        auto r = nlohmann::json::parse(in, nullptr, false);
+        if (r.is_object()) r.erase("wallSeconds");
+        return r;
+    };
+    const auto first = runOnce("a.json");
+    const auto second = runOnce("b.json");
+    ASSERT_TRUE(first.is_object());
+    EXPECT_EQ(first, second);
+}
+
+TEST(HeadlessBattleTest, BadBattleArgumentsAreRefused) {
+    const auto dir = std::filesystem::temp_directory_path();
+    for (const char* bad : {"1", "1:", ":1", "a:1", "1:0", "-1:2"})
+        EXPECT_EQ(runGame({"--headless", "--battle", bad}, dir / "bad_battle.log"), 2) << bad;
+    EXPECT_EQ(runGame({"--headless", "--seed", "3"}, dir / "bad_battle.log"), 2);  // a seed needs a battle
+}
+
+}  // namespace

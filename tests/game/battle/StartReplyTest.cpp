@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/app/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+#include "game/abilities/AbilityManager.h"
+#include "game/battle/BattleAutopilot.h"
+#include "game/battle/BattlePhysics.h"
+#include "game/battle/DropChoice.h"
+#include "game/battle/MapLevelManager.h"
+#include "game/battle/ObjectPool.h"
+#include "game/battle/Player.h"
+#include "game/battle/StatisticsManager.h"
+#include "game/battle/gameManager.h"
+#include "game/data/DbManager.h"
+#include "game/frame/GameComponents.h"
+#include "game/frame/GameEntry.h"
+#include "game/frame/Scenes.h"
+#include "game/net/ApiReplies.h"
+#include "game/ui/battle/BattleUI.h"
+
+namespace game {
+namespace {
+
+// The first scene over the real content, the tables loaded, no server: the start reply is played with
+// a reply of the test's own.
+class StartReplyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Resources::setRoots({HORDE_CONTENT_DIR});
+        registerGameComponents();
+        app = std::make_unique<engine::App>();
+        physics = makeBattlePhysics();
+        app->addSystem(physics.get());
+        registerScenes(app->world());
+        app->world().loadSceneNow(kStartScene);
+        ASSERT_TRUE(app->runUntil([] { return DbManager::Instance().isLoadEnd; }, 600));
+        gm = gameManager::Instance;
+        ASSERT_NE(gm, nullptr);
+    }
+    void TearDown() override { app.reset(); }
+
+    void start(int heroId, int mapId) {
+        GameEntry::PlayerData->BattleMapId = mapId;
+        gm->heroId = heroId;
+        StartBattleReply reply;
+        reply.abilityIds = {1, 3};
+        reply.passiveIds = {2};
+        const nlohmann::json data = {
+            {"abilityIds", {1, 3}}, {"passiveIds", {2}}, {"talentList", nlohmann::json::array()}};
+        gm->onStartReply(true, reply, &data);
+    }
+
+    std::unique_ptr<engine::App> app;
+    std::unique_ptr<engine::PhysicsWorld> physics;
+    gameManager* gm = nullptr;
+};
+
+TEST_F(StartReplyTest, StartsTheBattleInOrder) {
+    engine::Entity* startPanel = gm->StartPanel.get();
+    ASSERT_NE(startPanel, nullptr);
+    EXPECT_EQ(app->world().time.timeScale, 0.f);
+    engine::LogCapture log;
+    start(1, 1);
+    // The pools first, then the data logged, then the waves and the ground.
+    EXPECT_LT(log.find("GamePost 1111111"), log.find("loadAllPrefab ======== "));
+    EXPECT_LT(log.find("initPool ======== "), log.find("sendGameStart data == {\"abilityIds\":[1,3]"));
+    EXPECT_TRUE(log.contains("sendGameStart data == "));
+    EXPECT_TRUE(DbManager::Instance().isFinish);
+    EXPECT_EQ(gm->curMapDB.id, 1);
+    EXPECT_EQ(AbilityManager::Instance().netBaseAbi, (std::vector<int>{1, 3}));
+    EXPECT_EQ(AbilityManager::Instance().netBasePass, (std::vector<int>{2}));
+    EXPECT_TRUE(gm->battleUI.get()->activeSelf());
+    Player* hero = gm->playerLogic();
+    ASSERT_NE(hero, nullptr);
+    EXPECT_TRUE(hero->isBattleStart);
+    EXPECT_EQ(gm->skillMonsterNum, DbManager::Instance().getHeroDataById(1)->needs);
+    EXPECT_TRUE(
+        AbilityManager::Instance().abilityDic.contains(DbManager::Instance().getHeroDataById(1)->wisp));
+    EXPECT_EQ(StatisticsManager::Instance().mapId, 1);
+    EXPECT_TRUE(gm->MapGrid.alive());
+    EXPECT_EQ(app->world().find("map4BgPrefab"), nullptr);
+    EXPECT_FALSE(startPanel->activeSelf());
+    EXPECT_EQ(app->world().time.timeScale, 1.f);
+    EXPECT_EQ(ObjectPool::Instance->propPool.size(), 49u);
+
+    app->runFrames(62);  // the level file arrives; second 1 brings minute 1 in
+    EXPECT_EQ(gm->gameTime, 1);
+    EXPECT_TRUE(MapLevelManager::Instance().isStart);
+    EXPECT_GT(MapLevelManager::Instance().spawnedTotal, 0);
+}
+
+TEST_F(StartReplyTest, BreakablesDropByTheHerosLuck) {
+    start(1, 1);
+    gm->playerLogic()->curLuck = 150;  // a = 5
+    gm->gameTime = 125;
+    for (int i = 0; i < 40; ++i) {
+        engine::LogCapture log;
+        const int propId = gm->countDropPropId();
+        const std::string& first = log.lines().at(0);
+        const int r = std::stoi(first.substr(first.rfind(' ') + 1));
+        EXPECT_EQ(propId, dropPropIdFor(r, 150, 125)) << r;
+    }
+}
+
+TEST_F(StartReplyTest, AutopilotTakesTheFirstEntryOfALevelUpOffer) {
+    start(1, 1);
+    for (auto& [key, value] : AbilityManager::Instance().baseAbilityLuckDic)
+        value.luck = 100;  // every entry eligible whatever the roll: the offer is never empty
+    BattleAutopilot autopilot;
+    gm->levelUp(40.f);
+    EXPECT_EQ(gm->level, 2);
+    EXPECT_EQ(app->world().time.timeScale, 0.f);
+    engine::Entity* panel = gm->battleUILogic()->rewardPanel.get();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->activeSelf());
+    ASSERT_FALSE(AbilityManager::Instance().listData.empty());
+    const ListItemData first = AbilityManager::Instance().listData.front();
+    autopilot.pollInput();
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_EQ(app->world().time.timeScale, 1.f);
+    EXPECT_EQ(AbilityManager::Instance().upTimes, 0);
+    const auto& owned =
+        first.type == 1 ? AbilityManager::Instance().abilityDic : AbilityManager::Instance().passiveDic;
+    ASSERT_TRUE(owned.contains(first.id));
+    EXPECT_EQ(*owned.find(first.id), first.lv);
+}
+
+TEST_F(StartReplyTest, MapFiveGetsTheBackgroundWithoutItsPanel) {
+    start(1, 5);
+    engine::Entity* background = app->world().find("map4BgPrefab");
+    ASSERT_NE(background, nullptr);
+    ASSERT_NE(background->find("Canvas/Panel"), nullptr);
+    EXPECT_FALSE(background->find("Canvas/Panel")->activeSelf());
+}
+
+TEST_F(StartReplyTest, UnknownMapStartsNothing) {
+    engine::LogCapture log;
+    start(1, 99);
+    EXPECT_FALSE(gm->isSendNet);
+    EXPECT_EQ(app->world().time.timeScale, 0.f);
+    EXPECT_FALSE(gm->battleUI.get()->activeSelf());
+    EXPECT_TRUE(log.contains("地图 == 99"));
+}
+
+}  // namespace
+}  // namespace game
