@@ -141,9 +141,9 @@ bool hasDisplay() {
     return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
 }
 
-// The screenshot to take of frame `index` (0-based) of `frames`; empty for none.
-std::string screenshotFor(const Options& o, int index, int frames) {
-    if (!o.screenshot.empty() && index == frames - 1) return o.screenshot;
+// The screenshot to take of frame `index` (0-based), the run's last when `last`; empty for none.
+std::string screenshotFor(const Options& o, int index, bool last) {
+    if (!o.screenshot.empty() && last) return o.screenshot;
     if (!o.screenshotDir.empty() && (index + 1) % kScreenshotInterval == 0) {
         char name[32];
         std::snprintf(name, sizeof name, "frame_%05d.png", index + 1);
@@ -225,7 +225,10 @@ int main(int argc, char** argv) {
     int status = 0;
     auto last = wallStart;
     for (int i = 0; (frames < 0 || i < frames) && !app.quitRequested(); ++i) {
-        const std::string shot = window ? screenshotFor(options, i, frames) : std::string();
+        // A battle run ends on its own battle frame count, not on the loop's.
+        const bool lastFrame =
+            options.battle ? options.frames >= 0 && autopilot.frames + 1 >= options.frames : i == frames - 1;
+        const std::string shot = window ? screenshotFor(options, i, lastFrame) : std::string();
         if (!shot.empty()) window->requestScreenshot(shot);
         float dt = engine::App::kDefaultFrameTime;
         if (!fixedTime) {

@@ -94,6 +94,20 @@ TEST(HeadlessBattleTest, SameSeedSameReport) {
     EXPECT_EQ(first, second);
 }
 
+TEST(HeadlessBattleTest, AnOffscreenBattleSavesItsLastBattleFrame) {
+    testing_server::ServerProcess server;
+    ASSERT_TRUE(server.running());
+    const auto shot = server.dir() / "battle.png";
+    const auto log = server.dir() / "offscreen.log";
+    // The login and the start reply take frames of their own: the picture must still be taken.
+    ASSERT_EQ(runGame({"--offscreen", "--server", server.baseUrl(), "--battle", "1:1", "--seed", "3",
+                       "--frames", "30", "--screenshot", shot.string()},
+                      log),
+              0)
+        << "see " << log;
+    EXPECT_TRUE(std::filesystem::exists(shot)) << "see " << log;
+}
+
 TEST(HeadlessBattleTest, BadBattleArgumentsAreRefused) {
     const auto dir = std::filesystem::temp_directory_path();
     for (const char* bad : {"1", "1:", ":1", "a:1", "1:0", "-1:2"})
