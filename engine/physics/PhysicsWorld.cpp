@@ -365,6 +365,7 @@ void PhysicsWorld::integrate(float dt) {
     for (BodyRecord& b : bodies_) {
         if (!b.alive || b.type == BodyType::Static) {
             b.invMass = 0.f;
+            b.solvedFrom = b.position;
             continue;
         }
         Rigidbody& rb = *b.rigidbody;
@@ -385,6 +386,8 @@ void PhysicsWorld::integrate(float dt) {
             b.rotation += b.angularVelocity * dt;
             b.rotates = true;
         }
+        // Where the separation finds it, unless the tunnelling check takes part of the move back.
+        b.solvedFrom = b.position;
     }
 }
 
@@ -502,7 +505,10 @@ void PhysicsWorld::stopTunnelling() {
     }
     if (!any) return;
     for (BodyRecord& b : bodies_) {
-        if (b.alive && b.toi < 1.f) b.position = b.sweepStart + (b.position - b.sweepStart) * b.toi;
+        if (b.alive && b.toi < 1.f) {
+            b.position = b.sweepStart + (b.position - b.sweepStart) * b.toi;
+            b.solvedFrom = b.position;
+        }
     }
     placeColliders(true);
 }
@@ -580,8 +586,6 @@ void PhysicsWorld::fixedStep(float dt) {
     SolverSettings solver{settings_.positionIterations, settings_.shockPasses, settings_.linearSlop,
                           settings_.maxCorrection,      settings_.relaxation,  settings_.contactMargin,
                           2.f * settings_.linearSlop};
-    for (BodyRecord& b : bodies_)
-        b.solvedFrom = b.position;
     solver_.separate(solverPairs_, bodies_, colliders_, solver);
     placeColliders(true);
     listContacts();
