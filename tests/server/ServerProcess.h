@@ -84,15 +84,18 @@ public:
         return runProgram(std::move(args));
     }
 
-    // Runs a program (found on PATH) to its end, its output dropped; its exit code, -1 when it failed.
-    static int runProgram(std::vector<std::string> args) {
+    // Runs a program (found on PATH) to its end, its output dropped and its errors written to
+    // `errorLog`; its exit code, -1 when it failed.
+    static int runProgram(std::vector<std::string> args, const std::string& errorLog = "/dev/null") {
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorLog.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
         pid_t child = -1;
         const int rc = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,26 +11,10 @@
 
 namespace {
 
-// Runs the game program; its exit code, or -1 when it could not run.
+// Runs the game program, its errors written to `log`; its exit code, or -1 when it could not run.
 int runGame(std::vector<std::string> args, const std::filesystem::path& log) {
     args.insert(args.begin(), GAME_BIN);
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const std::string logPath = log.string();
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t child = -1;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return testing_server::ServerProcess::runProgram(std::move(args), log.string());
 }
 
 // Three battle minutes and a little: the start-up, then 3 x 60 s of 60 frames.
