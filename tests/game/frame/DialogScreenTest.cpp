@@ -15,67 +15,25 @@
 #include "game/frame/TipsUI.h"
 #include "game/frame/UICommonFunc.h"
 #include "game/frame/UIManager.h"
-#include "tests/engine/ui/SoftwareScreen.h"
-#include "tests/engine/ui/UiFixture.h"
-#include "tests/game/frame/FrameFixture.h"
+#include "tests/game/frame/ScreenFixture.h"
 
 namespace game {
 namespace {
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
-const engine::testing::Pixel kMissing{255, 0, 255, 255};  // the checker of a missing picture or glyph
-
-class DialogScreenTest : public testing::FrameTest {
+class DialogScreenTest : public testing::ScreenTest {
 protected:
-    void SetUp() override {
-        FrameTest::SetUp();
-        engine::Resources::setRoots({HORDE_CONTENT_DIR, HORDE_GENERATED_DIR});
-        ASSERT_TRUE(screen.ready()) << SDL_GetError();
-        ASSERT_FALSE(screen.font().empty()) << "no CJK font installed (fonts-wqy-microhei)";
-        app->input().setScreenSize({kWidth, kHeight});
-        script = std::make_unique<engine::testing::ScriptedInput>(*app);
-        app->addSystem(script.get());
-        ui = std::make_unique<engine::UiSystem>(*app);
-    }
     void TearDown() override {
         engine::setReachabilityOverride(std::nullopt);
-        ui.reset();
-        FrameTest::TearDown();
+        ScreenTest::TearDown();
     }
 
     engine::Entity* newestScreen() { return uiRoot->child(uiRoot->childCount() - 1); }
-    // Output pixels of an entity's rect, (x0, y0) the top-left corner.
-    struct Box {
-        int x0, y0, x1, y1;
-    };
-    Box boxOf(engine::Entity* e) {
-        engine::Entity* root = e;
-        while (root->getComponent<engine::Canvas>() == nullptr)
-            root = root->parent();
-        engine::UiLayout layout;
-        layout.build(*root->getComponent<engine::Canvas>(), {kWidth, kHeight});
-        const engine::UiNode* node = layout.nodeOf(e);
-        EXPECT_NE(node, nullptr) << e->name();
-        const float s = layout.fit().scale;
-        return {std::max(0, static_cast<int>(node->rect.min.x * s)),
-                std::max(0, static_cast<int>(kHeight - node->rect.max.y * s)),
-                std::min(kWidth, static_cast<int>(node->rect.max.x * s)),
-                std::min(kHeight, static_cast<int>(kHeight - node->rect.min.y * s))};
-    }
     std::vector<engine::testing::Pixel> grab(const Box& b) {
         std::vector<engine::testing::Pixel> out;
         for (int y = b.y0; y < b.y1; ++y)
             for (int x = b.x0; x < b.x1; ++x)
                 out.push_back(screen.at(x, y));
         return out;
-    }
-    int countMissing() {
-        int n = 0;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                n += screen.at(x, y) == kMissing;
-        return n;
     }
     // Pixels of the text's rect that its glyphs change: the frame drawn as it is against the frame
     // drawn with the text emptied.
@@ -107,20 +65,6 @@ protected:
         for (const auto& child : e->children())
             expectTextsDrawn(child.get());
     }
-    void shoot(const std::string& name) {
-        std::filesystem::create_directories(HORDE_TEST_DATA_DIR);
-        screen.save(std::string(HORDE_TEST_DATA_DIR) + "/" + name + ".png");
-    }
-    void tapAt(engine::Entity* e) {
-        const Box b = boxOf(e);
-        const engine::Vec2 centre{(b.x0 + b.x1) * 0.5f, (b.y0 + b.y1) * 0.5f};
-        script->next = [centre](engine::Input& in) { in.tap(centre); };
-        frames(1);
-    }
-
-    engine::testing::SoftwareScreen screen{kWidth, kHeight};
-    std::unique_ptr<engine::testing::ScriptedInput> script;
-    std::unique_ptr<engine::UiSystem> ui;
 };
 
 TEST_F(DialogScreenTest, EachDialogDrawsItsTextAndButtonsInChinese) {
