@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 namespace game {
 
 // Small records that server replies are read into. Member names are the reply's JSON keys.
@@ -51,14 +49,5 @@ struct MailItem {
     double expireTime = 0.0;  // same scale
     std::vector<RewardData> rewards;
 };
-
-// Keys a reply lacks keep their defaults, as the records' contract says.
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(HeroNetData, id, isOpen, isBuy)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(HeadImageData, id, price, isGet, isUse)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(RankItem, userId, nickname, headImageId, money)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(RewardData, type, subType, num)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(talentNet, id, level)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(MailItem, id, title, content, isGet, createAt, expireTime,
-                                                rewards)
 
 }  // namespace game

@@ -90,17 +90,5 @@ TEST(PlayerData, MailListIsCopiedButTheMailsAreShared) {
     EXPECT_TRUE(p.mailDatas.empty());
 }
 
-TEST(ReplyRecords, MissingKeysKeepTheirDefaults) {
-    auto hero = nlohmann::json{{"id", 4}, {"isBuy", true}}.get<HeroNetData>();
-    EXPECT_EQ(hero.id, 4);
-    EXPECT_TRUE(hero.isBuy);
-    EXPECT_FALSE(hero.isOpen);
-    auto mail =
-        nlohmann::json::parse(R"({"id":"a","rewards":[{"type":1,"subType":1,"num":50}]})").get<MailItem>();
-    ASSERT_EQ(mail.rewards.size(), 1u);
-    EXPECT_TRUE(mail.rewards[0].isGold());
-    EXPECT_EQ(mail.rewards[0].num, 50);
-}
-
 }  // namespace
 }  // namespace game
