@@ -63,16 +63,15 @@ void Prop::pepperAtk() {
     Player* target = hero();
     if (target == nullptr) return;
     engine::Entity& heroEntity = target->entity();
-    // A new pepper replaces a running one.
-    for (const auto& child : heroEntity.children()) {
-        if (child->name() == kPepperName && !child->destroyRequested()) {
-            child->setActive(false);
-            child->destroy();
-        }
+    // A new pepper replaces a running one: the same entity starts again, so a battle makes it once.
+    engine::Entity* pepper = heroEntity.find(kPepperName);
+    if (pepper != nullptr) {
+        pepper->setActive(false);  // ends the running one's sequences
+    } else {
+        pepper = engine::Templates::instantiate("Prefabs/Prop/pepper", &heroEntity);
+        if (pepper == nullptr) return;
+        pepper->setName(kPepperName);
     }
-    engine::Entity* pepper = engine::Templates::instantiate("Prefabs/Prop/pepper", &heroEntity);
-    if (pepper == nullptr) return;
-    pepper->setName(kPepperName);
     pepper->setLocalPosition({0.f, 0.f, 0.f});
     pepper->setActive(true);
     if (auto* skill = pepper->getComponent<Skill>()) skill->Play(100, heroEntity.ref(), pepperData());
