@@ -23,6 +23,7 @@ namespace engine::physics {
 class BroadPhase {
 public:
     static constexpr int kLevels = 10;
+    static constexpr uint32_t kMaxRun = 64;  // neighbours tested at a time in the array
 
     explicit BroadPhase(float cellSize = 2.f) { setCellSize(cellSize); }
     void setCellSize(float size);
@@ -121,9 +122,20 @@ void BroadPhase::forEachPair(F&& f) const {
         // two cells is then seen from exactly one of them. Cells side by side in a row are side by side
         // in memory, so that comes to three runs of proxies: the rest of this cell and the one to its
         // right, this column and the next one row up, the next column one row down.
+        // The overlapping ones are gathered without a branch (about a third overlap, as good as random),
+        // then reported.
+        uint32_t hits[kMaxRun];
         auto test = [&](uint32_t i, const Aabb& box, uint32_t from, uint32_t to) {
-            for (uint32_t m = from; m < to; ++m) {
-                if (box.overlaps(denseBoxes_[m])) f(i, denseItems_[m]);
+            while (from < to) {
+                const uint32_t end = std::min(to, from + kMaxRun);
+                uint32_t found = 0;
+                for (uint32_t m = from; m < end; ++m) {
+                    hits[found] = m;
+                    found += box.overlaps(denseBoxes_[m]) ? 1u : 0u;
+                }
+                for (uint32_t h = 0; h < found; ++h)
+                    f(i, denseItems_[hits[h]]);
+                from = end;
             }
         };
         for (int32_t cy = 0; cy < denseH_; ++cy) {

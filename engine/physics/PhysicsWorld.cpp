@@ -450,9 +450,10 @@ void PhysicsWorld::findPairs() {
     // Inlined: it runs once per candidate pair, tens of thousands of times a step.
     broadPhase_.forEachPair([this](uint32_t pa, uint32_t pb) __attribute__((always_inline)) {
         ++candidatePairs_;
-        const ProxyInfo* a = &proxyInfo_[pa];
-        const ProxyInfo* b = &proxyInfo_[pb];
-        if (a->slot > b->slot) std::swap(a, b);
+        // The lower slot first, picked without a branch: which one found the pair is as good as random.
+        const bool swap = proxyInfo_[pa].slot > proxyInfo_[pb].slot;
+        const ProxyInfo* a = &proxyInfo_[swap ? pb : pa];
+        const ProxyInfo* b = &proxyInfo_[swap ? pa : pb];
         if (a->body == b->body) return;
         if (a->type == BodyType::Static && b->type == BodyType::Static) return;
         if (a->trigger || b->trigger) {

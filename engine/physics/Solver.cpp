@@ -1,5 +1,7 @@
 #include "engine/physics/Solver.h"
 
+#include "engine/physics/Lanes.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -15,6 +17,8 @@ constexpr uint32_t kSeen = kUnset - 2;       // met while gathering a crowd
 // neighbours that one correction pushes it into.
 constexpr int kLocalIterations = 8;
 constexpr float kSettled = 1e-4f;
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+constexpr float kFar = 1e30f;  // an extent that never touches anything
 
 float signOf(float v) {
     return std::copysign(1.f, v);  // no branch; -0 counts as negative, which is as good a side as any
@@ -98,16 +102,77 @@ void Solver::sortByKey(size_t begin) {
     if (from != visit_.data() + begin) std::copy(from, from + n, visit_.data() + begin);
 }
 
-void Solver::rank(const std::vector<SolverPair>& pairs, const std::vector<BodyRecord>& bodies,
-                  const std::vector<ColliderRecord>& colliders) {
-    const size_t n = bodies.size();
-    rank_.assign(n, kUnset);
+uint32_t Solver::groupOf(uint32_t b) {
+    while (group_[b] != b) {
+        group_[b] = group_[group_[b]];  // halving the path on the way up
+        b = group_[b];
+    }
+    return b;
+}
+
+bool Solver::groupBodies(size_t holders) {
+    // Which bodies touch, by union-find over the links: far cheaper than walking them body by body.
+    const size_t n = rank_.size();
+    for (uint32_t b = 0; b < n; ++b) {
+        if (rank_[b] == kUnset) continue;
+        group_[b] = b;
+        groups_[b] = {};
+    }
+    for (const Link& l : links_) {
+        uint32_t a = groupOf(l.a);
+        uint32_t b = groupOf(l.b);
+        if (a == b) continue;
+        // The smaller group joins the larger, so that the trees stay shallow.
+        if (groups_[a].size < groups_[b].size) std::swap(a, b);
+        group_[b] = a;
+        groups_[a].size += groups_[b].size;
+    }
+    // A group held by several bodies is left to the walk, which hangs each body from the nearest.
+    for (size_t i = 0; i < holders; ++i) {
+        Group& g = groups_[groupOf(visit_[i])];
+        if (g.holder != kUnset) return false;
+        g.holder = visit_[i];
+    }
+    for (uint32_t b = 0; b < n; ++b) {
+        if (rank_[b] != kUnvisited) continue;
+        group_[b] = groupOf(b);
+        Group& g = groups_[group_[b]];
+        g.middle += position_[b];
+        ++g.members;
+    }
+    // A crowd touching no holder hangs from its heaviest body; among equals, the one nearest its middle
+    // (the sweeps give way by rank, not by mass).
+    for (uint32_t b = 0; b < n; ++b) {
+        if (rank_[b] != kUnvisited) continue;
+        Group& g = groups_[group_[b]];
+        if (g.holder != kUnset) continue;
+        const float inv = velocity_[b].invMass;
+        const float d = (position_[b] - g.middle / static_cast<float>(g.members)).sqrLength();
+        if (inv < g.bestInvMass ||
+            (inv == g.bestInvMass && (d < g.bestDistance || (d == g.bestDistance && b < g.root)))) {
+            g.bestInvMass = inv;
+            g.bestDistance = d;
+            g.root = b;
+        }
+    }
+    for (uint32_t b = 0; b < n; ++b) {
+        if (rank_[b] != kUnvisited) continue;
+        const Group& g = groups_[group_[b]];
+        const uint32_t root = g.holder != kUnset ? g.holder : g.root;
+        if (root == b) rootBox_[b] = {position_[b], position_[b]};
+        rank_[b] = kSeen;
+        root_[b] = root;
+        visit_.push_back(b);
+    }
+    return true;
+}
+
+void Solver::walkBodies() {
+    const size_t n = rank_.size();
     first_.assign(n + 1, 0);
     for (const Link& l : links_) {
         ++first_[l.a + 1];
         ++first_[l.b + 1];
-        rank_[l.a] = kUnvisited;
-        rank_[l.b] = kUnvisited;
     }
     for (size_t i = 1; i <= n; ++i)
         first_[i] += first_[i - 1];
@@ -117,28 +182,8 @@ void Solver::rank(const std::vector<SolverPair>& pairs, const std::vector<BodyRe
         byBody_[counts_[links_[i].a]++] = {links_[i].b, i};
         byBody_[counts_[links_[i].b]++] = {links_[i].a, i};
     }
-    // What holds the pile up: bodies that contacts do not move, in slot order, each with the bounds of
-    // its colliders that meet the crowd.
-    visit_.clear();
-    root_.resize(n);
-    rootBox_.resize(n);
-    key_.resize(n);
-    for (uint32_t b = 0; b < n; ++b) {
-        if (rank_[b] != kUnvisited || movable_[b]) continue;
-        rank_[b] = kSeen;
-        root_[b] = b;
-        visit_.push_back(b);
-        bool any = false;
-        for (uint32_t k = first_[b]; k < first_[b + 1]; ++k) {
-            const SolverPair& p = pairs[byBody_[k].pair];
-            const Aabb& box = colliders[p.bodyA == b ? p.colliderA : p.colliderB].bounds;
-            rootBox_[b] = any ? rootBox_[b].merged(box) : box;
-            any = true;
-        }
-    }
-    const size_t holders = visit_.size();
     walkFrom(0);
-    // Crowds touching none of those: from one of their own.
+    // Crowds touching none of the holders: from one of their own.
     for (uint32_t start = 0; start < n; ++start) {
         if (rank_[start] != kUnvisited) continue;
         members_.clear();
@@ -156,8 +201,7 @@ void Solver::rank(const std::vector<SolverPair>& pairs, const std::vector<BodyRe
             }
         }
         middle = middle / static_cast<float>(members_.size());
-        // The heaviest holds still (the sweeps give way by rank, not by mass); among equals, the one
-        // nearest the middle.
+        // As in groupBodies.
         uint32_t root = members_.front();
         float bestInvMass = std::numeric_limits<float>::infinity();
         float best = std::numeric_limits<float>::infinity();
@@ -170,14 +214,44 @@ void Solver::rank(const std::vector<SolverPair>& pairs, const std::vector<BodyRe
                 root = b;
             }
         }
-        // The whole crowd hangs from it; no walk is needed to say so.
         rootBox_[root] = {position_[root], position_[root]};
         for (uint32_t b : members_) {
-            rank_[b] = kSeen;
             root_[b] = root;
             visit_.push_back(b);
         }
     }
+}
+
+void Solver::rank(const std::vector<SolverPair>& pairs, const std::vector<BodyRecord>& bodies,
+                  const std::vector<ColliderRecord>& colliders) {
+    const size_t n = bodies.size();
+    rank_.assign(n, kUnset);
+    for (const Link& l : links_) {
+        rank_[l.a] = kUnvisited;
+        rank_[l.b] = kUnvisited;
+    }
+    // What holds the pile up: bodies that contacts do not move, in slot order, each with the bounds of
+    // its colliders that meet the crowd.
+    visit_.clear();
+    root_.resize(n);
+    rootBox_.resize(n);
+    key_.resize(n);
+    group_.resize(n);
+    groups_.resize(n);
+    for (uint32_t b = 0; b < n; ++b) {
+        if (rank_[b] != kUnvisited || movable_[b]) continue;
+        rank_[b] = kSeen;
+        root_[b] = b;
+        visit_.push_back(b);
+        rootBox_[b] = {{kInfinity, kInfinity}, {-kInfinity, -kInfinity}};
+    }
+    for (uint32_t i = 0; i < links_.size(); ++i) {
+        const Link& l = links_[i];
+        if (!movable_[l.a]) rootBox_[l.a] = rootBox_[l.a].merged(colliders[pairs[i].colliderA].bounds);
+        if (!movable_[l.b]) rootBox_[l.b] = rootBox_[l.b].merged(colliders[pairs[i].colliderB].bounds);
+    }
+    const size_t holders = visit_.size();
+    if (!groupBodies(holders)) walkBodies();
     // The moving bodies by their distance to what holds their part of the pile up. Distance to a box is
     // convex, so no body lies between neighbours that are all nearer than it is: a body ranked above
     // all of its neighbours, in a hole it cannot leave, does not happen.
@@ -192,6 +266,7 @@ void Solver::rank(const std::vector<SolverPair>& pairs, const std::vector<BodyRe
     sortByKey(holders);
     for (uint32_t i = 0; i < visit_.size(); ++i)
         rank_[visit_[i]] = i;
+    renumberByRank();
     listBelow();
     // The pairs of unequal mass, by the rank of their inner body, so that the mass-weighted passes, too,
     // work outwards. Between equals the sweep alone decides, and decides better: a pile stays tighter
@@ -202,7 +277,7 @@ void Solver::rank(const std::vector<SolverPair>& pairs, const std::vector<BodyRe
     }
     if (order_.empty()) return;
     counts_.assign(visit_.size() + 1, 0);
-    auto inner = [this](uint32_t pair) { return std::min(rank_[links_[pair].a], rank_[links_[pair].b]); };
+    auto inner = [this](uint32_t pair) { return std::min(links_[pair].a, links_[pair].b); };
     for (uint32_t i : order_)
         ++counts_[inner(i) + 1];
     for (size_t i = 1; i < counts_.size(); ++i)
@@ -213,20 +288,46 @@ void Solver::rank(const std::vector<SolverPair>& pairs, const std::vector<BodyRe
     order_.swap(scratch_);
 }
 
+namespace {
+
+template <typename T>
+void permute(std::vector<T>& values, const std::vector<uint32_t>& from, std::vector<T>& scratch) {
+    scratch.resize(from.size());
+    for (size_t i = 0; i < from.size(); ++i)
+        scratch[i] = values[from[i]];
+    values.swap(scratch);
+}
+
+}  // namespace
+
+void Solver::renumberByRank() {
+    // From here on a body is known by its rank. The sweep goes in that order, so that the neighbours it
+    // reads lie a little way back in the same arrays, not anywhere in them.
+    permute(position_, visit_, vecScratch_);
+    permute(start_, visit_, vecScratch_);
+    permute(velocity_, visit_, motionScratch_);
+    permute(movable_, visit_, flagScratch_);
+    permute(root_, visit_, scratch_);
+    for (Link& l : links_) {
+        l.a = rank_[l.a];
+        l.b = rank_[l.b];
+    }
+}
+
 void Solver::listBelow() {
     // Each pair under its higher-ranked body, by rank: the sweep then reads them in the order it goes.
     belowStart_.assign(visit_.size() + 1, 0);
     for (const Link& l : links_)
-        ++belowStart_[std::max(rank_[l.a], rank_[l.b]) + 1];
+        ++belowStart_[std::max(l.a, l.b) + 1];
     for (size_t i = 1; i < belowStart_.size(); ++i)
         belowStart_[i] += belowStart_[i - 1];
     below_.resize(links_.size());
     counts_.assign(belowStart_.begin(), belowStart_.end() - 1);  // a running cursor per rank
     for (uint32_t i = 0; i < links_.size(); ++i) {
         const Link& l = links_[i];
-        const bool isB = rank_[l.b] > rank_[l.a];
+        const bool isB = l.b > l.a;
         // Field by field: a whole struct built on the stack and copied stalls on its small fields.
-        Below& n = below_[counts_[rank_[isB ? l.b : l.a]]++];
+        Below& n = below_[counts_[isB ? l.b : l.a]++];
         n.offset = isB ? neg(l.offset) : l.offset;
         n.extent = l.extent;
         n.other = isB ? l.a : l.b;
@@ -252,20 +353,17 @@ void Solver::massPass(std::vector<SolverPair>& pairs, const std::vector<Collider
         float excess = m.depth - settings.slop;
         if (excess <= 0.f) continue;
         float c = std::min(excess * relaxation, settings.maxCorrection);
-        position_[p.bodyA] -= m.normal * (c * p.shareA);
-        position_[p.bodyB] += m.normal * (c * p.shareB);
+        position_[links_[index].a] -= m.normal * (c * p.shareA);
+        position_[links_[index].b] += m.normal * (c * p.shareB);
     }
 }
 
 Vec2 Solver::outwardOf(uint32_t body) const {
     const Aabb& box = rootBox_[root_[body]];
     Vec2 p = position_[body];
-    return {p.x < box.min.x   ? p.x - box.min.x
-            : p.x > box.max.x ? p.x - box.max.x
-                              : 0.f,
-            p.y < box.min.y   ? p.y - box.min.y
-            : p.y > box.max.y ? p.y - box.max.y
-                              : 0.f};
+    // Clamped, not compared: which side of the box a body is on is as good as random.
+    return {p.x - std::min(std::max(p.x, box.min.x), box.max.x),
+            p.y - std::min(std::max(p.y, box.min.y), box.max.y)};
 }
 
 // Inlined, as is removeApproachVelocity: the sweep calls them for every pair of every body.
@@ -304,61 +402,155 @@ inline __attribute__((always_inline)) void Solver::removeApproachVelocity(const 
     b.velocity += m.normal * (j * b.invMass);
 }
 
+bool Solver::settleInTurn(uint32_t b, const Below* below, uint32_t count, Vec2 outward,
+                          const SolverSettings& settings, const std::vector<SolverPair>& pairs,
+                          const std::vector<ColliderRecord>& colliders, Vec2& p) {
+    const float reach2 = settings.maxDisplacement * settings.maxDisplacement;
+    for (int iteration = 0; iteration < kLocalIterations; ++iteration) {
+        bool moved = false;
+        for (uint32_t k = 0; k < count; ++k) {
+            const Below& n = below[k];
+            // The normal points from the neighbour to the body.
+            Manifold m;
+            if (n.kind == Kind::AlignedBoxes) {
+                m = outwardBoxes(p - Vec2{baseX_[k], baseY_[k]}, n.extent, outward);
+            } else {
+                position_[b] = p;
+                m = measure(n.pair, pairs, colliders);
+                if (!n.isB) m.normal = neg(m.normal);
+            }
+            normalX_[k] = m.normal.x;
+            normalY_[k] = m.normal.y;
+            depth_[k] = m.depth;
+            if (iteration == 0) firstDepth_[k] = m.depth;
+            const float excess = m.depth - settings.slop;
+            // A pair just put right reads back a rounding error deep: no cause for another look.
+            const bool push = excess > kSettled;
+            p += m.normal * (push ? excess : 0.f);
+            moved = moved || push;
+        }
+        if (!moved) return true;
+        if (clampToReach(b, reach2, settings.maxDisplacement, p)) return false;
+    }
+    return false;
+}
+
+bool Solver::settleAmongBoxes(uint32_t b, uint32_t count, Vec2 outward, const SolverSettings& settings,
+                              Vec2& p) {
+    const float reach2 = settings.maxDisplacement * settings.maxDisplacement;
+    const Lanes outX = splat(outward.x);
+    const Lanes outY = splat(outward.y);
+    const Lanes slop = splat(settings.slop);
+    const Lanes settled = splat(kSettled);
+    const Lanes zero = splat(0.f);
+    for (int iteration = 0; iteration < kLocalIterations; ++iteration) {
+        // Every neighbour measured from the same place, independently of the others, four at a time;
+        // the pushes then combine per axis and side: the largest, or half of each way when the body is
+        // squeezed from both sides (it ends in the middle instead of being passed back and forth).
+        // outwardBoxes, lane by lane.
+        const Lanes px = splat(p.x);
+        const Lanes py = splat(p.y);
+        Lanes right = zero, left = zero, up = zero, down = zero;
+        for (uint32_t k = 0; k < count; k += kLaneCount) {
+            const Lanes ex = px - loadLanes(&baseX_[k]);
+            const Lanes ey = py - loadLanes(&baseY_[k]);
+            const Lanes depthX = loadLanes(&extentX_[k]) - absLanes(ex);
+            const Lanes depthY = loadLanes(&extentY_[k]) - absLanes(ey);
+            const Lanes signX = signLanes(ex);
+            const Lanes signY = signLanes(ey);
+            const Lanes towardsX = signX * outX;
+            const Lanes towardsY = signY * outY;
+            const LaneMask shallowX = depthX <= depthY;
+            const LaneMask choose = (depthX > zero) & (depthY > zero);
+            const LaneMask byX = (shallowX & ((towardsX >= zero) | (towardsY <= zero))) |
+                                 (~shallowX & (towardsX > zero) & (towardsY < zero));
+            const LaneMask useX = (choose & byX) | (~choose & shallowX);
+            const Lanes depth = useX ? depthX : depthY;
+            const Lanes nx = useX ? signX : zero;
+            const Lanes ny = useX ? zero : signY;
+            storeLanes(&normalX_[k], nx);
+            storeLanes(&normalY_[k], ny);
+            storeLanes(&depth_[k], depth);
+            if (iteration == 0) storeLanes(&firstDepth_[k], depth);
+            const Lanes excess = depth - slop;
+            const Lanes e = excess > settled ? excess : zero;
+            right = maxLanes(right, nx > zero ? e : zero);
+            left = maxLanes(left, nx < zero ? e : zero);
+            up = maxLanes(up, ny > zero ? e : zero);
+            down = maxLanes(down, ny < zero ? e : zero);
+        }
+        const float r = largestLane(right), l = largestLane(left), u = largestLane(up), d = largestLane(down);
+        if (r + l + u + d == 0.f) return true;
+        // Without branches: whether a body is squeezed is as good as random.
+        p.x += (r - l) * (1.f - 0.5f * static_cast<float>((r > 0.f) & (l > 0.f)));
+        p.y += (u - d) * (1.f - 0.5f * static_cast<float>((u > 0.f) & (d > 0.f)));
+        if (clampToReach(b, reach2, settings.maxDisplacement, p)) return false;
+    }
+    return false;
+}
+
+bool Solver::clampToReach(uint32_t b, float reach2, float reach, Vec2& p) const {
+    // Never farther than the broad phase looked: a pair it did not list must not overlap.
+    const Vec2 shift = p - start_[b];
+    const float len2 = shift.sqrLength();
+    if (len2 <= reach2) return false;
+    p = start_[b] + shift * (reach / std::sqrt(len2));
+    return true;
+}
+
 void Solver::sweep(const std::vector<ColliderRecord>& colliders, const SolverSettings& settings, bool last,
                    const std::vector<SolverPair>& pairs) {
-    const float reach2 = settings.maxDisplacement * settings.maxDisplacement;
-    for (uint32_t r = 0; r < visit_.size(); ++r) {
-        const uint32_t b = visit_[r];
+    for (uint32_t b = 0; b < visit_.size(); ++b) {
         // Only a body contacts move, and only against what is ranked below it.
-        const uint32_t begin = belowStart_[r];
-        const uint32_t count = belowStart_[r + 1] - begin;
+        const uint32_t begin = belowStart_[b];
+        const uint32_t count = belowStart_[b + 1] - begin;
         if (!movable_[b] || count == 0) continue;
         const Below* below = below_.data() + begin;
         // Those hold still while this body moves: where each stands is read once.
-        bases_.resize(count);
-        for (uint32_t k = 0; k < count; ++k)
-            bases_[k] = position_[below[k].other] + below[k].offset;
+        // Room for whole lanes, the last filled with neighbours that never touch.
+        const uint32_t lanes = (count + kLaneCount - 1) / kLaneCount * kLaneCount;
+        if (baseX_.size() < lanes) {
+            for (std::vector<float>* v :
+                 {&baseX_, &baseY_, &extentX_, &extentY_, &normalX_, &normalY_, &depth_, &firstDepth_})
+                v->resize(lanes);
+        }
+        bool boxes = true;
+        for (uint32_t k = 0; k < count; ++k) {
+            const Vec2 base = position_[below[k].other] + below[k].offset;
+            baseX_[k] = base.x;
+            baseY_[k] = base.y;
+            extentX_[k] = below[k].extent.x;
+            extentY_[k] = below[k].extent.y;
+            boxes = boxes & (below[k].kind == Kind::AlignedBoxes);
+        }
+        for (uint32_t k = count; k < lanes; ++k) {
+            baseX_[k] = 0.f;
+            baseY_[k] = 0.f;
+            extentX_[k] = -kFar;
+            extentY_[k] = -kFar;
+        }
         const Vec2 outward = outwardOf(b);
         Vec2 p = position_[b];
-        for (int iteration = 0; iteration < kLocalIterations; ++iteration) {
-            bool moved = false;
-            for (uint32_t k = 0; k < count; ++k) {
-                const Below& n = below[k];
-                // The normal points from the neighbour to the body.
-                Manifold m;
-                if (n.kind == Kind::AlignedBoxes) {
-                    m = outwardBoxes(p - bases_[k], n.extent, outward);
-                } else {
-                    position_[b] = p;
-                    m = measure(n.pair, pairs, colliders);
-                    if (!n.isB) m.normal = neg(m.normal);
-                }
-                if (iteration == 0) touched_[n.pair] |= static_cast<uint8_t>(m.depth > 0.f);
-                const float excess = m.depth - settings.slop;
-                // A pair just put right reads back a rounding error deep: no cause for another look.
-                const bool push = excess > kSettled;
-                p += m.normal * (push ? excess : 0.f);
-                moved = moved || push;
-            }
-            if (!moved) break;
-            // Never farther than the broad phase looked: a pair it did not list must not overlap.
-            Vec2 shift = p - start_[b];
-            float len2 = shift.sqrLength();
-            if (len2 > reach2) {
-                p = start_[b] + shift * (settings.maxDisplacement / std::sqrt(len2));
-                break;
-            }
-        }
+        // settled: the last look moved nothing, so its manifolds hold where the body stays
+        const bool settled = boxes ? settleAmongBoxes(b, count, outward, settings, p)
+                                   : settleInTurn(b, below, count, outward, settings, pairs, colliders, p);
         position_[b] = p;
-        // The body and all below it are where they stay this step.
-        if (last) {
-            for (uint32_t k = 0; k < count; ++k) {
-                const Below& n = below[k];
-                const Vec2 e = p - bases_[k];
-                const Manifold m = n.kind == Kind::AlignedBoxes ? alignedBoxes(n.isB ? e : neg(e), n.extent)
-                                                                : measure(n.pair, pairs, colliders);
-                removeApproachVelocity(n, b, m, settings.skin);
+        for (uint32_t k = 0; k < count; ++k) {
+            const Below& n = below[k];
+            touched_[n.pair] |= static_cast<uint8_t>(firstDepth_[k] > 0.f);
+            // The body and all below it are where they stay this step.
+            if (!last) continue;
+            Manifold m{{normalX_[k], normalY_[k]}, depth_[k]};
+            if (!settled) {
+                position_[b] = p;
+                m = n.kind == Kind::AlignedBoxes
+                        ? outwardBoxes(p - Vec2{baseX_[k], baseY_[k]}, n.extent, outward)
+                        : measure(n.pair, pairs, colliders);
+                if (n.kind != Kind::AlignedBoxes && !n.isB) m.normal = neg(m.normal);
             }
+            // From A to B, as the velocities are taken.
+            if (!n.isB) m.normal = neg(m.normal);
+            removeApproachVelocity(n, b, m, settings.skin);
         }
     }
 }
@@ -376,9 +568,9 @@ void Solver::separate(std::vector<SolverPair>& pairs, std::vector<BodyRecord>& b
         sweep(colliders, settings, pass == sweeps - 1, pairs);
     for (uint32_t i = 0; i < pairs.size(); ++i)
         pairs[i].touched = pairs[i].touched || touched_[i] != 0;
-    for (uint32_t b : visit_) {
-        bodies[b].position = position_[b];
-        bodies[b].velocity = velocity_[b].velocity;
+    for (uint32_t r = 0; r < visit_.size(); ++r) {
+        bodies[visit_[r]].position = position_[r];
+        bodies[visit_[r]].velocity = velocity_[r].velocity;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/physics/Bodies.h"
@@ -71,6 +72,12 @@ private:
                  const std::vector<ColliderRecord>& colliders);
     void rank(const std::vector<SolverPair>& pairs, const std::vector<BodyRecord>& bodies,
               const std::vector<ColliderRecord>& colliders);
+    // Hang every moving body of the pairs from what holds its part of the pile (root_, rootBox_) and
+    // list it in visit_ after the holders. groupBodies does it by union-find and declines (false) when a
+    // group touches several holders; walkBodies by walking the pairs out from the holders.
+    bool groupBodies(size_t holders);
+    uint32_t groupOf(uint32_t b);
+    void walkBodies();
     void walkFrom(size_t head);
     void sortByKey(size_t begin);
     // Circles and unturned boxes here, inline, for the inner loops; the rest by the narrow phase.
@@ -105,7 +112,17 @@ private:
     // Two unturned boxes, the swept body's centre `e` from its neighbour's, parted along an axis that
     // leads the body outwards where one does; the normal points from the neighbour to the body.
     static Manifold outwardBoxes(Vec2 e, Vec2 extent, Vec2 outward);
+    void renumberByRank();
     void listBelow();
+    // Moves the body at `p` clear of its lower-ranked neighbours; true when the last look found it
+    // clear (the manifolds found then hold where it stays). In turn, each push seen by the next
+    // neighbour; among unturned boxes only, all measured from one place and combined.
+    bool settleInTurn(uint32_t b, const Below* below, uint32_t count, Vec2 outward,
+                      const SolverSettings& settings, const std::vector<SolverPair>& pairs,
+                      const std::vector<ColliderRecord>& colliders, Vec2& p);
+    bool settleAmongBoxes(uint32_t b, uint32_t count, Vec2 outward, const SolverSettings& settings, Vec2& p);
+    // Pulls p back to `reach` from where the body began the step; true if it had to.
+    bool clampToReach(uint32_t b, float reach2, float reach, Vec2& p) const;
     void massPass(std::vector<SolverPair>& pairs, const std::vector<ColliderRecord>& colliders,
                   const SolverSettings& settings, float relaxation, bool first);
     // last: the final sweep, which also takes the approach out of each body's velocity once the body
@@ -126,30 +143,46 @@ private:
     };
     std::vector<Form> forms_;       // per collider slot
     std::vector<Link> links_;       // per pair
-    std::vector<Vec2> position_;    // per body slot, the working copy
-    std::vector<Vec2> start_;       // per body slot, where the broad phase saw it
-    std::vector<Motion> velocity_;  // per body slot, the working copy
-    std::vector<uint8_t> movable_;
-    std::vector<uint8_t>
-        touched_;  // per pair: the sweep found it overlapping  // per body slot: contacts move it (dynamic)
-    std::vector<uint32_t> rank_;  // per body slot, kUnset when not in any pair
-    std::vector<uint32_t> root_;  // per body slot: where the walk that reached it began
-    std::vector<Aabb> rootBox_;   // per root body: the bounds distances are measured from
-    std::vector<float> key_;      // per body slot: squared distance to its root's bounds
+    std::vector<Vec2> position_;    // per body, the working copy
+    std::vector<Vec2> start_;       // per body, where the broad phase saw it
+    std::vector<Motion> velocity_;  // per body, the working copy
+    std::vector<uint8_t> movable_;  // per body: contacts move it (dynamic)
+    std::vector<uint8_t> touched_;  // per pair: the sweep found it overlapping
+    std::vector<uint32_t> rank_;    // per body
+    std::vector<uint32_t> root_;    // per body: where the walk that reached it began
+    std::vector<Aabb> rootBox_;     // per root body: the bounds distances are measured from
+    struct Group {
+        Vec2 middle;        // the sum of its moving bodies' positions, at first
+        uint32_t size = 1;  // bodies, holders too, while groups are joined
+        uint32_t members = 0;
+        uint32_t holder = 0xffffffffu;  // the one holder it touches, if any
+        uint32_t root = 0xffffffffu;    // else the body it hangs from
+        float bestInvMass = std::numeric_limits<float>::infinity();
+        float bestDistance = std::numeric_limits<float>::infinity();
+    };
+    std::vector<uint32_t> group_;  // per body: union-find parent, then its group
+    std::vector<Group> groups_;    // per group's representative
+    std::vector<float> key_;       // per body: squared distance to its root's bounds
     std::vector<uint32_t> scratch_;
+    std::vector<Vec2> vecScratch_;
+    std::vector<Motion> motionScratch_;
+    std::vector<uint8_t> flagScratch_;
     std::array<uint32_t, 2049> buckets_{};  // radix sort counts, 11 bits a digit
-    std::vector<uint32_t> first_;           // per body slot: offsets into byBody_
+    std::vector<uint32_t> first_;           // per body: offsets into byBody_
     struct Neighbour {
-        uint32_t other;  // body slot
+        uint32_t other;  // body
         uint32_t pair;
     };
     std::vector<Neighbour> byBody_;  // the pairs of each body
-    std::vector<uint32_t> visit_;    // body slots in rank order
+    std::vector<uint32_t> visit_;    // bodies in rank order
     std::vector<uint32_t> members_;
     std::vector<Below> below_;          // each pair under its higher-ranked body, by rank
     std::vector<uint32_t> belowStart_;  // per rank: offsets into below_
-    std::vector<Vec2> bases_;           // of the body being swept
-    std::vector<uint32_t> order_;       // pair indices, by the rank of their lower-ranked body
+    // The neighbours of the body being swept, one value each, in whole lanes (see Lanes.h): where each
+    // stands, the sums of the half extents, and the manifolds found at the first and the last look.
+    std::vector<float> baseX_, baseY_, extentX_, extentY_;
+    std::vector<float> normalX_, normalY_, depth_, firstDepth_;
+    std::vector<uint32_t> order_;  // pair indices, by the rank of their lower-ranked body
     std::vector<uint32_t> counts_;
 };
 
