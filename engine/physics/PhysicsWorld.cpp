@@ -56,6 +56,15 @@ uint32_t tieBreakOf(uint32_t a, uint32_t b) {
 
 constexpr float kMinMass = 1e-4f;
 
+// Entities and components lie scattered on the heap, one cache miss each, and a pass over thousands of
+// them would mostly wait for memory: each pass asks for the objects a few records ahead of the one it
+// works on. Both of an object's first two lines, where the fields a step reads are.
+constexpr size_t kPrefetchAhead = 8;
+inline void prefetchObject(const void* p) {
+    __builtin_prefetch(p);
+    __builtin_prefetch(static_cast<const char*>(p) + 64);
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(PhysicsSettings settings) : settings_(settings), broadPhase_(settings.cellSize) {
@@ -302,7 +311,12 @@ Rigidbody* PhysicsWorld::rigidbodyOf(const Collider& c) const {
 void PhysicsWorld::readBodies() {
     const float jump2 = settings_.teleportDistance * settings_.teleportDistance;
     anyCcd_ = false;
-    for (BodyRecord& b : bodies_) {
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        if (i + kPrefetchAhead < bodies_.size()) {
+            prefetchObject(bodies_[i + kPrefetchAhead].entity);
+            prefetchObject(bodies_[i + kPrefetchAhead].rigidbody);
+        }
+        BodyRecord& b = bodies_[i];
         if (!b.alive) continue;
         Pose pose = poseOf(*b.entity);
         b.position = pose.position;
@@ -332,7 +346,12 @@ void PhysicsWorld::readBodies() {
 }
 
 void PhysicsWorld::shapeColliders() {
-    for (ColliderRecord& rec : colliders_) {
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        if (i + kPrefetchAhead < colliders_.size()) {
+            prefetchObject(colliders_[i + kPrefetchAhead].collider);
+            prefetchObject(colliders_[i + kPrefetchAhead].entity);
+        }
+        ColliderRecord& rec = colliders_[i];
         rec.proxy = kNoIndex;
         if (!rec.alive || rec.needsBody || rec.body == kNoIndex) continue;
         BodyRecord& b = bodies_[rec.body];
@@ -340,7 +359,7 @@ void PhysicsWorld::shapeColliders() {
             // Its body went away under it (moved to another parent): look it up at the next step.
             rec.needsBody = true;
             rec.body = kNoIndex;
-            dirtyColliders_.push_back(static_cast<uint32_t>(&rec - colliders_.data()));
+            dirtyColliders_.push_back(static_cast<uint32_t>(i));
             continue;
         }
         const Collider& c = *rec.collider;
@@ -362,7 +381,9 @@ void PhysicsWorld::shapeColliders() {
 
 void PhysicsWorld::integrate(float dt) {
     const Vec2 gravity = settings_.gravity;
-    for (BodyRecord& b : bodies_) {
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        if (i + kPrefetchAhead < bodies_.size()) prefetchObject(bodies_[i + kPrefetchAhead].rigidbody);
+        BodyRecord& b = bodies_[i];
         if (!b.alive || b.type == BodyType::Static) {
             b.invMass = 0.f;
             b.solvedFrom = b.position;
@@ -554,7 +575,12 @@ void PhysicsWorld::listContacts() {
 
 void PhysicsWorld::writeBack() {
     float moved2 = 0.f;
-    for (BodyRecord& b : bodies_) {
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        if (i + kPrefetchAhead < bodies_.size()) {
+            prefetchObject(bodies_[i + kPrefetchAhead].entity);
+            prefetchObject(bodies_[i + kPrefetchAhead].rigidbody);
+        }
+        BodyRecord& b = bodies_[i];
         if (!b.alive) continue;
         if (b.type != BodyType::Static) {
             bool turned = b.rotation != b.startRotation;

@@ -389,15 +389,13 @@ inline __attribute__((always_inline)) Manifold Solver::outwardBoxes(Vec2 e, Vec2
 
 inline __attribute__((always_inline)) void Solver::removeApproachVelocity(const Below& n, uint32_t body,
                                                                           const Manifold& m, float skin) {
-    if (m.depth < -skin) return;
-    touched_[n.pair] = 1;
     Motion& a = velocity_[n.isB ? n.other : body];
     Motion& b = velocity_[n.isB ? body : n.other];
-    float approach = dot(b.velocity - a.velocity, m.normal);
-    if (approach >= 0.f) return;
-    float inv = a.invMass + b.invMass;
-    if (inv <= 0.f) return;
-    float j = -approach / inv;
+    const float inv = a.invMass + b.invMass;
+    const float share = inv > 0.f ? 1.f / inv : 0.f;  // ahead of the velocities, which wait on each other
+    const float approach = dot(b.velocity - a.velocity, m.normal);
+    // Without branches: whether a neighbour touches and closes in is as good as random.
+    const float j = m.depth >= -skin ? std::max(0.f, -approach) * share : 0.f;
     a.velocity -= m.normal * (j * a.invMass);
     b.velocity += m.normal * (j * b.invMass);
 }
@@ -537,9 +535,11 @@ void Solver::sweep(const std::vector<ColliderRecord>& colliders, const SolverSet
         position_[b] = p;
         for (uint32_t k = 0; k < count; ++k) {
             const Below& n = below[k];
-            touched_[n.pair] |= static_cast<uint8_t>(firstDepth_[k] > 0.f);
             // The body and all below it are where they stay this step.
-            if (!last) continue;
+            if (!last) {
+                touched_[n.pair] |= static_cast<uint8_t>(firstDepth_[k] > 0.f);
+                continue;
+            }
             Manifold m{{normalX_[k], normalY_[k]}, depth_[k]};
             if (!settled) {
                 position_[b] = p;
@@ -548,6 +548,7 @@ void Solver::sweep(const std::vector<ColliderRecord>& colliders, const SolverSet
                         : measure(n.pair, pairs, colliders);
                 if (n.kind != Kind::AlignedBoxes && !n.isB) m.normal = neg(m.normal);
             }
+            touched_[n.pair] |= static_cast<uint8_t>((firstDepth_[k] > 0.f) | (m.depth >= -settings.skin));
             // From A to B, as the velocities are taken.
             if (!n.isB) m.normal = neg(m.normal);
             removeApproachVelocity(n, b, m, settings.skin);
