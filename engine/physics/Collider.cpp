@@ -38,15 +38,4 @@ Collider::~Collider() {
     if (world_ != nullptr) world_->removeCollider(*this, false);
 }
 
-WorldShape CircleCollider::worldShape(Vec2 center, float /*degrees*/, Vec2 scale) const {
-    float s = std::max(std::abs(scale.x), std::abs(scale.y));
-    return makeCircle(center, std::max(0.f, radius) * s);
-}
-
-WorldShape BoxCollider::worldShape(Vec2 center, float degrees, Vec2 scale) const {
-    Vec2 half{std::max(0.f, size.x) * 0.5f * std::abs(scale.x),
-              std::max(0.f, size.y) * 0.5f * std::abs(scale.y)};
-    return makeBox(center, half, degrees);
-}
-
 }  // namespace engine

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/physics/Shape.h"
@@ -25,9 +28,11 @@ public:
     Vec2 offset;
     float density = 1.f;
 
-    virtual physics::ShapeKind kind() const = 0;
+    physics::ShapeKind kind() const { return kind_; }
     // The shape in world space for an entity pose (centre of the entity, rotation in degrees, scale).
-    virtual physics::WorldShape worldShape(Vec2 center, float degrees, Vec2 scale) const = 0;
+    // Not virtual: every step asks it of every collider, and a call through the table costs more than
+    // the shape.
+    physics::WorldShape worldShape(Vec2 center, float degrees, Vec2 scale) const;
 
     // The body this collider belongs to: the nearest enabled Rigidbody on its entity or an ancestor, or
     // nullptr for a static collider.
@@ -40,26 +45,40 @@ public:
     void onEnable() override;
     void onDisable() override;
 
+protected:
+    explicit Collider(physics::ShapeKind kind) : kind_(kind) {}
+
 private:
     friend class PhysicsWorld;
+    physics::ShapeKind kind_;
     PhysicsWorld* world_ = nullptr;
     int slot_ = -1;  // collider slot in world_ while registered
 };
 
-class CircleCollider : public Collider {
+class CircleCollider final : public Collider {
 public:
+    CircleCollider() : Collider(physics::ShapeKind::Circle) {}
+
     float radius = 0.5f;  // scaled by the larger of the entity's |scale.x| and |scale.y|
-
-    physics::ShapeKind kind() const override { return physics::ShapeKind::Circle; }
-    physics::WorldShape worldShape(Vec2 center, float degrees, Vec2 scale) const override;
 };
 
-class BoxCollider : public Collider {
+class BoxCollider final : public Collider {
 public:
-    Vec2 size{1.f, 1.f};  // full width and height, scaled by the entity's |scale|, turned with it
+    BoxCollider() : Collider(physics::ShapeKind::Box) {}
 
-    physics::ShapeKind kind() const override { return physics::ShapeKind::Box; }
-    physics::WorldShape worldShape(Vec2 center, float degrees, Vec2 scale) const override;
+    Vec2 size{1.f, 1.f};  // full width and height, scaled by the entity's |scale|, turned with it
 };
+
+inline physics::WorldShape Collider::worldShape(Vec2 center, float degrees, Vec2 scale) const {
+    if (kind_ == physics::ShapeKind::Circle) {
+        const float s = std::max(std::abs(scale.x), std::abs(scale.y));
+        return physics::makeCircle(center,
+                                   std::max(0.f, static_cast<const CircleCollider&>(*this).radius) * s);
+    }
+    const Vec2 size = static_cast<const BoxCollider&>(*this).size;
+    const Vec2 half{std::max(0.f, size.x) * 0.5f * std::abs(scale.x),
+                    std::max(0.f, size.y) * 0.5f * std::abs(scale.y)};
+    return physics::makeBox(center, half, degrees);
+}
 
 }  // namespace engine

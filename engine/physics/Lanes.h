@@ -33,11 +33,11 @@ inline Lanes signLanes(Lanes v) {
 inline Lanes maxLanes(Lanes a, Lanes b) {
     return a > b ? a : b;
 }
+// By shuffles within the register: reading lanes one by one goes through memory.
 inline float largestLane(Lanes v) {
-    float m = v[0];
-    for (int i = 1; i < kLaneCount; ++i)
-        m = v[i] > m ? v[i] : m;
-    return m;
+    v = maxLanes(v, __builtin_shufflevector(v, v, 1, 0, 3, 2));
+    v = maxLanes(v, __builtin_shufflevector(v, v, 2, 3, 0, 1));
+    return v[0];
 }
 
 }  // namespace engine::physics

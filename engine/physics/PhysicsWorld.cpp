@@ -442,6 +442,7 @@ void PhysicsWorld::placeAndIndexColliders(bool forStep) {
     if (broadPhase_.cellSize() != settings_.cellSize) broadPhase_.setCellSize(settings_.cellSize);
     broadPhase_.clear();
     proxyInfo_.clear();
+    forms_.resize(colliders_.size());
     const float margin = settings_.contactMargin;
     bool any = false;
     Aabb all{};
@@ -450,6 +451,7 @@ void PhysicsWorld::placeAndIndexColliders(bool forStep) {
         if (!rec.alive || !rec.hasShape || rec.needsBody || rec.body == kNoIndex) continue;
         BodyRecord& b = bodies_[rec.body];
         placeCollider(rec, b, forStep);
+        forms_[slot] = Solver::formOf(rec);
         Aabb box = rec.bounds;
         if (rec.sweeping) box = box.merged(box.shifted(neg(rec.motion)));
         box = box.fattened(margin);
@@ -489,7 +491,7 @@ void PhysicsWorld::findPairs() {
             // One division, not two: tens of thousands of pairs a step.
             const float share = 1.f / (a->invMass + b->invMass);
             solverPairs_.push_back({a->slot, b->slot, a->body, b->body, a->invMass * share,
-                                    b->invMass * share, tieBreakOf(a->slot, b->slot), report, false});
+                                    b->invMass * share, tieBreakOf(a->slot, b->slot), report});
         } else if (report) {
             reportPairs_.push_back({a->slot, b->slot, false});
         }
@@ -549,7 +551,8 @@ void PhysicsWorld::listContacts() {
         contacts_.add(c);
     };
     for (const SolverPair& p : solverPairs_) {
-        if (p.report && p.touched) add(p.colliderA, p.colliderB, ContactKind::Collision);
+        if (p.report && solver_.touched(static_cast<size_t>(&p - solverPairs_.data())))
+            add(p.colliderA, p.colliderB, ContactKind::Collision);
     }
     for (const ReportPair& p : reportPairs_) {
         const ColliderRecord& a = colliders_[p.a];
@@ -613,7 +616,7 @@ void PhysicsWorld::fixedStep(float dt) {
     SolverSettings solver{settings_.positionIterations, settings_.shockPasses, settings_.linearSlop,
                           settings_.maxCorrection,      settings_.relaxation,  settings_.contactMargin,
                           2.f * settings_.linearSlop};
-    solver_.separate(solverPairs_, bodies_, colliders_, solver);
+    solver_.separate(solverPairs_, bodies_, colliders_, forms_, solver);
     placeColliders(true);
     listContacts();
     writeBack();

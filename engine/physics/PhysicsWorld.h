@@ -143,6 +143,7 @@ private:
     physics::BroadPhase broadPhase_;
     physics::Solver solver_;
     std::vector<physics::SolverPair> solverPairs_;
+    std::vector<physics::ColliderForm> forms_;  // per collider slot, as the broad phase placed it
     struct ReportPair {
         uint32_t a;
         uint32_t b;

@@ -32,32 +32,44 @@ WorldShape placedAt(const ColliderRecord& c, Vec2 bodyPosition) {
 
 }  // namespace
 
+ColliderForm Solver::formOf(const ColliderRecord& collider) {
+    const WorldShape& shape = collider.shape;
+    const bool circle = shape.kind == ShapeKind::Circle;
+    return {collider.offsetWorld, circle ? Vec2{shape.radius, 0.f} : shape.half,
+            circle          ? ColliderForm::Kind::Circles
+            : shape.rotated ? ColliderForm::Kind::General
+                            : ColliderForm::Kind::AlignedBoxes};
+}
+
 void Solver::prepare(const std::vector<SolverPair>& pairs, const std::vector<BodyRecord>& bodies,
-                     const std::vector<ColliderRecord>& colliders) {
-    position_.resize(bodies.size());
-    velocity_.resize(bodies.size());
-    movable_.resize(bodies.size());
-    for (size_t i = 0; i < bodies.size(); ++i) {
+                     const std::vector<ColliderRecord>& colliders, const std::vector<ColliderForm>& forms) {
+    const size_t n = bodies.size();
+    position_.resize(n);
+    velocity_.resize(n);
+    movable_.resize(n);
+    rank_.resize(n);
+    group_.resize(n);
+    groups_.resize(n);
+    rootBox_.resize(n);
+    for (uint32_t i = 0; i < n; ++i) {
         position_[i] = bodies[i].position;
         velocity_[i] = {bodies[i].velocity, bodies[i].invMass};
         movable_[i] = bodies[i].invMass > 0.f;
+        rank_[i] = kUnset;
+        group_[i] = i;
+        groups_[i] = {};
+        rootBox_[i] = {{kInfinity, kInfinity}, {-kInfinity, -kInfinity}};
     }
     start_ = position_;
-    // What the pairs need of their colliders, read once per collider rather than once per pair.
-    forms_.resize(colliders.size());
-    for (size_t i = 0; i < colliders.size(); ++i) {
-        const WorldShape& shape = colliders[i].shape;
-        Form& f = forms_[i];
-        f.offset = colliders[i].offsetWorld;
-        const bool circle = shape.kind == ShapeKind::Circle;
-        f.extent = circle ? Vec2{shape.radius, 0.f} : shape.half;
-        f.kind = circle ? Kind::Circles : shape.rotated ? Kind::General : Kind::AlignedBoxes;
-    }
+    // One pass over the pairs: what the sweep needs of each, which bodies are in any, which touch
+    // (union-find), the bounds of what holds the pile up (bodies that contacts do not move, each with its
+    // colliders that meet the crowd), and the pairs of unequal mass.
     links_.resize(pairs.size());
-    for (size_t i = 0; i < pairs.size(); ++i) {
+    order_.clear();
+    for (uint32_t i = 0; i < pairs.size(); ++i) {
         const SolverPair& p = pairs[i];
-        const Form& fa = forms_[p.colliderA];
-        const Form& fb = forms_[p.colliderB];
+        const ColliderForm& fa = forms[p.colliderA];
+        const ColliderForm& fb = forms[p.colliderB];
         Link& l = links_[i];
         l.a = p.bodyA;
         l.b = p.bodyB;
@@ -65,6 +77,12 @@ void Solver::prepare(const std::vector<SolverPair>& pairs, const std::vector<Bod
         // Circles: the sum of the radii; aligned boxes: the sums of the half extents.
         l.extent = fa.extent + fb.extent;
         l.kind = fa.kind == fb.kind ? fa.kind : Kind::General;
+        rank_[p.bodyA] = kUnvisited;
+        rank_[p.bodyB] = kUnvisited;
+        join(p.bodyA, p.bodyB);
+        if (!movable_[p.bodyA]) rootBox_[p.bodyA] = rootBox_[p.bodyA].merged(colliders[p.colliderA].bounds);
+        if (!movable_[p.bodyB]) rootBox_[p.bodyB] = rootBox_[p.bodyB].merged(colliders[p.colliderB].bounds);
+        if (p.shareA != p.shareB) order_.push_back(i);
     }
 }
 
@@ -102,6 +120,16 @@ void Solver::sortByKey(size_t begin) {
     if (from != visit_.data() + begin) std::copy(from, from + n, visit_.data() + begin);
 }
 
+void Solver::join(uint32_t a, uint32_t b) {
+    a = groupOf(a);
+    b = groupOf(b);
+    if (a == b) return;
+    // The smaller group joins the larger, so that the trees stay shallow.
+    if (groups_[a].size < groups_[b].size) std::swap(a, b);
+    group_[b] = a;
+    groups_[a].size += groups_[b].size;
+}
+
 uint32_t Solver::groupOf(uint32_t b) {
     while (group_[b] != b) {
         group_[b] = group_[group_[b]];  // halving the path on the way up
@@ -111,22 +139,8 @@ uint32_t Solver::groupOf(uint32_t b) {
 }
 
 bool Solver::groupBodies(size_t holders) {
-    // Which bodies touch, by union-find over the links: far cheaper than walking them body by body.
+    // The groups were joined in prepare.
     const size_t n = rank_.size();
-    for (uint32_t b = 0; b < n; ++b) {
-        if (rank_[b] == kUnset) continue;
-        group_[b] = b;
-        groups_[b] = {};
-    }
-    for (const Link& l : links_) {
-        uint32_t a = groupOf(l.a);
-        uint32_t b = groupOf(l.b);
-        if (a == b) continue;
-        // The smaller group joins the larger, so that the trees stay shallow.
-        if (groups_[a].size < groups_[b].size) std::swap(a, b);
-        group_[b] = a;
-        groups_[a].size += groups_[b].size;
-    }
     // A group held by several bodies is left to the walk, which hangs each body from the nearest.
     for (size_t i = 0; i < holders; ++i) {
         Group& g = groups_[groupOf(visit_[i])];
@@ -222,33 +236,17 @@ void Solver::walkBodies() {
     }
 }
 
-void Solver::rank(const std::vector<SolverPair>& pairs, const std::vector<BodyRecord>& bodies,
-                  const std::vector<ColliderRecord>& colliders) {
-    const size_t n = bodies.size();
-    rank_.assign(n, kUnset);
-    for (const Link& l : links_) {
-        rank_[l.a] = kUnvisited;
-        rank_[l.b] = kUnvisited;
-    }
-    // What holds the pile up: bodies that contacts do not move, in slot order, each with the bounds of
-    // its colliders that meet the crowd.
+void Solver::rank() {
+    const size_t n = rank_.size();
     visit_.clear();
     root_.resize(n);
-    rootBox_.resize(n);
     key_.resize(n);
-    group_.resize(n);
-    groups_.resize(n);
+    // The holders first, in slot order.
     for (uint32_t b = 0; b < n; ++b) {
         if (rank_[b] != kUnvisited || movable_[b]) continue;
         rank_[b] = kSeen;
         root_[b] = b;
         visit_.push_back(b);
-        rootBox_[b] = {{kInfinity, kInfinity}, {-kInfinity, -kInfinity}};
-    }
-    for (uint32_t i = 0; i < links_.size(); ++i) {
-        const Link& l = links_[i];
-        if (!movable_[l.a]) rootBox_[l.a] = rootBox_[l.a].merged(colliders[pairs[i].colliderA].bounds);
-        if (!movable_[l.b]) rootBox_[l.b] = rootBox_[l.b].merged(colliders[pairs[i].colliderB].bounds);
     }
     const size_t holders = visit_.size();
     if (!groupBodies(holders)) walkBodies();
@@ -271,10 +269,6 @@ void Solver::rank(const std::vector<SolverPair>& pairs, const std::vector<BodyRe
     // The pairs of unequal mass, by the rank of their inner body, so that the mass-weighted passes, too,
     // work outwards. Between equals the sweep alone decides, and decides better: a pile stays tighter
     // without that pass's back and forth.
-    order_.clear();
-    for (uint32_t i = 0; i < pairs.size(); ++i) {
-        if (pairs[i].shareA != pairs[i].shareB) order_.push_back(i);
-    }
     if (order_.empty()) return;
     counts_.assign(visit_.size() + 1, 0);
     auto inner = [this](uint32_t pair) { return std::min(links_[pair].a, links_[pair].b); };
@@ -308,17 +302,17 @@ void Solver::renumberByRank() {
     permute(velocity_, visit_, motionScratch_);
     permute(movable_, visit_, flagScratch_);
     permute(root_, visit_, scratch_);
+    // Each pair is listed under its higher-ranked body: how many under each is counted on the way.
+    belowStart_.assign(visit_.size() + 1, 0);
     for (Link& l : links_) {
         l.a = rank_[l.a];
         l.b = rank_[l.b];
+        ++belowStart_[std::max(l.a, l.b) + 1];
     }
 }
 
 void Solver::listBelow() {
     // Each pair under its higher-ranked body, by rank: the sweep then reads them in the order it goes.
-    belowStart_.assign(visit_.size() + 1, 0);
-    for (const Link& l : links_)
-        ++belowStart_[std::max(l.a, l.b) + 1];
     for (size_t i = 1; i < belowStart_.size(); ++i)
         belowStart_[i] += belowStart_[i - 1];
     below_.resize(links_.size());
@@ -344,12 +338,12 @@ Manifold Solver::measureGeneral(uint32_t pair, const SolverPair& p,
                    placedAt(colliders[p.colliderB], position_[l.b]), p.tieBreak);
 }
 
-void Solver::massPass(std::vector<SolverPair>& pairs, const std::vector<ColliderRecord>& colliders,
+void Solver::massPass(const std::vector<SolverPair>& pairs, const std::vector<ColliderRecord>& colliders,
                       const SolverSettings& settings, float relaxation, bool first) {
     for (uint32_t index : order_) {
-        SolverPair& p = pairs[index];
+        const SolverPair& p = pairs[index];
         Manifold m = measure(index, pairs, colliders);
-        if (first && m.depth > 0.f) p.touched = true;
+        if (first && m.depth > 0.f) touched_[index] = 1;
         float excess = m.depth - settings.slop;
         if (excess <= 0.f) continue;
         float c = std::min(excess * relaxation, settings.maxCorrection);
@@ -441,6 +435,15 @@ bool Solver::settleAmongBoxes(uint32_t b, uint32_t count, Vec2 outward, const So
     const Lanes slop = splat(settings.slop);
     const Lanes settled = splat(kSettled);
     const Lanes zero = splat(0.f);
+    // Held here: stores through the arrays could otherwise be the vectors' own pointers, to be read again.
+    const float* baseX = baseX_.data();
+    const float* baseY = baseY_.data();
+    const float* extentX = extentX_.data();
+    const float* extentY = extentY_.data();
+    float* normalX = normalX_.data();
+    float* normalY = normalY_.data();
+    float* depths = depth_.data();
+    float* firstDepth = firstDepth_.data();
     for (int iteration = 0; iteration < kLocalIterations; ++iteration) {
         // Every neighbour measured from the same place, independently of the others, four at a time;
         // the pushes then combine per axis and side: the largest, or half of each way when the body is
@@ -450,10 +453,10 @@ bool Solver::settleAmongBoxes(uint32_t b, uint32_t count, Vec2 outward, const So
         const Lanes py = splat(p.y);
         Lanes right = zero, left = zero, up = zero, down = zero;
         for (uint32_t k = 0; k < count; k += kLaneCount) {
-            const Lanes ex = px - loadLanes(&baseX_[k]);
-            const Lanes ey = py - loadLanes(&baseY_[k]);
-            const Lanes depthX = loadLanes(&extentX_[k]) - absLanes(ex);
-            const Lanes depthY = loadLanes(&extentY_[k]) - absLanes(ey);
+            const Lanes ex = px - loadLanes(baseX + k);
+            const Lanes ey = py - loadLanes(baseY + k);
+            const Lanes depthX = loadLanes(extentX + k) - absLanes(ex);
+            const Lanes depthY = loadLanes(extentY + k) - absLanes(ey);
             const Lanes signX = signLanes(ex);
             const Lanes signY = signLanes(ey);
             const Lanes towardsX = signX * outX;
@@ -466,10 +469,10 @@ bool Solver::settleAmongBoxes(uint32_t b, uint32_t count, Vec2 outward, const So
             const Lanes depth = useX ? depthX : depthY;
             const Lanes nx = useX ? signX : zero;
             const Lanes ny = useX ? zero : signY;
-            storeLanes(&normalX_[k], nx);
-            storeLanes(&normalY_[k], ny);
-            storeLanes(&depth_[k], depth);
-            if (iteration == 0) storeLanes(&firstDepth_[k], depth);
+            storeLanes(normalX + k, nx);
+            storeLanes(normalY + k, ny);
+            storeLanes(depths + k, depth);
+            if (iteration == 0) storeLanes(firstDepth + k, depth);
             const Lanes excess = depth - slop;
             const Lanes e = excess > settled ? excess : zero;
             right = maxLanes(right, nx > zero ? e : zero);
@@ -556,19 +559,18 @@ void Solver::sweep(const std::vector<ColliderRecord>& colliders, const SolverSet
     }
 }
 
-void Solver::separate(std::vector<SolverPair>& pairs, std::vector<BodyRecord>& bodies,
-                      const std::vector<ColliderRecord>& colliders, const SolverSettings& settings) {
+void Solver::separate(const std::vector<SolverPair>& pairs, std::vector<BodyRecord>& bodies,
+                      const std::vector<ColliderRecord>& colliders, const std::vector<ColliderForm>& forms,
+                      const SolverSettings& settings) {
+    touched_.assign(pairs.size(), 0);
     if (pairs.empty()) return;
-    prepare(pairs, bodies, colliders);
-    rank(pairs, bodies, colliders);
+    prepare(pairs, bodies, colliders, forms);
+    rank();
     for (int pass = 0; pass < settings.iterations; ++pass)
         massPass(pairs, colliders, settings, settings.relaxation, pass == 0);
-    touched_.assign(pairs.size(), 0);
     const int sweeps = std::max(1, settings.shockPasses);
     for (int pass = 0; pass < sweeps; ++pass)
         sweep(colliders, settings, pass == sweeps - 1, pairs);
-    for (uint32_t i = 0; i < pairs.size(); ++i)
-        pairs[i].touched = pairs[i].touched || touched_[i] != 0;
     for (uint32_t r = 0; r < visit_.size(); ++r) {
         bodies[visit_[r]].position = position_[r];
         bodies[visit_[r]].velocity = velocity_[r].velocity;

@@ -20,8 +20,15 @@ struct SolverPair {
     float shareA;  // the part of a correction that moves body A (by inverse mass; 0 for a non-dynamic A)
     float shareB;
     uint32_t tieBreak;
-    bool report;   // the layer matrix wants its contacts reported
-    bool touched;  // overlapped before the separation
+    bool report;  // the layer matrix wants its contacts reported
+};
+
+// What the separation needs of a collider, taken when it is placed for the step.
+struct ColliderForm {
+    enum class Kind : uint8_t { Circles, AlignedBoxes, General };
+    Vec2 offset;  // the shape's centre from its body's position
+    Vec2 extent;  // circles: (radius, 0); boxes: the half extents
+    Kind kind;    // Circles, AlignedBoxes or General (a turned box)
 };
 
 struct SolverSettings {
@@ -52,12 +59,17 @@ class Solver {
 public:
     // Moves the bodies of the pairs apart, then removes the part of each touching pair's relative
     // velocity that drives them into each other (no bounce, no friction), so that a body resting on
-    // another under gravity does not gather speed it cannot use. Marks the pairs that touched.
-    void separate(std::vector<SolverPair>& pairs, std::vector<BodyRecord>& bodies,
-                  const std::vector<ColliderRecord>& colliders, const SolverSettings& settings);
+    // another under gravity does not gather speed it cannot use. `forms` holds formOf each collider
+    // slot of the pairs.
+    void separate(const std::vector<SolverPair>& pairs, std::vector<BodyRecord>& bodies,
+                  const std::vector<ColliderRecord>& colliders, const std::vector<ColliderForm>& forms,
+                  const SolverSettings& settings);
+    static ColliderForm formOf(const physics::ColliderRecord& collider);
+    // Whether the pair of that index overlapped or came within the skin in the last separate().
+    bool touched(size_t pair) const { return touched_[pair] != 0; }
 
 private:
-    enum class Kind : uint8_t { Circles, AlignedBoxes, General };
+    using Kind = ColliderForm::Kind;
     // A pair laid out for the inner loops: the centre of B's shape minus A's is
     // position[b] - position[a] + offset, since contacts never turn a body.
     struct Link {
@@ -69,9 +81,9 @@ private:
     };
 
     void prepare(const std::vector<SolverPair>& pairs, const std::vector<BodyRecord>& bodies,
-                 const std::vector<ColliderRecord>& colliders);
-    void rank(const std::vector<SolverPair>& pairs, const std::vector<BodyRecord>& bodies,
-              const std::vector<ColliderRecord>& colliders);
+                 const std::vector<ColliderRecord>& colliders, const std::vector<ColliderForm>& forms);
+    void join(uint32_t a, uint32_t b);
+    void rank();
     // Hang every moving body of the pairs from what holds its part of the pile (root_, rootBox_) and
     // list it in visit_ after the holders. groupBodies does it by union-find and declines (false) when a
     // group touches several holders; walkBodies by walking the pairs out from the holders.
@@ -123,7 +135,7 @@ private:
     bool settleAmongBoxes(uint32_t b, uint32_t count, Vec2 outward, const SolverSettings& settings, Vec2& p);
     // Pulls p back to `reach` from where the body began the step; true if it had to.
     bool clampToReach(uint32_t b, float reach2, float reach, Vec2& p) const;
-    void massPass(std::vector<SolverPair>& pairs, const std::vector<ColliderRecord>& colliders,
+    void massPass(const std::vector<SolverPair>& pairs, const std::vector<ColliderRecord>& colliders,
                   const SolverSettings& settings, float relaxation, bool first);
     // last: the final sweep, which also takes the approach out of each body's velocity once the body
     // has settled.
@@ -136,12 +148,6 @@ private:
         float invMass;
     };
 
-    struct Form {
-        Vec2 offset;  // the shape's centre from its body's position
-        Vec2 extent;  // circles: (radius, 0); boxes: the half extents
-        Kind kind;    // Circles, AlignedBoxes or General (a turned box)
-    };
-    std::vector<Form> forms_;       // per collider slot
     std::vector<Link> links_;       // per pair
     std::vector<Vec2> position_;    // per body, the working copy
     std::vector<Vec2> start_;       // per body, where the broad phase saw it
