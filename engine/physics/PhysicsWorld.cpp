@@ -50,10 +50,6 @@ Vec2 centerOf(const Entity& e, const Pose& pose, Vec2 offset) {
     return e.transformPoint(Vec3(offset)).xy();
 }
 
-uint32_t tieBreakOf(uint32_t a, uint32_t b) {
-    return a * 73856093u ^ b * 19349663u;
-}
-
 constexpr float kMinMass = 1e-4f;
 
 // Entities and components lie scattered on the heap, one cache miss each, and a pass over thousands of
@@ -456,8 +452,7 @@ void PhysicsWorld::placeAndIndexColliders(bool forStep) {
         if (rec.sweeping) box = box.merged(box.shifted(neg(rec.motion)));
         box = box.fattened(margin);
         rec.proxy = broadPhase_.add(box, slot);
-        proxyInfo_.push_back(
-            {slot, rec.body, b.invMass, static_cast<int16_t>(rec.layer), b.type, rec.trigger});
+        proxyInfo_.push_back({slot, rec.body, static_cast<int16_t>(rec.layer), b.type, rec.trigger});
         all = any ? all.merged(box) : box;
         any = true;
     }
@@ -488,10 +483,7 @@ void PhysicsWorld::findPairs() {
         bool push = layers_.collides(a->layer, b->layer);
         bool report = layers_.reports(a->layer, b->layer);
         if (push) {
-            // One division, not two: tens of thousands of pairs a step.
-            const float share = 1.f / (a->invMass + b->invMass);
-            solverPairs_.push_back({a->slot, b->slot, a->body, b->body, a->invMass * share,
-                                    b->invMass * share, tieBreakOf(a->slot, b->slot), report});
+            solverPairs_.push_back({a->slot, b->slot, a->body, b->body, report});
         } else if (report) {
             reportPairs_.push_back({a->slot, b->slot, false});
         }

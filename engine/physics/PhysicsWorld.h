@@ -154,7 +154,6 @@ private:
     struct ProxyInfo {
         uint32_t slot;
         uint32_t body;
-        float invMass;
         int16_t layer;
         BodyType type;
         bool trigger;

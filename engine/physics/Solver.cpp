@@ -24,6 +24,11 @@ float signOf(float v) {
     return std::copysign(1.f, v);  // no branch; -0 counts as negative, which is as good a side as any
 }
 
+// Picks a normal for shapes exactly on top of each other, the same for the same pair every time.
+uint32_t tieBreakOf(uint32_t colliderA, uint32_t colliderB) {
+    return colliderA * 73856093u ^ colliderB * 19349663u;
+}
+
 WorldShape placedAt(const ColliderRecord& c, Vec2 bodyPosition) {
     WorldShape s = c.shape;
     s.center = bodyPosition + c.offsetWorld;
@@ -82,7 +87,7 @@ void Solver::prepare(const std::vector<SolverPair>& pairs, const std::vector<Bod
         join(p.bodyA, p.bodyB);
         if (!movable_[p.bodyA]) rootBox_[p.bodyA] = rootBox_[p.bodyA].merged(colliders[p.colliderA].bounds);
         if (!movable_[p.bodyB]) rootBox_[p.bodyB] = rootBox_[p.bodyB].merged(colliders[p.colliderB].bounds);
-        if (p.shareA != p.shareB) order_.push_back(i);
+        if (velocity_[p.bodyA].invMass != velocity_[p.bodyB].invMass) order_.push_back(i);
     }
 }
 
@@ -335,20 +340,24 @@ Manifold Solver::measureGeneral(uint32_t pair, const SolverPair& p,
                                 const std::vector<ColliderRecord>& colliders) const {
     const Link& l = links_[pair];
     return collide(placedAt(colliders[p.colliderA], position_[l.a]),
-                   placedAt(colliders[p.colliderB], position_[l.b]), p.tieBreak);
+                   placedAt(colliders[p.colliderB], position_[l.b]), tieBreakOf(p.colliderA, p.colliderB));
 }
 
 void Solver::massPass(const std::vector<SolverPair>& pairs, const std::vector<ColliderRecord>& colliders,
                       const SolverSettings& settings, float relaxation, bool first) {
     for (uint32_t index : order_) {
-        const SolverPair& p = pairs[index];
         Manifold m = measure(index, pairs, colliders);
         if (first && m.depth > 0.f) touched_[index] = 1;
         float excess = m.depth - settings.slop;
         if (excess <= 0.f) continue;
         float c = std::min(excess * relaxation, settings.maxCorrection);
-        position_[links_[index].a] -= m.normal * (c * p.shareA);
-        position_[links_[index].b] += m.normal * (c * p.shareB);
+        // Moved by inverse mass: a body that contacts do not move has none.
+        const Link& l = links_[index];
+        const float invA = velocity_[l.a].invMass;
+        const float invB = velocity_[l.b].invMass;
+        const float share = c / (invA + invB);
+        position_[l.a] -= m.normal * (share * invA);
+        position_[l.b] += m.normal * (share * invB);
     }
 }
 
@@ -381,17 +390,16 @@ inline __attribute__((always_inline)) Manifold Solver::outwardBoxes(Vec2 e, Vec2
     return {useX ? Vec2{signX, 0.f} : Vec2{0.f, signY}, useX ? depthX : depthY};
 }
 
-inline __attribute__((always_inline)) void Solver::removeApproachVelocity(const Below& n, uint32_t body,
+inline __attribute__((always_inline)) void Solver::removeApproachVelocity(Motion& self, Motion& other,
                                                                           const Manifold& m, float skin) {
-    Motion& a = velocity_[n.isB ? n.other : body];
-    Motion& b = velocity_[n.isB ? body : n.other];
-    const float inv = a.invMass + b.invMass;
+    const float inv = self.invMass + other.invMass;
     const float share = inv > 0.f ? 1.f / inv : 0.f;  // ahead of the velocities, which wait on each other
-    const float approach = dot(b.velocity - a.velocity, m.normal);
+    // The normal points from the neighbour to the body: below zero, the body closes in on it.
+    const float approach = dot(self.velocity - other.velocity, m.normal);
     // Without branches: whether a neighbour touches and closes in is as good as random.
     const float j = m.depth >= -skin ? std::max(0.f, -approach) * share : 0.f;
-    a.velocity -= m.normal * (j * a.invMass);
-    b.velocity += m.normal * (j * b.invMass);
+    self.velocity += m.normal * (j * self.invMass);
+    other.velocity -= m.normal * (j * other.invMass);
 }
 
 bool Solver::settleInTurn(uint32_t b, const Below* below, uint32_t count, Vec2 outward,
@@ -536,6 +544,8 @@ void Solver::sweep(const std::vector<ColliderRecord>& colliders, const SolverSet
         const bool settled = boxes ? settleAmongBoxes(b, count, outward, settings, p)
                                    : settleInTurn(b, below, count, outward, settings, pairs, colliders, p);
         position_[b] = p;
+        // The body's own velocity stays in a register while its neighbours' are put right one by one.
+        Motion self = velocity_[b];
         for (uint32_t k = 0; k < count; ++k) {
             const Below& n = below[k];
             // The body and all below it are where they stay this step.
@@ -545,17 +555,15 @@ void Solver::sweep(const std::vector<ColliderRecord>& colliders, const SolverSet
             }
             Manifold m{{normalX_[k], normalY_[k]}, depth_[k]};
             if (!settled) {
-                position_[b] = p;
                 m = n.kind == Kind::AlignedBoxes
                         ? outwardBoxes(p - Vec2{baseX_[k], baseY_[k]}, n.extent, outward)
                         : measure(n.pair, pairs, colliders);
                 if (n.kind != Kind::AlignedBoxes && !n.isB) m.normal = neg(m.normal);
             }
             touched_[n.pair] |= static_cast<uint8_t>((firstDepth_[k] > 0.f) | (m.depth >= -settings.skin));
-            // From A to B, as the velocities are taken.
-            if (!n.isB) m.normal = neg(m.normal);
-            removeApproachVelocity(n, b, m, settings.skin);
+            removeApproachVelocity(self, velocity_[n.other], m, settings.skin);
         }
+        velocity_[b] = self;
     }
 }
 

@@ -17,9 +17,6 @@ struct SolverPair {
     uint32_t colliderB;
     uint32_t bodyA;
     uint32_t bodyB;
-    float shareA;  // the part of a correction that moves body A (by inverse mass; 0 for a non-dynamic A)
-    float shareB;
-    uint32_t tieBreak;
     bool report;  // the layer matrix wants its contacts reported
 };
 
@@ -141,12 +138,12 @@ private:
     // has settled.
     void sweep(const std::vector<ColliderRecord>& colliders, const SolverSettings& settings, bool last,
                const std::vector<SolverPair>& pairs);
-    void removeApproachVelocity(const Below& n, uint32_t body, const Manifold& m, float skin);
-
     struct Motion {
         Vec2 velocity;
         float invMass;
     };
+    // `m` from the neighbour (`other`) to the body (`self`).
+    void removeApproachVelocity(Motion& self, Motion& other, const Manifold& m, float skin);
 
     std::vector<Link> links_;       // per pair
     std::vector<Vec2> position_;    // per body, the working copy
