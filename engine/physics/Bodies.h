@@ -29,7 +29,6 @@ struct BodyRecord {
     BodyType type = BodyType::Static;
     float invMass = 0.f;
     float autoMass = 0.f;  // density x area of its colliders, as of the last collider pass
-    float minCore = 0.f;   // smallest core radius among its colliders this step
     Vec2 position;         // world, during a step the current value
     float rotation = 0.f;  // world, degrees
     float z = 0.f;         // the entity's world z, kept as it is

@@ -334,7 +334,6 @@ void PhysicsWorld::readBodies() {
         Vec2 moved = b.position - b.endPosition;
         b.sweepStart = b.fresh || moved.sqrLength() > jump2 ? b.position : b.endPosition;
         b.autoMass = 0.f;
-        b.minCore = std::numeric_limits<float>::infinity();
         b.rotates = false;
         b.ccd = false;
         b.toi = 1.f;
@@ -371,7 +370,6 @@ void PhysicsWorld::shapeColliders() {
         rec.layer = rec.entity->layer();
         rec.hasShape = true;
         b.autoMass += std::max(0.f, c.density) * rec.shape.area();
-        b.minCore = std::min(b.minCore, rec.shape.coreRadius());
     }
 }
 

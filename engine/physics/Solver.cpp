@@ -54,7 +54,7 @@ void Solver::prepare(const std::vector<SolverPair>& pairs, const std::vector<Bod
     movable_.resize(n);
     rank_.resize(n);
     group_.resize(n);
-    groups_.resize(n);
+    groupSize_.resize(n);
     rootBox_.resize(n);
     for (uint32_t i = 0; i < n; ++i) {
         position_[i] = bodies[i].position;
@@ -62,7 +62,7 @@ void Solver::prepare(const std::vector<SolverPair>& pairs, const std::vector<Bod
         movable_[i] = bodies[i].invMass > 0.f;
         rank_[i] = kUnset;
         group_[i] = i;
-        groups_[i] = {};
+        groupSize_[i] = 1;
         rootBox_[i] = {{kInfinity, kInfinity}, {-kInfinity, -kInfinity}};
     }
     start_ = position_;
@@ -130,9 +130,9 @@ void Solver::join(uint32_t a, uint32_t b) {
     b = groupOf(b);
     if (a == b) return;
     // The smaller group joins the larger, so that the trees stay shallow.
-    if (groups_[a].size < groups_[b].size) std::swap(a, b);
+    if (groupSize_[a] < groupSize_[b]) std::swap(a, b);
     group_[b] = a;
-    groups_[a].size += groups_[b].size;
+    groupSize_[a] += groupSize_[b];
 }
 
 uint32_t Solver::groupOf(uint32_t b) {
@@ -144,8 +144,12 @@ uint32_t Solver::groupOf(uint32_t b) {
 }
 
 bool Solver::groupBodies(size_t holders) {
-    // The groups were joined in prepare.
+    // The groups were joined in prepare; each is known by its representative.
     const size_t n = rank_.size();
+    groups_.resize(n);
+    for (uint32_t b = 0; b < n; ++b) {
+        if (rank_[b] != kUnset && group_[b] == b) groups_[b] = {};
+    }
     // A group held by several bodies is left to the walk, which hangs each body from the nearest.
     for (size_t i = 0; i < holders; ++i) {
         Group& g = groups_[groupOf(visit_[i])];
@@ -579,9 +583,12 @@ void Solver::separate(const std::vector<SolverPair>& pairs, std::vector<BodyReco
     const int sweeps = std::max(1, settings.shockPasses);
     for (int pass = 0; pass < sweeps; ++pass)
         sweep(colliders, settings, pass == sweeps - 1, pairs);
-    for (uint32_t r = 0; r < visit_.size(); ++r) {
-        bodies[visit_[r]].position = position_[r];
-        bodies[visit_[r]].velocity = velocity_[r].velocity;
+    // In slot order: the records are large, the working copies small.
+    for (uint32_t b = 0; b < bodies.size(); ++b) {
+        const uint32_t r = rank_[b];
+        if (r == kUnset) continue;
+        bodies[b].position = position_[r];
+        bodies[b].velocity = velocity_[r].velocity;
     }
 }
 

@@ -155,17 +155,17 @@ private:
     std::vector<uint32_t> root_;    // per body: where the walk that reached it began
     std::vector<Aabb> rootBox_;     // per root body: the bounds distances are measured from
     struct Group {
-        Vec2 middle;        // the sum of its moving bodies' positions, at first
-        uint32_t size = 1;  // bodies, holders too, while groups are joined
+        Vec2 middle;  // the sum of its moving bodies' positions, at first
         uint32_t members = 0;
         uint32_t holder = 0xffffffffu;  // the one holder it touches, if any
         uint32_t root = 0xffffffffu;    // else the body it hangs from
         float bestInvMass = std::numeric_limits<float>::infinity();
         float bestDistance = std::numeric_limits<float>::infinity();
     };
-    std::vector<uint32_t> group_;  // per body: union-find parent, then its group
-    std::vector<Group> groups_;    // per group's representative
-    std::vector<float> key_;       // per body: squared distance to its root's bounds
+    std::vector<uint32_t> group_;      // per body: union-find parent, then its group
+    std::vector<uint32_t> groupSize_;  // per body: of its group while joining, when it stands for one
+    std::vector<Group> groups_;        // per group's representative
+    std::vector<float> key_;           // per body: squared distance to its root's bounds
     std::vector<uint32_t> scratch_;
     std::vector<Vec2> vecScratch_;
     std::vector<Motion> motionScratch_;
