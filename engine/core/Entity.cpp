@@ -7,7 +7,9 @@
 
 namespace engine {
 
-Entity* EntityRef::get() const { return World::exists() ? World::current().resolve(*this) : nullptr; }
+Entity* EntityRef::get() const {
+    return World::exists() ? World::current().resolve(*this) : nullptr;
+}
 
 Entity::Entity(std::string name) : name_(std::move(name)) {
     world_ = &World::current();
@@ -48,14 +50,13 @@ Vec3 Entity::inverseTransformPoint(Vec3 world) const {
     float s = std::sin(r);
     float x = d.x * c - d.y * s;
     float y = d.x * s + d.y * c;
-    return {localScale_.x != 0.f ? x / localScale_.x : 0.f, localScale_.y != 0.f ? y / localScale_.y : 0.f, d.z};
+    return {localScale_.x != 0.f ? x / localScale_.x : 0.f, localScale_.y != 0.f ? y / localScale_.y : 0.f,
+            d.z};
 }
 
-Vec3 Entity::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
-
-void Entity::setPosition(Vec3 world) { localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world; }
-
-float Entity::rotation() const { return parent_ ? parent_->rotation() + localRotation_ : localRotation_; }
+float Entity::rotation() const {
+    return parent_ ? parent_->rotation() + localRotation_ : localRotation_;
+}
 
 Entity* Entity::find(std::string_view path) const {
     const Entity* node = this;
@@ -153,7 +154,8 @@ void Entity::wakeTree() {
             c.awake();
         }
     }
-    for (size_t i = 0; i < children_.size(); ++i) children_[i]->wakeTree();
+    for (size_t i = 0; i < children_.size(); ++i)
+        children_[i]->wakeTree();
 }
 
 void Entity::enableTree() {
@@ -165,7 +167,8 @@ void Entity::enableTree() {
             c.onEnable();
         }
     }
-    for (size_t i = 0; i < children_.size(); ++i) children_[i]->enableTree();
+    for (size_t i = 0; i < children_.size(); ++i)
+        children_[i]->enableTree();
 }
 
 void Entity::disableTree() {
@@ -179,7 +182,8 @@ void Entity::disableTree() {
         }
     }
     if (runningSequences_ > 0) world_->scheduler().stopOwnedBy(self_);
-    for (size_t i = 0; i < children_.size(); ++i) children_[i]->disableTree();
+    for (size_t i = 0; i < children_.size(); ++i)
+        children_[i]->disableTree();
 }
 
 void Entity::destroy() {

@@ -42,8 +42,9 @@ public:
     void setLocalRotation(float degrees) { localRotation_ = degrees; }
     Vec2 localScale() const { return localScale_; }
     void setLocalScale(Vec2 s) { localScale_ = s; }
-    Vec3 position() const;
-    void setPosition(Vec3 world);
+    // Inline: the physics reads and writes thousands of these a step.
+    Vec3 position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
+    void setPosition(Vec3 world) { localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world; }
     float rotation() const;
     // Maps a point from this entity's local space into world space, and back.
     Vec3 transformPoint(Vec3 local) const;

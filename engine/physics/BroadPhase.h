@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/physics/Lanes.h"
 #include "engine/physics/Shape.h"
 
 namespace engine::physics {
@@ -23,7 +24,6 @@ namespace engine::physics {
 class BroadPhase {
 public:
     static constexpr int kLevels = 10;
-    static constexpr uint32_t kMaxRun = 64;  // neighbours tested at a time in the array
 
     explicit BroadPhase(float cellSize = 2.f) { setCellSize(cellSize); }
     void setCellSize(float size);
@@ -84,8 +84,11 @@ private:
     }
     template <typename F>
     void queryDense(const Aabb& box, F&& f);
-    bool buildDense();                    // false: the finest level is too spread out for an array
-    uint32_t slotOf(uint64_t key) const;  // the table slot holding key, or kNone
+    template <typename F>
+    void forEachDensePair(F& f) const;
+    static constexpr float kNowhere = 3.0e38f;  // bounds beyond every other
+    bool buildDense();                          // false: the finest level is too spread out for an array
+    uint32_t slotOf(uint64_t key) const;        // the table slot holding key, or kNone
     uint32_t insert(uint64_t key);
     void grow(size_t minCells);
 
@@ -115,51 +118,81 @@ private:
 };
 
 template <typename F>
-void BroadPhase::forEachPair(F&& f) const {
-    if (dense_) {
-        // Cell by cell, so that neighbours are read from memory together. Half the neighbourhood: the
-        // cell itself (later proxies only), the cell above and the three to the right; a pair across
-        // two cells is then seen from exactly one of them. Cells side by side in a row are side by side
-        // in memory, so that comes to three runs of proxies: the rest of this cell and the one to its
-        // right, this column and the next one row up, the next column one row down.
-        // The overlapping ones are gathered without a branch (about a third overlap, as good as random),
-        // then reported.
-        uint32_t hits[kMaxRun];
-        auto test = [&](uint32_t i, const Aabb& box, uint32_t from, uint32_t to) {
-            while (from < to) {
-                const uint32_t end = std::min(to, from + kMaxRun);
-                uint32_t found = 0;
-                for (uint32_t m = from; m < end; ++m) {
-                    hits[found] = m;
-                    found += box.overlaps(denseBoxes_[m]) ? 1u : 0u;
+void BroadPhase::forEachDensePair(F& f) const {
+    // Cell by cell, so that neighbours are read from memory together. Half the neighbourhood: the cell
+    // itself, the cell above and the three to the right; a pair across two cells is then seen from
+    // exactly one of them. Cells side by side in a row are side by side in memory, so that comes to
+    // three runs of proxies besides the cell's own: the cell to its right, this column and the next one
+    // row up, the next column one row down. A cell's proxies are tested four at a time against each of
+    // those (in lanes, see Lanes.h), so that the loops go once per cell rather than once per proxy, and
+    // the overlapping pairs are gathered without a branch (about a third overlap, as good as random),
+    // then reported.
+    struct Hit {
+        uint32_t a;
+        uint32_t b;
+    };
+    constexpr uint32_t kHits = 256;
+    Hit hits[kHits];
+    uint32_t found = 0;
+    auto flush = [&] {
+        for (uint32_t h = 0; h < found; ++h)
+            f(denseItems_[hits[h].a], denseItems_[hits[h].b]);
+        found = 0;
+    };
+    const uint32_t width = static_cast<uint32_t>(denseW_);
+    for (int32_t cy = 0; cy < denseH_; ++cy) {
+        const uint32_t row = static_cast<uint32_t>(cy) * width;
+        for (int32_t cx = 0; cx < denseW_; ++cx) {
+            const uint32_t own = row + static_cast<uint32_t>(cx);
+            const uint32_t begin = denseStart_[own];
+            const uint32_t end = denseStart_[own + 1];
+            if (begin == end) continue;
+            const uint32_t right = cx + 1 < denseW_ ? 1u : 0u;  // the cell to the right, if any
+            const bool up = cy + 1 < denseH_;
+            const bool down = cy > 0 && right != 0u;
+            const uint32_t runs[3][2] = {
+                {end, denseStart_[own + right + 1]},
+                {up ? denseStart_[own + width] : 0u, up ? denseStart_[own + width + right + 1] : 0u},
+                {down ? denseStart_[own - width + 1] : 0u, down ? denseStart_[own - width + 2] : 0u}};
+            for (uint32_t k = begin; k < end; ++k) {
+                for (uint32_t m = k + 1; m < end; ++m) {
+                    hits[found] = {k, m};
+                    found += denseBoxes_[k].overlaps(denseBoxes_[m]) ? 1u : 0u;
+                    if (found == kHits) flush();
                 }
-                for (uint32_t h = 0; h < found; ++h)
-                    f(i, denseItems_[hits[h]]);
-                from = end;
             }
-        };
-        for (int32_t cy = 0; cy < denseH_; ++cy) {
-            const uint32_t row = static_cast<uint32_t>(cy * denseW_);
-            for (int32_t cx = 0; cx < denseW_; ++cx) {
-                const uint32_t own = row + static_cast<uint32_t>(cx);
-                const uint32_t right = cx + 1 < denseW_ ? 1u : 0u;  // the cell to the right, if any
-                const uint32_t rowEnd = denseStart_[own + right + 1];
-                const bool up = cy + 1 < denseH_;
-                const uint32_t upFrom = up ? denseStart_[own + static_cast<uint32_t>(denseW_)] : 0u;
-                const uint32_t upTo = up ? denseStart_[own + static_cast<uint32_t>(denseW_) + right + 1] : 0u;
-                const bool down = cy > 0 && right != 0u;
-                const uint32_t downFrom = down ? denseStart_[own - static_cast<uint32_t>(denseW_) + 1] : 0u;
-                const uint32_t downTo = down ? denseStart_[own - static_cast<uint32_t>(denseW_) + 2] : 0u;
-                for (uint32_t k = denseStart_[own]; k < denseStart_[own + 1]; ++k) {
-                    const uint32_t i = denseItems_[k];
-                    const Aabb box = denseBoxes_[k];
-                    test(i, box, k + 1, rowEnd);
-                    test(i, box, upFrom, upTo);
-                    test(i, box, downFrom, downTo);
+            for (uint32_t group = begin; group < end; group += kLaneCount) {
+                // Lanes past the cell's end hold a box that overlaps nothing.
+                Lanes minX = splat(kNowhere), minY = splat(kNowhere), maxX = splat(-kNowhere),
+                      maxY = splat(-kNowhere);
+                for (uint32_t l = 0; l < kLaneCount && group + l < end; ++l) {
+                    const Aabb& box = denseBoxes_[group + l];
+                    minX[l] = box.min.x;
+                    minY[l] = box.min.y;
+                    maxX[l] = box.max.x;
+                    maxY[l] = box.max.y;
+                }
+                for (const auto& run : runs) {
+                    for (uint32_t m = run[0]; m < run[1]; ++m) {
+                        const Aabb& o = denseBoxes_[m];
+                        const LaneMask overlap = (minX <= splat(o.max.x)) & (splat(o.min.x) <= maxX) &
+                                                 (minY <= splat(o.max.y)) & (splat(o.min.y) <= maxY);
+                        for (uint32_t l = 0; l < kLaneCount; ++l) {
+                            hits[found] = {group + l, m};
+                            found += static_cast<uint32_t>(overlap[l] & 1);
+                        }
+                        if (found > kHits - kLaneCount) flush();
+                    }
                 }
             }
         }
     }
+    flush();
+}
+
+template <typename F>
+void BroadPhase::forEachPair(F&& f) const {
+    if (dense_) forEachDensePair(f);
     if (dense_ && levelsUsed_ == 1u) return;  // nothing but the array
     const uint32_t n = static_cast<uint32_t>(proxies_.size());
     for (uint32_t i = 0; i < n; ++i) {

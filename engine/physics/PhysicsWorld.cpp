@@ -462,10 +462,10 @@ void PhysicsWorld::placeAndIndexColliders(bool forStep) {
 void PhysicsWorld::findPairs() {
     solverPairs_.clear();
     reportPairs_.clear();
-    candidatePairs_ = 0;
+    size_t candidates = 0;  // counted here rather than in the member, which every push_back could alias
     // Inlined: it runs once per candidate pair, tens of thousands of times a step.
-    broadPhase_.forEachPair([this](uint32_t pa, uint32_t pb) __attribute__((always_inline)) {
-        ++candidatePairs_;
+    broadPhase_.forEachPair([ this, &candidates ](uint32_t pa, uint32_t pb) __attribute__((always_inline)) {
+        ++candidates;
         // The lower slot first, picked without a branch: which one found the pair is as good as random.
         const bool swap = proxyInfo_[pa].slot > proxyInfo_[pb].slot;
         const ProxyInfo* a = &proxyInfo_[swap ? pb : pa];
@@ -486,6 +486,7 @@ void PhysicsWorld::findPairs() {
             reportPairs_.push_back({a->slot, b->slot, false});
         }
     });
+    candidatePairs_ = candidates;
 }
 
 void PhysicsWorld::stopTunnelling() {

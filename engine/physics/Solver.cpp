@@ -65,7 +65,6 @@ void Solver::prepare(const std::vector<SolverPair>& pairs, const std::vector<Bod
         groupSize_[i] = 1;
         rootBox_[i] = {{kInfinity, kInfinity}, {-kInfinity, -kInfinity}};
     }
-    start_ = position_;
     // One pass over the pairs: what the sweep needs of each, which bodies are in any, which touch
     // (union-find), the bounds of what holds the pile up (bodies that contacts do not move, each with its
     // colliders that meet the crowd), and the pairs of unequal mass.
@@ -106,12 +105,13 @@ void Solver::walkFrom(size_t head) {
 
 void Solver::sortByKey(size_t begin) {
     // Least significant digit first, 11 bits a pass; stable, so equal keys keep the walk's order.
-    // Non-negative floats order as their bit patterns do.
+    // Non-negative floats order as their bit patterns do. The lowest ten bits of the mantissa are left
+    // out: keys closer than a part in eight thousand keep the walk's order, which serves as well.
     const size_t n = visit_.size() - begin;
     scratch_.resize(n);
     uint32_t* from = visit_.data() + begin;
     uint32_t* to = scratch_.data();
-    for (int shift = 0; shift < 32; shift += 11) {
+    for (int shift = 10; shift < 32; shift += 11) {
         buckets_.fill(0u);
         auto digit = [&](uint32_t b) { return (std::bit_cast<uint32_t>(key_[b]) >> shift) & 2047u; };
         for (size_t i = 0; i < n; ++i)
@@ -307,7 +307,7 @@ void Solver::renumberByRank() {
     // From here on a body is known by its rank. The sweep goes in that order, so that the neighbours it
     // reads lie a little way back in the same arrays, not anywhere in them.
     permute(position_, visit_, vecScratch_);
-    permute(start_, visit_, vecScratch_);
+    start_ = position_;  // nothing has moved yet
     permute(velocity_, visit_, motionScratch_);
     permute(movable_, visit_, flagScratch_);
     permute(root_, visit_, scratch_);
