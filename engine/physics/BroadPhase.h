@@ -174,6 +174,7 @@ void BroadPhase::forEachDensePair(F& f) const {
                 }
                 for (const auto& run : runs) {
                     for (uint32_t m = run[0]; m < run[1]; ++m) {
+                        if (found > kHits - kLaneCount) flush();
                         const Aabb& o = denseBoxes_[m];
                         const LaneMask overlap = (minX <= splat(o.max.x)) & (splat(o.min.x) <= maxX) &
                                                  (minY <= splat(o.max.y)) & (splat(o.min.y) <= maxY);
@@ -181,7 +182,6 @@ void BroadPhase::forEachDensePair(F& f) const {
                             hits[found] = {group + l, m};
                             found += static_cast<uint32_t>(overlap[l] & 1);
                         }
-                        if (found > kHits - kLaneCount) flush();
                     }
                 }
             }

@@ -125,7 +125,15 @@ void Solver::sortByKey(size_t begin) {
     if (from != visit_.data() + begin) std::copy(from, from + n, visit_.data() + begin);
 }
 
-void Solver::join(uint32_t a, uint32_t b) {
+inline __attribute__((always_inline)) uint32_t Solver::groupOf(uint32_t b) {
+    while (group_[b] != b) {
+        group_[b] = group_[group_[b]];  // halving the path on the way up
+        b = group_[b];
+    }
+    return b;
+}
+
+inline __attribute__((always_inline)) void Solver::join(uint32_t a, uint32_t b) {
     a = groupOf(a);
     b = groupOf(b);
     if (a == b) return;
@@ -133,14 +141,6 @@ void Solver::join(uint32_t a, uint32_t b) {
     if (groupSize_[a] < groupSize_[b]) std::swap(a, b);
     group_[b] = a;
     groupSize_[a] += groupSize_[b];
-}
-
-uint32_t Solver::groupOf(uint32_t b) {
-    while (group_[b] != b) {
-        group_[b] = group_[group_[b]];  // halving the path on the way up
-        b = group_[b];
-    }
-    return b;
 }
 
 bool Solver::groupBodies(size_t holders) {
@@ -519,13 +519,12 @@ void Solver::sweep(const std::vector<ColliderRecord>& colliders, const SolverSet
         const uint32_t count = belowStart_[b + 1] - begin;
         if (!movable_[b] || count == 0) continue;
         const Below* below = below_.data() + begin;
-        // Those hold still while this body moves: where each stands is read once.
-        // Room for whole lanes, the last filled with neighbours that never touch.
-        const uint32_t lanes = (count + kLaneCount - 1) / kLaneCount * kLaneCount;
-        if (baseX_.size() < lanes) {
+        // Those hold still while this body moves: where each stands is read once, in whole lanes, with
+        // room for a full lane of padding past the neighbours.
+        if (baseX_.size() < count + kLaneCount) {
             for (std::vector<float>* v :
                  {&baseX_, &baseY_, &extentX_, &extentY_, &normalX_, &normalY_, &depth_, &firstDepth_})
-                v->resize(lanes);
+                v->resize(count + kLaneCount);
         }
         bool boxes = true;
         for (uint32_t k = 0; k < count; ++k) {
@@ -536,11 +535,12 @@ void Solver::sweep(const std::vector<ColliderRecord>& colliders, const SolverSet
             extentY_[k] = below[k].extent.y;
             boxes = boxes & (below[k].kind == Kind::AlignedBoxes);
         }
-        for (uint32_t k = count; k < lanes; ++k) {
-            baseX_[k] = 0.f;
-            baseY_[k] = 0.f;
-            extentX_[k] = -kFar;
-            extentY_[k] = -kFar;
+        // The rest of the last lane: neighbours that never touch. Always four, so no branch.
+        for (int k = 0; k < kLaneCount; ++k) {
+            baseX_[count + k] = 0.f;
+            baseY_[count + k] = 0.f;
+            extentX_[count + k] = -kFar;
+            extentY_[count + k] = -kFar;
         }
         const Vec2 outward = outwardOf(b);
         Vec2 p = position_[b];

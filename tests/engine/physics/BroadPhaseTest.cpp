@@ -63,6 +63,35 @@ TEST(BroadPhase, FindsEveryOverlappingPairOnceAnywhereOnTheGround) {
         }
 }
 
+// A heap on one spot (pickups dropped together, a pile on the hero) puts hundreds of proxies in a few
+// cells of the array: thousands of pairs from one cell and its neighbours, more than are gathered at a
+// time before they are reported.
+TEST(BroadPhase, AHeapInAFewCellsFindsEveryPair) {
+    for (int heap = 20; heap <= 260; heap += 30) {
+        Random random(static_cast<uint64_t>(heap));
+        std::vector<Aabb> boxes;
+        for (int i = 0; i < heap + 150; ++i) {
+            const float spread = i < heap ? 0.5f : 3.f;
+            Vec2 c{random.range(-spread, spread), random.range(-spread, spread)};
+            Vec2 h{random.range(0.2f, 0.5f), random.range(0.2f, 0.5f)};
+            boxes.push_back({c - h, c + h});
+        }
+        BroadPhase grid(2.f);
+        grid.clear();
+        for (uint32_t i = 0; i < boxes.size(); ++i)
+            grid.add(boxes[i], i);
+        grid.finish();
+        PairSet found;
+        size_t reported = 0;
+        grid.forEachPair([&](uint32_t a, uint32_t b) {
+            ++reported;
+            found.insert({std::min(a, b), std::max(a, b)});
+        });
+        EXPECT_EQ(reported, found.size()) << "heap of " << heap;
+        EXPECT_EQ(found, bruteForce(boxes)) << "heap of " << heap;
+    }
+}
+
 TEST(BroadPhase, QueriesReturnEachOverlappingProxyOnce) {
     for (float spread : {40.f, 6.f}) {
         std::vector<Aabb> boxes = scatter(11, 400, {0.f, 0.f}, spread);
