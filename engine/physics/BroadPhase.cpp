@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 
 namespace engine::physics {
 namespace {
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
 
 uint64_t mix(uint64_t x) {  // splitmix64's finaliser
     x ^= x >> 30;
@@ -32,23 +35,14 @@ void BroadPhase::clear() {
     entrySlots_.clear();
     usedCells_.clear();
     levelsUsed_ = 0;
+    fineCount_ = 0;
+    fineCorners_ = {{kInf, kInf}, {-kInf, -kInf}};
+    fineExtent_ = 0.f;
     if (++buildStamp_ == 0) {  // wrapped: forget every stale stamp
         for (Cell& c : cells_)
             c.stamp = 0;
         buildStamp_ = 1;
     }
-}
-
-uint32_t BroadPhase::add(const Aabb& bounds, uint32_t id) {
-    float extent = std::max(bounds.width(), bounds.height());
-    int level = 0;
-    // A hair under the cell size, so that rounding never puts two overlapping proxies of one level
-    // more than one cell apart.
-    while (level < kLevels - 1 && extent > cellSize_[level] * 0.999f)
-        ++level;
-    proxies_.push_back({bounds, id, static_cast<uint8_t>(level)});
-    levelsUsed_ |= 1u << level;
-    return static_cast<uint32_t>(proxies_.size() - 1);
 }
 
 uint32_t BroadPhase::slotOf(uint64_t key) const {
@@ -84,15 +78,9 @@ void BroadPhase::grow(size_t minCells) {
 }
 
 bool BroadPhase::buildDense() {
-    uint32_t count = 0;
-    Aabb corners{};  // of the finest level's lower left corners
-    float extent = 0.f;
-    for (const Proxy& p : proxies_) {
-        if (p.level != 0) continue;
-        corners = count == 0 ? Aabb{p.box.min, p.box.min} : corners.merged({p.box.min, p.box.min});
-        extent = std::max({extent, p.box.width(), p.box.height()});
-        ++count;
-    }
+    const uint32_t count = fineCount_;
+    const Aabb corners = fineCorners_;
+    const float extent = fineExtent_;
     if (count == 0) return false;
     // The array's cells need only be as large as its largest proxy (a hair more, as between levels):
     // smaller cells hold fewer proxies that are not neighbours. Too many of them for the crowd, and the
@@ -146,6 +134,7 @@ bool BroadPhase::buildDense() {
 
 void BroadPhase::finish() {
     dense_ = buildDense();
+    if (dense_ && levelsUsed_ == 1u) return;  // nothing for the table
     // At most 2 x 2 cells per proxy below the top level; keep the table at most half full.
     size_t worst = proxies_.size() * 4 + 16;
     if (cells_.size() < worst * 2) {

@@ -31,8 +31,24 @@ public:
 
     // Starts a rebuild: proxies are then added in the order pairs should come out.
     void clear();
-    // Adds a proxy; returns its index (0, 1, ...), which pairs and queries report.
-    uint32_t add(const Aabb& bounds, uint32_t id);
+    // Adds a proxy; returns its index (0, 1, ...), which pairs and queries report. Inline: a step adds
+    // every collider.
+    uint32_t add(const Aabb& bounds, uint32_t id) {
+        const float extent = std::max(bounds.width(), bounds.height());
+        int level = 0;
+        // A hair under the cell size, so that rounding never puts two overlapping proxies of one level
+        // more than one cell apart.
+        while (level < kLevels - 1 && extent > cellSize_[level] * 0.999f)
+            ++level;
+        proxies_.push_back({bounds, id, static_cast<uint8_t>(level)});
+        levelsUsed_ |= 1u << level;
+        if (level == 0) {
+            ++fineCount_;
+            fineCorners_ = fineCorners_.merged({bounds.min, bounds.min});
+            fineExtent_ = std::max(fineExtent_, extent);
+        }
+        return static_cast<uint32_t>(proxies_.size() - 1);
+    }
     // Puts the proxies added since clear() into their cells.
     void finish();
 
@@ -112,6 +128,9 @@ private:
     std::vector<uint32_t> denseItems_;  // finest-level proxies by cell, ascending within a cell
     std::vector<Aabb> denseBoxes_;      // their bounds, in the same order
     std::vector<uint32_t> denseCell_;   // per proxy: its array cell (finest level only)
+    uint32_t fineCount_ = 0;            // proxies of the finest level since clear(),
+    Aabb fineCorners_;                  // the bounds of their lower left corners,
+    float fineExtent_ = 0.f;            // and the largest of their widths and heights
     uint32_t buildStamp_ = 0;
     uint32_t queryStamp_ = 0;
     uint32_t levelsUsed_ = 0;

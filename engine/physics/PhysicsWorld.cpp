@@ -406,7 +406,8 @@ void PhysicsWorld::integrate(float dt) {
     }
 }
 
-void PhysicsWorld::placeCollider(ColliderRecord& rec, BodyRecord& b, bool forStep) {
+inline __attribute__((always_inline)) void PhysicsWorld::placeCollider(ColliderRecord& rec, BodyRecord& b,
+                                                                       bool forStep) {
     if (b.rotates) {
         rec.offsetWorld = rotate(rec.offsetStart, cosSin(b.rotation - b.startRotation));
         rec.shape =
