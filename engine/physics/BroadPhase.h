@@ -197,9 +197,10 @@ void BroadPhase::forEachDensePair(F& f) const {
                         const Aabb& o = denseBoxes_[m];
                         const LaneMask overlap = (minX <= splat(o.max.x)) & (splat(o.min.x) <= maxX) &
                                                  (minY <= splat(o.max.y)) & (splat(o.min.y) <= maxY);
+                        const unsigned bits = laneBits(overlap);
                         for (uint32_t l = 0; l < kLaneCount; ++l) {
                             hits[found] = {group + l, m};
-                            found += static_cast<uint32_t>(overlap[l] & 1);
+                            found += bits >> l & 1u;
                         }
                     }
                 }

@@ -33,6 +33,16 @@ inline Lanes signLanes(Lanes v) {
 inline Lanes maxLanes(Lanes a, Lanes b) {
     return a > b ? a : b;
 }
+// One bit per lane of a mask, lane 0 lowest.
+inline unsigned laneBits(LaneMask m) {
+#if defined(__SSE__)
+    return static_cast<unsigned>(__builtin_ia32_movmskps((Lanes)m));
+#else
+    return (static_cast<unsigned>(m[0]) & 1u) | (static_cast<unsigned>(m[1]) & 2u) |
+           (static_cast<unsigned>(m[2]) & 4u) | (static_cast<unsigned>(m[3]) & 8u);
+#endif
+}
+
 // By shuffles within the register: reading lanes one by one goes through memory.
 inline float largestLane(Lanes v) {
     v = maxLanes(v, __builtin_shufflevector(v, v, 1, 0, 3, 2));
