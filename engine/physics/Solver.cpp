@@ -134,6 +134,8 @@ inline __attribute__((always_inline)) uint32_t Solver::groupOf(uint32_t b) {
 }
 
 inline __attribute__((always_inline)) void Solver::join(uint32_t a, uint32_t b) {
+    // Neighbours in a crowd mostly hang from the same body already: no walk up the trees for them.
+    if (group_[a] == group_[b]) return;
     a = groupOf(a);
     b = groupOf(b);
     if (a == b) return;
