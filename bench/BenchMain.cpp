@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "bench/BenchMain.h"
@@ -60,7 +61,14 @@ void addSummary(std::string label,
 }  // namespace bench
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    // Repetitions of different benchmarks take turns, in a random order, so that a busy spell of a
+    // shared machine falls on all of them alike rather than on whichever ran then. A flag given on the
+    // command line comes later and still decides.
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> args(argv, argv + argc);
+    args.insert(args.begin() + 1, interleave.data());
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto lookup = [&](const std::string& name) {

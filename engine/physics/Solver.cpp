@@ -63,7 +63,7 @@ void Solver::prepare(const std::vector<SolverPair>& pairs, const std::vector<Bod
         rank_[i] = kUnset;
         group_[i] = i;
         groupSize_[i] = 1;
-        rootBox_[i] = {{kInfinity, kInfinity}, {-kInfinity, -kInfinity}};
+        if (!movable_[i]) rootBox_[i] = {{kInfinity, kInfinity}, {-kInfinity, -kInfinity}};
     }
     // One pass over the pairs: what the sweep needs of each, which bodies are in any, which touch
     // (union-find), the bounds of what holds the pile up (bodies that contacts do not move, each with its
@@ -550,22 +550,30 @@ void Solver::sweep(const std::vector<ColliderRecord>& colliders, const SolverSet
         const bool settled = boxes ? settleAmongBoxes(b, count, outward, settings, p)
                                    : settleInTurn(b, below, count, outward, settings, pairs, colliders, p);
         position_[b] = p;
+        // The body and all below it are where they stay this step.
+        if (!last) {
+            for (uint32_t k = 0; k < count; ++k)
+                touched_[below[k].pair] |= static_cast<uint8_t>(firstDepth_[k] > 0.f);
+            continue;
+        }
+        if (!settled) {
+            // The last look moved it: the manifolds where it stays, afresh.
+            for (uint32_t k = 0; k < count; ++k) {
+                const Below& n = below[k];
+                Manifold m = n.kind == Kind::AlignedBoxes
+                                 ? outwardBoxes(p - Vec2{baseX_[k], baseY_[k]}, n.extent, outward)
+                                 : measure(n.pair, pairs, colliders);
+                if (n.kind != Kind::AlignedBoxes && !n.isB) m.normal = neg(m.normal);
+                normalX_[k] = m.normal.x;
+                normalY_[k] = m.normal.y;
+                depth_[k] = m.depth;
+            }
+        }
         // The body's own velocity stays in a register while its neighbours' are put right one by one.
         Motion self = velocity_[b];
         for (uint32_t k = 0; k < count; ++k) {
             const Below& n = below[k];
-            // The body and all below it are where they stay this step.
-            if (!last) {
-                touched_[n.pair] |= static_cast<uint8_t>(firstDepth_[k] > 0.f);
-                continue;
-            }
-            Manifold m{{normalX_[k], normalY_[k]}, depth_[k]};
-            if (!settled) {
-                m = n.kind == Kind::AlignedBoxes
-                        ? outwardBoxes(p - Vec2{baseX_[k], baseY_[k]}, n.extent, outward)
-                        : measure(n.pair, pairs, colliders);
-                if (n.kind != Kind::AlignedBoxes && !n.isB) m.normal = neg(m.normal);
-            }
+            const Manifold m{{normalX_[k], normalY_[k]}, depth_[k]};
             touched_[n.pair] |= static_cast<uint8_t>((firstDepth_[k] > 0.f) | (m.depth >= -settings.skin));
             removeApproachVelocity(self, velocity_[n.other], m, settings.skin);
         }
