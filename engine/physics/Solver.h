@@ -49,8 +49,11 @@ struct SolverSettings {
 // (Guendelman et al. 2003) without ties: body by body in rank order, each is moved clear of its lower-ranked
 // neighbours, which hold still. As distance to a box is convex, no body has only nearer neighbours all round
 // it, so one sweep leaves nearly every body clear of all those ranked below it, however deep the pile; boxes
-// part along an axis that leads outwards, or they would jam. A body moves at most `maxDisplacement` per step,
-// the distance the broad phase looked for pairs, so that no pair it did not list can come to overlap.
+// part along an axis that leads outwards, or they would jam. Among unturned boxes a body measures all its
+// lower-ranked neighbours from one place and takes, per axis and side, the largest push (half of each when
+// squeezed from both sides), again until clear; with other shapes it is pushed neighbour by neighbour.
+// A body moves at most `maxDisplacement` per step, the distance the broad phase looked for pairs, so that
+// no pair it did not list can come to overlap.
 // No impulses are stored, so a pile settles instead of building up energy; contacts do not turn bodies.
 class Solver {
 public:
