@@ -36,10 +36,6 @@ float Rigidbody::effectiveMass() const {
     return m > 0.f ? std::max(m, kFloor) : 1.f;
 }
 
-Vec2 Rigidbody::position() const {
-    return entity().position().xy();
-}
-
 void Rigidbody::setPosition(Vec2 world) {
     Vec3 p = entity().position();
     entity().setPosition({world.x, world.y, p.z});

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Entity.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -50,7 +51,8 @@ public:
     // The mass the physics uses: `mass`, or with useAutoMass the colliders' density x area (1 while the
     // body has no collider). Never below a small positive floor.
     float effectiveMass() const;
-    Vec2 position() const;  // the entity's world position on the ground plane
+    // The entity's world position on the ground plane. Inline: monsters ask it every frame.
+    Vec2 position() const { return entity().position().xy(); }
     // Moves the entity (and so the body) to a world position at once, keeping its z.
     void setPosition(Vec2 world);
 
