@@ -175,9 +175,9 @@ void BroadPhase::forEachDensePair(F& f) const {
                 {down ? denseStart_[own - width + 1] : 0u, down ? denseStart_[own - width + 2] : 0u}};
             for (uint32_t k = begin; k < end; ++k) {
                 for (uint32_t m = k + 1; m < end; ++m) {
+                    if (found == kHits) flush();  // room first: a lane may have filled it to the end
                     hits[found] = {k, m};
                     found += denseBoxes_[k].overlaps(denseBoxes_[m]) ? 1u : 0u;
-                    if (found == kHits) flush();
                 }
             }
             for (uint32_t group = begin; group < end; group += kLaneCount) {

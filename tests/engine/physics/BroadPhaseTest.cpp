@@ -92,6 +92,29 @@ TEST(BroadPhase, AHeapInAFewCellsFindsEveryPair) {
     }
 }
 
+// Crowds of boxes pressed into one another, about nine to a cell, many layouts: the pairs gathered
+// between reports fill up at every point of the walk over the cells, the end of one cell's pairs and
+// the start of the next cell's among them.
+TEST(BroadPhase, PackedCrowdsFindEveryPairWhereverTheGatheringFillsUp) {
+    for (uint64_t seed = 1; seed <= 30; ++seed) {
+        Random random(seed);
+        std::vector<Aabb> boxes;
+        for (int i = 0; i < 1000; ++i) {
+            Vec2 c{random.range(-10.f, 10.f), random.range(-10.f, 10.f)};
+            Vec2 h{random.range(0.8f, 0.99f), random.range(0.8f, 0.99f)};
+            boxes.push_back({c - h, c + h});
+        }
+        BroadPhase grid(2.f);
+        grid.clear();
+        for (uint32_t i = 0; i < boxes.size(); ++i)
+            grid.add(boxes[i], i);
+        grid.finish();
+        PairSet found;
+        grid.forEachPair([&](uint32_t a, uint32_t b) { found.insert({std::min(a, b), std::max(a, b)}); });
+        ASSERT_EQ(found, bruteForce(boxes)) << "seed " << seed;
+    }
+}
+
 TEST(BroadPhase, QueriesReturnEachOverlappingProxyOnce) {
     for (float spread : {40.f, 6.f}) {
         std::vector<Aabb> boxes = scatter(11, 400, {0.f, 0.f}, spread);
