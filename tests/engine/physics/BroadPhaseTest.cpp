@@ -41,6 +41,25 @@ PairSet bruteForce(const std::vector<Aabb>& boxes) {
     return pairs;
 }
 
+// The pairs a grid of cells of 2 units reports for the boxes, and how many times it called back.
+struct FoundPairs {
+    PairSet pairs;
+    size_t reported = 0;
+};
+FoundPairs pairsFound(const std::vector<Aabb>& boxes) {
+    BroadPhase grid(2.f);
+    grid.clear();
+    for (uint32_t i = 0; i < boxes.size(); ++i)
+        grid.add(boxes[i], i);
+    grid.finish();
+    FoundPairs found;
+    grid.forEachPair([&](uint32_t a, uint32_t b) {
+        ++found.reported;
+        found.pairs.insert({std::min(a, b), std::max(a, b)});
+    });
+    return found;
+}
+
 TEST(BroadPhase, FindsEveryOverlappingPairOnceAnywhereOnTheGround) {
     const Vec2 places[] = {{0.f, 0.f}, {-12345.f, 6789.f}, {250000.f, -250000.f}};
     for (float spread : {40.f, 8.f})
@@ -76,19 +95,9 @@ TEST(BroadPhase, AHeapInAFewCellsFindsEveryPair) {
             Vec2 h{random.range(0.2f, 0.5f), random.range(0.2f, 0.5f)};
             boxes.push_back({c - h, c + h});
         }
-        BroadPhase grid(2.f);
-        grid.clear();
-        for (uint32_t i = 0; i < boxes.size(); ++i)
-            grid.add(boxes[i], i);
-        grid.finish();
-        PairSet found;
-        size_t reported = 0;
-        grid.forEachPair([&](uint32_t a, uint32_t b) {
-            ++reported;
-            found.insert({std::min(a, b), std::max(a, b)});
-        });
-        EXPECT_EQ(reported, found.size()) << "heap of " << heap;
-        EXPECT_EQ(found, bruteForce(boxes)) << "heap of " << heap;
+        const FoundPairs found = pairsFound(boxes);
+        EXPECT_EQ(found.reported, found.pairs.size()) << "heap of " << heap;
+        EXPECT_EQ(found.pairs, bruteForce(boxes)) << "heap of " << heap;
     }
 }
 
@@ -104,14 +113,9 @@ TEST(BroadPhase, PackedCrowdsFindEveryPairWhereverTheGatheringFillsUp) {
             Vec2 h{random.range(0.8f, 0.99f), random.range(0.8f, 0.99f)};
             boxes.push_back({c - h, c + h});
         }
-        BroadPhase grid(2.f);
-        grid.clear();
-        for (uint32_t i = 0; i < boxes.size(); ++i)
-            grid.add(boxes[i], i);
-        grid.finish();
-        PairSet found;
-        grid.forEachPair([&](uint32_t a, uint32_t b) { found.insert({std::min(a, b), std::max(a, b)}); });
-        ASSERT_EQ(found, bruteForce(boxes)) << "seed " << seed;
+        const FoundPairs found = pairsFound(boxes);
+        EXPECT_EQ(found.reported, found.pairs.size()) << "seed " << seed;
+        ASSERT_EQ(found.pairs, bruteForce(boxes)) << "seed " << seed;
     }
 }
 
