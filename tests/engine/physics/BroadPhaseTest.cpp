@@ -82,40 +82,43 @@ TEST(BroadPhase, FindsEveryOverlappingPairOnceAnywhereOnTheGround) {
         }
 }
 
-// A heap on one spot (pickups dropped together, a pile on the hero) puts hundreds of proxies in a few
-// cells of the array: thousands of pairs from one cell and its neighbours, more than are gathered at a
-// time before they are reported.
-TEST(BroadPhase, AHeapInAFewCellsFindsEveryPair) {
-    for (int heap = 20; heap <= 260; heap += 30) {
-        Random random(static_cast<uint64_t>(heap));
-        std::vector<Aabb> boxes;
-        for (int i = 0; i < heap + 150; ++i) {
-            const float spread = i < heap ? 0.5f : 3.f;
-            Vec2 c{random.range(-spread, spread), random.range(-spread, spread)};
-            Vec2 h{random.range(0.2f, 0.5f), random.range(0.2f, 0.5f)};
-            boxes.push_back({c - h, c + h});
+// Crowded cells of the array, where more pairs are found than are gathered at a time before they are
+// reported, so that the gathering fills up at every point of the walk over the cells (the end of one
+// cell's pairs and the start of the next cell's among them):
+// - a heap on one spot (pickups dropped together, a pile on the hero) in a wider crowd;
+// - boxes pressed into one another, about nine to a cell.
+TEST(BroadPhase, CrowdedCellsFindEveryPair) {
+    struct Case {
+        const char* what;
+        int layouts;
+        int heap;      // boxes within `heapSpread` of the middle in the first layout,
+        int heapStep;  // and this many more in each next one;
+        int others;    // boxes within `spread` of it
+        float heapSpread;
+        float spread;
+        float halfMin;
+        float halfMax;
+    };
+    const Case cases[] = {
+        {"heaps of 20 to 260", 9, 20, 30, 150, 0.5f, 3.f, 0.2f, 0.5f},
+        {"a packed crowd", 30, 0, 0, 1000, 0.f, 10.f, 0.8f, 0.99f},
+    };
+    for (const Case& c : cases) {
+        for (int layout = 0; layout < c.layouts; ++layout) {
+            const int heap = c.heap + c.heapStep * layout;
+            const int count = heap + c.others;
+            Random random(static_cast<uint64_t>(layout + 1));
+            std::vector<Aabb> boxes;
+            for (int i = 0; i < count; ++i) {
+                const float spread = i < heap ? c.heapSpread : c.spread;
+                Vec2 centre{random.range(-spread, spread), random.range(-spread, spread)};
+                Vec2 h{random.range(c.halfMin, c.halfMax), random.range(c.halfMin, c.halfMax)};
+                boxes.push_back({centre - h, centre + h});
+            }
+            const FoundPairs found = pairsFound(boxes);
+            EXPECT_EQ(found.reported, found.pairs.size()) << c.what << ", layout " << layout;
+            ASSERT_EQ(found.pairs, bruteForce(boxes)) << c.what << ", layout " << layout;
         }
-        const FoundPairs found = pairsFound(boxes);
-        EXPECT_EQ(found.reported, found.pairs.size()) << "heap of " << heap;
-        EXPECT_EQ(found.pairs, bruteForce(boxes)) << "heap of " << heap;
-    }
-}
-
-// Crowds of boxes pressed into one another, about nine to a cell, many layouts: the pairs gathered
-// between reports fill up at every point of the walk over the cells, the end of one cell's pairs and
-// the start of the next cell's among them.
-TEST(BroadPhase, PackedCrowdsFindEveryPairWhereverTheGatheringFillsUp) {
-    for (uint64_t seed = 1; seed <= 30; ++seed) {
-        Random random(seed);
-        std::vector<Aabb> boxes;
-        for (int i = 0; i < 1000; ++i) {
-            Vec2 c{random.range(-10.f, 10.f), random.range(-10.f, 10.f)};
-            Vec2 h{random.range(0.8f, 0.99f), random.range(0.8f, 0.99f)};
-            boxes.push_back({c - h, c + h});
-        }
-        const FoundPairs found = pairsFound(boxes);
-        EXPECT_EQ(found.reported, found.pairs.size()) << "seed " << seed;
-        ASSERT_EQ(found.pairs, bruteForce(boxes)) << "seed " << seed;
     }
 }
 
