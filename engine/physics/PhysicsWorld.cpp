@@ -55,10 +55,15 @@ constexpr float kMinMass = 1e-4f;
 // Entities and components lie scattered on the heap, one cache miss each, and a pass over thousands of
 // them would mostly wait for memory: each pass asks for the objects a few records ahead of the one it
 // works on. Both of an object's first two lines, where the fields a step reads are.
-constexpr size_t kPrefetchAhead = 8;
-inline void prefetchObject(const void* p) {
-    __builtin_prefetch(p);
-    __builtin_prefetch(static_cast<const char*>(p) + 64);
+template <typename Record, typename... Pointers>
+inline void prefetchAhead(const std::vector<Record>& records, size_t i, Pointers Record::*... fields) {
+    constexpr size_t kAhead = 8;
+    if (i + kAhead >= records.size()) return;
+    const Record& r = records[i + kAhead];
+    for (const void* p : {static_cast<const void*>(r.*fields)...}) {
+        __builtin_prefetch(p);
+        __builtin_prefetch(static_cast<const char*>(p) + 64);
+    }
 }
 
 }  // namespace
@@ -308,10 +313,7 @@ void PhysicsWorld::readBodies() {
     const float jump2 = settings_.teleportDistance * settings_.teleportDistance;
     anyCcd_ = false;
     for (size_t i = 0; i < bodies_.size(); ++i) {
-        if (i + kPrefetchAhead < bodies_.size()) {
-            prefetchObject(bodies_[i + kPrefetchAhead].entity);
-            prefetchObject(bodies_[i + kPrefetchAhead].rigidbody);
-        }
+        prefetchAhead(bodies_, i, &BodyRecord::entity, &BodyRecord::rigidbody);
         BodyRecord& b = bodies_[i];
         if (!b.alive) continue;
         Pose pose = poseOf(*b.entity);
@@ -342,10 +344,7 @@ void PhysicsWorld::readBodies() {
 
 void PhysicsWorld::shapeColliders() {
     for (size_t i = 0; i < colliders_.size(); ++i) {
-        if (i + kPrefetchAhead < colliders_.size()) {
-            prefetchObject(colliders_[i + kPrefetchAhead].collider);
-            prefetchObject(colliders_[i + kPrefetchAhead].entity);
-        }
+        prefetchAhead(colliders_, i, &ColliderRecord::collider, &ColliderRecord::entity);
         ColliderRecord& rec = colliders_[i];
         rec.proxy = kNoIndex;
         if (!rec.alive || rec.needsBody || rec.body == kNoIndex) continue;
@@ -376,7 +375,7 @@ void PhysicsWorld::shapeColliders() {
 void PhysicsWorld::integrate(float dt) {
     const Vec2 gravity = settings_.gravity;
     for (size_t i = 0; i < bodies_.size(); ++i) {
-        if (i + kPrefetchAhead < bodies_.size()) prefetchObject(bodies_[i + kPrefetchAhead].rigidbody);
+        prefetchAhead(bodies_, i, &BodyRecord::rigidbody);
         BodyRecord& b = bodies_[i];
         if (!b.alive || b.type == BodyType::Static) {
             b.invMass = 0.f;
@@ -571,10 +570,7 @@ void PhysicsWorld::listContacts() {
 void PhysicsWorld::writeBack() {
     float moved2 = 0.f;
     for (size_t i = 0; i < bodies_.size(); ++i) {
-        if (i + kPrefetchAhead < bodies_.size()) {
-            prefetchObject(bodies_[i + kPrefetchAhead].entity);
-            prefetchObject(bodies_[i + kPrefetchAhead].rigidbody);
-        }
+        prefetchAhead(bodies_, i, &BodyRecord::entity, &BodyRecord::rigidbody);
         BodyRecord& b = bodies_[i];
         if (!b.alive) continue;
         if (b.type != BodyType::Static) {

@@ -165,25 +165,17 @@ bool Solver::groupBodies(size_t holders) {
         g.middle += position_[b];
         ++g.members;
     }
-    // A crowd touching no holder hangs from its heaviest body; among equals, the one nearest its middle
-    // (the sweeps give way by rank, not by mass).
     for (uint32_t b = 0; b < n; ++b) {
         if (rank_[b] != kUnvisited) continue;
         Group& g = groups_[group_[b]];
         if (g.holder != kUnset) continue;
-        const float inv = velocity_[b].invMass;
-        const float d = (position_[b] - g.middle / static_cast<float>(g.members)).sqrLength();
-        if (inv < g.bestInvMass ||
-            (inv == g.bestInvMass && (d < g.bestDistance || (d == g.bestDistance && b < g.root)))) {
-            g.bestInvMass = inv;
-            g.bestDistance = d;
-            g.root = b;
-        }
+        g.root.consider(b, velocity_[b].invMass,
+                        (position_[b] - g.middle / static_cast<float>(g.members)).sqrLength());
     }
     for (uint32_t b = 0; b < n; ++b) {
         if (rank_[b] != kUnvisited) continue;
         const Group& g = groups_[group_[b]];
-        const uint32_t root = g.holder != kUnset ? g.holder : g.root;
+        const uint32_t root = g.holder != kUnset ? g.holder : g.root.body;
         if (root == b) rootBox_[b] = {position_[b], position_[b]};
         rank_[b] = kSeen;
         root_[b] = root;
@@ -226,19 +218,10 @@ void Solver::walkBodies() {
             }
         }
         middle = middle / static_cast<float>(members_.size());
-        // As in groupBodies.
-        uint32_t root = members_.front();
-        float bestInvMass = std::numeric_limits<float>::infinity();
-        float best = std::numeric_limits<float>::infinity();
-        for (uint32_t b : members_) {
-            float inv = velocity_[b].invMass;
-            float d = (position_[b] - middle).sqrLength();
-            if (inv < bestInvMass || (inv == bestInvMass && (d < best || (d == best && b < root)))) {
-                bestInvMass = inv;
-                best = d;
-                root = b;
-            }
-        }
+        RootChoice choice;
+        for (uint32_t b : members_)
+            choice.consider(b, velocity_[b].invMass, (position_[b] - middle).sqrLength());
+        const uint32_t root = choice.body;
         rootBox_[root] = {position_[root], position_[root]};
         for (uint32_t b : members_) {
             root_[b] = root;

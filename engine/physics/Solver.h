@@ -148,22 +148,36 @@ private:
     // `m` from the neighbour (`other`) to the body (`self`).
     void removeApproachVelocity(Motion& self, Motion& other, const Manifold& m, float skin);
 
-    std::vector<Link> links_;       // per pair
+    std::vector<Link> links_;  // per pair
+    // "Per body" is by slot until renumberByRank, which puts position_, start_, velocity_, movable_ and
+    // root_ (and the links) in rank order for the sweep.
     std::vector<Vec2> position_;    // per body, the working copy
     std::vector<Vec2> start_;       // per body, where the broad phase saw it
     std::vector<Motion> velocity_;  // per body, the working copy
     std::vector<uint8_t> movable_;  // per body: contacts move it (dynamic)
-    std::vector<uint8_t> touched_;  // per pair: the sweep found it overlapping
+    std::vector<uint8_t> touched_;  // per pair: found overlapping, or within the skin at the end
     std::vector<uint32_t> rank_;    // per body
     std::vector<uint32_t> root_;    // per body: where the walk that reached it began
     std::vector<Aabb> rootBox_;     // per root body: the bounds distances are measured from
+    // The body a crowd touching no holder hangs from, chosen among those considered: the heaviest (the
+    // sweeps give way by rank, not by mass); among equals the nearest its middle, then the lowest number.
+    struct RootChoice {
+        uint32_t body = 0xffffffffu;
+        float invMass = std::numeric_limits<float>::infinity();
+        float distance = std::numeric_limits<float>::infinity();  // squared, from the middle
+        void consider(uint32_t b, float inv, float d) {
+            if (inv < invMass || (inv == invMass && (d < distance || (d == distance && b < body)))) {
+                body = b;
+                invMass = inv;
+                distance = d;
+            }
+        }
+    };
     struct Group {
-        Vec2 middle;  // the sum of its moving bodies' positions, at first
+        Vec2 middle;  // the sum of its moving bodies' positions
         uint32_t members = 0;
         uint32_t holder = 0xffffffffu;  // the one holder it touches, if any
-        uint32_t root = 0xffffffffu;    // else the body it hangs from
-        float bestInvMass = std::numeric_limits<float>::infinity();
-        float bestDistance = std::numeric_limits<float>::infinity();
+        RootChoice root;                // else the body it hangs from
     };
     std::vector<uint32_t> group_;      // per body: union-find parent, then its group
     std::vector<uint32_t> groupSize_;  // per body: of its group while joining, when it stands for one
