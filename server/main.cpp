@@ -1,3 +1,5 @@
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
@@ -17,21 +19,39 @@ int64_t now() {
     return static_cast<int64_t>(std::time(nullptr));
 }
 
-// SIGINT and SIGTERM end the server from a waiting thread, not from a signal handler.
-void stopOnSignal(server::HttpServer& http) {
+// SIGINT and SIGTERM blocked in the calling thread, and so in every thread it starts later: they reach
+// the server only through sigwait, never as the default action that would kill it.
+sigset_t blockStopSignals() {
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-    std::thread([signals, &http] {
-        int received = 0;
-        sigwait(&signals, &received);
-        http.stop();
-    }).detach();
+    return signals;
 }
 
-int serve(const server::Config& config, server::Storage& storage, server::Economy economy) {
+// Serves until SIGINT or SIGTERM; false when serving failed. A stop that comes before the server
+// listens is lost, so it is repeated until run() has returned.
+bool serveUntilStopSignal(server::HttpServer& http, const sigset_t& signals) {
+    std::atomic<bool> finished = false;
+    std::thread waiter([&] {
+        int received = 0;
+        sigwait(&signals, &received);
+        while (!finished) {
+            http.stop();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    const bool ok = http.run();
+    finished = true;
+    // The waiter may still be waiting when the server ended by itself.
+    pthread_kill(waiter.native_handle(), SIGTERM);
+    waiter.join();
+    return ok;
+}
+
+int serve(const server::Config& config, server::Storage& storage, server::Economy economy,
+          const sigset_t& stopSignals) {
     server::GameService service(storage, std::move(economy), {config.dev, config.sessionSeconds}, now);
     server::HttpServer http(service, config.listen);
     std::string error;
@@ -44,13 +64,14 @@ int serve(const server::Config& config, server::Storage& storage, server::Econom
     std::cout << "gameserver listening on " << (tls ? "https" : "http") << "://" << config.listen.host << ":"
               << port << config.listen.prefix << " (database " << config.db << ")" << std::endl;
     if (config.dev) std::cout << "gameserver: the development login is on" << std::endl;
-    stopOnSignal(http);
-    return http.run() ? 0 : 1;
+    return serveUntilStopSignal(http, stopSignals) ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // First of all: the storage's checkpointer and the HTTP workers inherit the mask.
+    const sigset_t stopSignals = blockStopSignals();
     // A peer or a log reader that goes away must end a write with an error, not the server.
     std::signal(SIGPIPE, SIG_IGN);
     const std::string defaultDb = (engine::SettingsStore::userDataDir() / "gameserver.sqlite").string();
@@ -73,7 +94,7 @@ int main(int argc, char** argv) {
         server::SqliteStorage storage(c.db);
         switch (c.command) {
             case server::Config::Command::Serve:
-                return serve(c, storage, std::move(economy).value());
+                return serve(c, storage, std::move(economy).value(), stopSignals);
             case server::Config::Command::SendMail: {
                 auto sent =
                     server::sendMailCommand(storage, economy.value(), c.uid, c.gold, c.title, c.text, now());

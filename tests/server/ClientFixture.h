@@ -76,6 +76,9 @@ protected:
         app.reset();
         http.reset();
         engine::setReachabilityOverride(std::nullopt);
+        if (server && server->running()) {
+            EXPECT_EQ(server->stop(), 0) << server->log();
+        }
         server.reset();
         if (!rulesFile_.empty()) std::filesystem::remove(rulesFile_);
     }

@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -169,6 +170,25 @@ TEST_F(HttpTest, OneConnectionCarriesManyRequests) {
     ::close(socket);
 }
 
+// SIGTERM (a service manager) and SIGINT (Ctrl-C) end the server as a clean exit, and what it wrote
+// to its database file is there afterwards.
+TEST(ServerStopTest, SigtermAndSigintEndTheServerWithExitZero) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(::strsignal(signal));
+        testing_server::ServerProcess server;
+        ASSERT_TRUE(server.running());
+        httplib::Client client("127.0.0.1", portOf(server.baseUrl()));
+        auto login = client.Post((prefixOf(server.baseUrl()) + std::string(api::route::login)).c_str(),
+                                 httplib::Params{{std::string(api::key::openId), "stop-test-device-0001"},
+                                                 {std::string(api::key::token), "token"}});
+        ASSERT_TRUE(login);
+        const auto uid = nlohmann::json::parse(login->body)["data"]["uid"].get<std::string>();
+
+        EXPECT_EQ(server.stop(signal), 0) << server.log();
+        EXPECT_EQ(server.admin({"show-account", "--uid", uid}), 0);
+    }
+}
+
 TEST_F(HttpTest, HttpsIsServedAndTheClientVerifiesTheCertificate) {
     const auto cert = (server->dir() / "cert.pem").string(), key = (server->dir() / "key.pem").string();
     ASSERT_EQ(testing_server::ServerProcess::runProgram(
@@ -197,6 +217,7 @@ TEST_F(HttpTest, HttpsIsServedAndTheClientVerifiesTheCertificate) {
     EXPECT_FALSE(called);
     EXPECT_TRUE(log.contains("request.error")) << log.joined();
     EXPECT_TRUE(log.contains("certificate")) << log.joined();
+    EXPECT_EQ(tls.stop(), 0) << tls.log();
 }
 
 }  // namespace
