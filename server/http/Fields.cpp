@@ -17,6 +17,8 @@ std::optional<int64_t> parseInteger(std::string_view text) {
     int64_t value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    // One spelling per number: "05" or "-0" would otherwise name a value a second way.
+    if (std::to_string(value) != text) return std::nullopt;
     return value;
 }
 

@@ -30,7 +30,9 @@ private:
     std::multimap<std::string, std::string> values_;
 };
 
-// Parses an integer without sign tricks or trailing text.
+// A decimal integer spelt as std::to_string spells it (digits without leading zeros, a '-' only before
+// a value below zero) that fits 64 bits; nothing for any other text: blanks, '+', fractions,
+// exponents, trailing text.
 std::optional<int64_t> parseInteger(std::string_view text);
 
 }  // namespace server

@@ -24,7 +24,7 @@ game::Result<int64_t, ApiError> authenticate(const Route& route, const Fields& f
         auto uid = fields.text(key::uid);
         if (!uid || uid->empty()) return Out::failure({err::uidEmpty, "uid is missing"});
         named = parseInteger(*uid);
-        if (!named) return Out::failure({err::uidUnknown, "no such player"});
+        if (!named || *named < 1) return Out::failure({err::uidUnknown, "no such player"});
     }
     auto session = token.empty() ? std::nullopt : tx.session(sha256Hex(token));
     if (!session || session->expiresAt <= now || (named && *named != session->uid)) {

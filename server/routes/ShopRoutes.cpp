@@ -27,11 +27,11 @@ game::Result<int, ApiError> headImageIdOf(Call& call) {
     using Out = game::Result<int, ApiError>;
     auto text = call.fields.text(key::headImageId);
     if (!text || text->empty()) return Out::failure({err::headImageEmpty, "headImageId is missing"});
-    auto id = parseInteger(*text);
-    if (!id || !call.economy.headImagePrice(static_cast<int>(*id))) {
+    auto id = call.fields.integer(key::headImageId, 0, kMaxId);
+    if (!id || !call.economy.headImagePrice(static_cast<int>(id.value()))) {
         return Out::failure({err::headImageUnknown, "no such portrait"});
     }
-    return static_cast<int>(*id);
+    return static_cast<int>(id.value());
 }
 
 }  // namespace

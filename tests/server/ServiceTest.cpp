@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -235,6 +236,112 @@ TEST_F(ServiceTest, MalformedRequestsAnswerAnErrorEnvelopeAndChangeNothing) {
     EXPECT_FALSE(showAccountCommand(storage, 424242));
 }
 
+// Each number a route reads, in a form other than its plain decimal or beyond its range, is refused
+// and changes nothing, where the plain value is carried out.
+TEST_F(ServiceTest, EveryNumberARouteReadsIsAWholeDecimalInItsRange) {
+    auto p = login();
+    const int64_t uid = std::stoll(p.first);
+    ASSERT_TRUE(sendMailCommand(storage, service.economy(), uid, 10000, "gift", "", now));
+    ASSERT_EQ(as(p, route::getAllReward)["code"], 0);
+    ASSERT_EQ(as(p, route::buyHeadImage, {{"headImageId", "3"}})["code"], 0);
+    ASSERT_TRUE(sendMailCommand(storage, service.economy(), uid, 50, "gift", "", now));
+    std::string mailId;
+    const auto mails = as(p, route::mailList)["data"]["mailList"];
+    for (const auto& mail : mails) {
+        if (!mail["isGet"].get<bool>()) mailId = mail["id"];
+    }
+    ASSERT_FALSE(mailId.empty());
+    ASSERT_EQ(as(p, route::startBattle)["code"], 0);
+    now += 20;
+
+    using Form = std::vector<std::pair<std::string, std::string>>;
+    const Form report = {{"mapId", "1"},     {"heroId", "1"},    {"heroLv", "2"},       {"liveTime", "10"},
+                         {"money", "300"},   {"killNum", "10"},  {"partnerList", "[]"}, {"skillSum", "1"},
+                         {"wispDic", "{}"},  {"passDic", "{}"},  {"propDic", "{}"},     {"canDesDic", "{}"},
+                         {"enemyDic", "{}"}, {"isKillBoss", "0"}};
+    // In the order they run: each plain request changes the account the next ones start from.
+    const std::pair<std::string_view, Form> requests[] = {
+        {route::buyRole, {{"roleId", "2"}}},
+        {route::buyHeadImage, {{"headImageId", "2"}}},
+        {route::useHeadImage, {{"headImageId", "3"}}},
+        {route::buyTalent, {{"talentId", "1"}}},
+        {route::advertisement, {{"adId", "1"}}},
+        {route::getReward, {{"mailId", mailId}}},
+        {route::endBattle, report},
+    };
+    auto badForms = [](const std::string& v) {
+        return std::vector<std::string>{
+            std::to_string(std::stoll(v) + (int64_t{1} << 32)),  // v again once cut to 32 bits
+            "99999999999999999999999",
+            "-" + v,
+            "+" + v,
+            "0" + v,
+            " " + v,
+            v + " ",
+            v + "x",
+            v + ".0",
+            v + "e0",
+            "1e3",
+            "0x" + v,
+            "",
+        };
+    };
+    for (const auto& [path, fields] : requests) {
+        Form form = fields;
+        form.insert(form.begin(), {"uid", p.first});
+        for (const auto& [name, value] : form) {
+            if (value.empty() || !std::isdigit(static_cast<unsigned char>(value[0]))) continue;
+            for (const auto& bad : badForms(value)) {
+                const auto before = showAccountCommand(storage, uid);
+                Form changed = form;
+                for (auto& field : changed) {
+                    if (field.first == name) field.second = bad;
+                }
+                auto reply = ask(path, changed, p.second);
+                const std::string what = std::string(path) + " " + name + "=\"" + bad + "\"";
+                EXPECT_NE(reply["code"], 0) << what;
+                EXPECT_NE(errCode(reply), 0) << what;
+                EXPECT_EQ(showAccountCommand(storage, uid), before) << what;
+            }
+        }
+        EXPECT_EQ(ask(path, form, p.second)["code"], 0) << path;
+    }
+}
+
+TEST(Fields, IntegersHaveOneSpellingAndFit64Bits) {
+    const std::pair<std::string_view, std::optional<int64_t>> cases[] = {
+        {"0", 0},
+        {"5", 5},
+        {"-5", -5},
+        {"9223372036854775807", INT64_MAX},
+        {"-9223372036854775808", INT64_MIN},
+        {"9223372036854775808", std::nullopt},
+        {"99999999999999999999999", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"-0", std::nullopt},
+        {"05", std::nullopt},
+        {"+5", std::nullopt},
+        {" 5", std::nullopt},
+        {"5 ", std::nullopt},
+        {"5x", std::nullopt},
+        {"5.0", std::nullopt},
+        {"1e3", std::nullopt},
+        {"0x5", std::nullopt},
+    };
+    for (const auto& [text, value] : cases)
+        EXPECT_EQ(parseInteger(text), value) << '"' << text << '"';
+
+    Fields f;
+    f.set("id", "4294967298");
+    f.set("small", "-1");
+    EXPECT_EQ(f.integer("id", 0, INT64_MAX).value(), 4294967298);
+    EXPECT_EQ(f.integer("id", 0, INT32_MAX).error().errCode, err::malformed);
+    EXPECT_EQ(f.integer("small", 0, 10).error().errCode, err::malformed);
+    EXPECT_EQ(f.integer("small", -10, 10).value(), -1);
+    EXPECT_EQ(f.integer("missing", 0, 10).error().errCode, err::malformed);
+}
+
 TEST(Envelope, CarriesTheDataOrTheErrCode) {
     EXPECT_EQ(envelope(nlohmann::json{{"money", 5}}),
               nlohmann::json::parse(R"({"code":0,"msg":"ok","data":{"money":5}})"));
@@ -305,6 +412,13 @@ TEST(BattleReport, PlausibilityTable) {
         {{{"partnerList", "[4294967298]"}}, err::implausibleReport},  // 2 once cut to 32 bits
         {{{"wispDic", R"({"19":{}})"}}, err::implausibleReport},      // no weapon 19
         {{{"propDic", R"({"4":-1})"}}, err::implausibleReport},
+        {{{"propDic", R"({"04":2})"}}, err::implausibleReport},  // pickup 4 a second way
+        {{{"wispDic", R"({"01":{}})"}}, err::implausibleReport},
+        {{{"propDic", R"({"4":18446744073709551615})"}}, err::implausibleReport},  // -1 in 64 bits
+        {{{"propDic", R"({"4":2.5})"}}, err::implausibleReport},
+        {{{"partnerList", "[18446744073709551618]"}}, err::implausibleReport},  // 2 beyond 64 bits
+        {{{"heroLv", "4294967301"}}, err::malformed},                           // 5 once cut to 32 bits
+        {{{"money", "2147483948"}}, err::malformed},                            // beyond 32 bits
         {{{"isKillBoss", "true"}}, err::malformed},
         {{{"money", "12abc"}}, err::malformed},
         {{{"wispDic", "[1]"}}, err::malformed},
