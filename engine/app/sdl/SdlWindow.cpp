@@ -255,8 +255,24 @@ const std::string& SdlWindow::screenshotError() const {
 
 void SdlWindow::toggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         Log::warn("无法切换全屏: {}", SDL_GetError());
+        return;
+    }
+    outputResized();
+}
+
+// SDL's renderer takes up a new window size only from a resize event, and without a window manager
+// none may follow a fullscreen change: it would go on drawing into the window's old surface. It is
+// told at once (an event watch sees a pushed event as it is pushed), and the output read again.
+void SdlWindow::outputResized() {
+    SDL_Event resized{};
+    resized.type = SDL_WINDOWEVENT;
+    resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    resized.window.windowID = SDL_GetWindowID(window_);
+    SDL_GetWindowSize(window_, &resized.window.data1, &resized.window.data2);
+    SDL_PushEvent(&resized);
+    app_.input().setScreenSize(backend_->outputSize());
 }
 
 void SdlWindow::waitForNextFrame() {

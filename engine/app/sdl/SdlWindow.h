@@ -49,6 +49,7 @@ public:
 private:
     SdlWindow(App& app, SDL_Window* window, SDL_Renderer* renderer, bool offscreen);
     void handle(const SDL_Event& event);
+    void outputResized();
     Vec2 toDrawable(float windowX, float windowY) const;
     void openController(int deviceIndex);
     void readSticks();

@@ -212,6 +212,33 @@ TEST_F(SdlWindowTest, ScreenshotIntoAMissingFolderReportsTheError) {
     app_.frame(App::kDefaultFrameTime);  // later frames draw on as usual
 }
 
+TEST_F(SdlWindowTest, F11FillsTheFullscreenOutputWithoutAResizeEvent) {
+    ASSERT_TRUE(window_);
+    square("red", 40, 0xff0000ffu);
+    sprite("red", {0.f, 0.f});  // the middle of the screen
+    SDL_DisplayMode desktop;
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0) << SDL_GetError();
+    ASSERT_NE(desktop.w, 640);
+
+    // As without a window manager: no resize event reaches the renderer.
+    SDL_EventState(SDL_WINDOWEVENT, SDL_IGNORE);
+    SDL_Event f11{};
+    f11.type = SDL_KEYDOWN;
+    f11.key.keysym.sym = SDLK_F11;
+    SDL_PushEvent(&f11);
+    SurfacePtr shot = shoot();
+    SDL_EventState(SDL_WINDOWEVENT, SDL_ENABLE);
+
+    const Vec2 full{static_cast<float>(desktop.w), static_cast<float>(desktop.h)};
+    EXPECT_EQ(RenderBackend::active().outputSize(), full);
+    EXPECT_EQ(app_.input().screenSize(), full);
+    ASSERT_TRUE(shot);
+    ASSERT_EQ(shot->w, desktop.w);
+    ASSERT_EQ(shot->h, desktop.h);
+    EXPECT_EQ(pixel(*shot, desktop.w / 2, desktop.h / 2).r, 255);
+    EXPECT_NE(pixel(*shot, 320, 180).r, 255);  // the old middle
+}
+
 TEST_F(SdlWindowTest, SdlEventsBecomeTheFramesInput) {
     ASSERT_TRUE(window_);
     auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
