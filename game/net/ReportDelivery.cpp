@@ -58,7 +58,8 @@ void send(const BattleReport& report, GameApi::Done<MoneyReply> done) {
 void resendPending(GameApi::Done<MoneyReply> done) {
     const std::string uid = storedUid();
     // Reports of another account wait for that account's login.
-    for (const PendingReport& report : PendingReportStore::shared().reports()) {
+    const PendingReportStore store = PendingReportStore::shared();
+    for (const PendingReport& report : store.reports()) {
         if (report.uid != uid) continue;
         engine::Log::info("重发未送达的战斗结果 {}", report.id);
         post(report.id, report.form, done);

@@ -19,16 +19,42 @@ namespace testing_server {
 // A real gameserver on a free loopback port with a fresh database, stopped when this goes away.
 class ServerProcess {
 public:
-    explicit ServerProcess(std::vector<std::string> extraArgs = {}) {
+    // `devLogin` false leaves the development login off, so that the build's own login is refused.
+    explicit ServerProcess(std::vector<std::string> extraArgs = {}, bool devLogin = true) {
         static int made = 0;  // a process may run several servers
         dir_ = std::filesystem::temp_directory_path() /
                ("gameserver_test_" + std::to_string(::getpid()) + "_" + std::to_string(++made));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         db_ = (dir_ / "accounts.sqlite").string();
-        std::vector<std::string> args = {GAMESERVER_BIN, "--port",          "0",         "--db", db_, "--dev",
-                                         "--content",    HORDE_CONTENT_DIR, "--threads", "4"};
-        args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+        args_ = {GAMESERVER_BIN, "--port",          "0",         "--db", db_,
+                 "--content",    HORDE_CONTENT_DIR, "--threads", "4"};
+        if (devLogin) args_.push_back("--dev");
+        args_.insert(args_.end(), extraArgs.begin(), extraArgs.end());
+        start();
+    }
+    ~ServerProcess() {
+        stop();
+        std::filesystem::remove_all(dir_);
+    }
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    // Stops the server as an outage would; its database stays for start().
+    void stop() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+        }
+        pid_ = -1;
+        if (stdout_ >= 0) ::close(stdout_);
+        stdout_ = -1;
+        baseUrl_.clear();
+    }
+    // Starts it (again) on the same database, on a fresh port: read baseUrl() afterwards.
+    void start() {
+        stop();
         int out[2];
         if (::pipe(out) != 0) return;
         posix_spawn_file_actions_t actions;
@@ -36,10 +62,11 @@ public:
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, out[0]);
         const std::string log = (dir_ / "server.log").string();
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+        // Appended to: a restarted server's lines follow the first run's.
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND,
                                          0600);
         std::vector<char*> argv;
-        for (auto& a : args)
+        for (auto& a : args_)
             argv.push_back(a.data());
         argv.push_back(nullptr);
         if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
@@ -55,17 +82,6 @@ public:
         auto at = line.find(" http");
         if (at != std::string::npos) baseUrl_ = line.substr(at + 1, line.find(' ', at + 1) - at - 1);
     }
-    ~ServerProcess() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            int status = 0;
-            ::waitpid(pid_, &status, 0);
-        }
-        if (stdout_ >= 0) ::close(stdout_);
-        std::filesystem::remove_all(dir_);
-    }
-    ServerProcess(const ServerProcess&) = delete;
-    ServerProcess& operator=(const ServerProcess&) = delete;
 
     bool running() const { return pid_ > 0 && !baseUrl_.empty(); }
     const std::string& baseUrl() const { return baseUrl_; }
@@ -108,6 +124,7 @@ public:
 private:
     std::filesystem::path dir_;
     std::string db_;
+    std::vector<std::string> args_;
     std::string baseUrl_;
     pid_t pid_ = -1;
     int stdout_ = -1;
