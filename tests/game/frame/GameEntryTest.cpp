@@ -105,7 +105,8 @@ TEST_F(GameEntryTest, AFailedLoginShowsWhyOnceTheNoNetworkDialogIsClosedAndClosi
     frames(2);
     engine::Entity* failure = screenNamed("TipsUI_Confirm");
     ASSERT_NE(failure, nullptr);
-    EXPECT_EQ(failure->find("bg/content")->getComponent<engine::Text>()->text, "没有网络链接\n点击确定重新登录");
+    EXPECT_EQ(failure->find("bg/content")->getComponent<engine::Text>()->text,
+              "没有网络链接\n点击确定重新登录");
 
     engine::LogCapture log;
     failure->find("bg/confirm")->getComponent<engine::Button>()->click();
