@@ -123,8 +123,12 @@ void GameEntry::postLogin() {
             return;
         }
         if (!request.error.empty()) engine::Log::error("request.error {}", request.error);
-        if (!request.body.empty() && outcome.kind != ReplyOutcome::Kind::Unanswered)
+        // A carried-out login's body holds the token: only its failure is logged.
+        if (outcome.kind == ReplyOutcome::Kind::Done) {
+            engine::Log::error("登录回复格式错误");
+        } else if (!request.body.empty() && outcome.kind != ReplyOutcome::Kind::Unanswered) {
             engine::Log::error("post {}", request.body);
+        }
         Instance->onLoginFailed(loginFailureText(outcome, Instance->CheckNet()));
     });
 }

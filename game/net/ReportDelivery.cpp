@@ -21,8 +21,12 @@ void post(int64_t pendingId, const HttpForm& form, GameApi::Done<MoneyReply> don
         const bool answered = outcome.kind == Kind::Done ||
                               (outcome.kind == Kind::Refused && outcome.errCode != api::err::unauthorized);
         if (!answered) {
-            engine::Log::error("战斗结果未送达, 已保存, 下次登录后重发: {}",
-                               request.error.empty() ? "reply unreadable" : request.error);
+            const std::string why = request.error.empty() ? "reply unreadable" : request.error;
+            if (pendingId != 0) {
+                engine::Log::error("战斗结果未送达, 已保存, 下次登录后重发: {}", why);
+            } else {
+                engine::Log::error("战斗结果未送达, 也未能保存: {}", why);
+            }
             return;
         }
         if (pendingId != 0) PendingReportStore::shared().remove(pendingId);
