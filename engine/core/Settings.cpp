@@ -1,32 +1,16 @@
 #include "engine/core/Settings.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/PrivateFile.h"
 #include "engine/core/Resources.h"
 
 namespace engine {
 namespace {
-
-bool writeAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
 
 bool isUtf8(std::string_view text) {
     try {
@@ -65,16 +49,8 @@ void SettingsStore::load() {
     auto text = Resources::readFileText(file_);
     auto doc = nlohmann::json::parse(text.value_or(""), nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
-        // Keep the damaged file rather than overwrite it with the next save, and never put it over an
-        // earlier damaged copy.
-        auto aside = file_;
-        aside += ".damaged";
-        for (int n = 1; std::filesystem::exists(aside, ec); ++n) {
-            aside = file_;
-            aside += ".damaged." + std::to_string(n);
-        }
-        std::filesystem::rename(file_, aside, ec);
-        Log::warn("设置文件损坏, 已移到 {}", aside.string());
+        // Keep the damaged file rather than overwrite it with the next save.
+        Log::warn("设置文件损坏, 已移到 {}", setAside(file_).string());
         return;
     }
     for (const auto& [key, value] : doc.items()) {
@@ -83,34 +59,12 @@ void SettingsStore::load() {
 }
 
 bool SettingsStore::save() const {
-    std::error_code ec;
-    auto dir = file_.parent_path();
-    if (!dir.empty()) {
-        std::filesystem::create_directories(dir, ec);
-        ::chmod(dir.c_str(), S_IRWXU);
-    }
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [key, value] : values_)
         doc[key] = value;
-    std::string data = doc.dump(2);
-    auto temp = file_;
-    temp += ".tmp";
-    // A fresh file, so that the mode below applies: a leftover of a crashed save (or a link planted
-    // in its place) could carry other permissions.
-    ::unlink(temp.c_str());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0) {
-        Log::error("无法写入设置文件 {}: {}", temp.string(), std::strerror(errno));
-        return false;
-    }
-    bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) ok = ::rename(temp.c_str(), file_.c_str()) == 0;
-    if (!ok) {
-        Log::error("无法保存设置文件 {}: {}", file_.string(), std::strerror(errno));
-        ::unlink(temp.c_str());
-    }
-    return ok;
+    const std::string problem = writePrivateFile(file_, doc.dump(2));
+    if (!problem.empty()) Log::error("无法保存设置文件 {}", problem);
+    return problem.empty();
 }
 
 std::string SettingsStore::getString(std::string_view key, std::string_view fallback) const {

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "game/battle/gameManager.h"
 #include "game/frame/GameEntry.h"
+#include "game/net/ReportDelivery.h"
 #include "game/skills/PartnerManager.h"
 
 namespace game {
@@ -113,6 +114,7 @@ BattleReport StatisticsManager::report() const {
     r.passDic = byId<nlohmann::json>(passDic);
     r.propDic = byId<nlohmann::json>(propDic);
     r.isKillBoss = isKillBoss;
+    r.battleId = battleId;
     return r;
 }
 
@@ -137,7 +139,7 @@ nlohmann::ordered_json StatisticsManager::reportJson() const {
 
 void StatisticsManager::SendEndData() {
     engine::Log::info("SendEndData 00000000000");
-    GameApi::endBattle(report(), [](bool success, const MoneyReply& reply, const nlohmann::json* data) {
+    ReportDelivery::send(report(), [](bool success, const MoneyReply& reply, const nlohmann::json* data) {
         if (!success) return;
         engine::Log::info("{}", data != nullptr ? data->dump() : std::string("{}"));
         engine::Log::info("{}", reply.money);

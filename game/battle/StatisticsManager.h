@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -45,6 +46,7 @@ public:
     std::map<int, int> enemyDic;   // part of the report; nothing fills it
     int skillSum = 0;
     bool isKillBoss = false;
+    int64_t battleId = 0;  // the battle the start reply opened, named in the report
 
     // type 1 or 3: a weapon; type 2: a passive; other types are ignored.
     void addNewAbi(int id, int type);

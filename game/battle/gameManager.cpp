@@ -17,6 +17,7 @@
 #include "game/battle/GenerateMap.h"
 #include "game/battle/MapLevelManager.h"
 #include "game/battle/Player.h"
+#include "game/battle/StatisticsManager.h"
 #include "game/data/DbManager.h"
 #include "game/frame/AudioManager.h"
 #include "game/frame/GameEntry.h"
@@ -95,6 +96,7 @@ void gameManager::onStartReply(bool success, const StartBattleReply& reply, cons
     engine::Log::info("GamePost 1111111");
     isSendNet = false;
     if (!success) return;
+    StatisticsManager::Instance().battleId = reply.battleId;
     const int mapId = GameEntry::PlayerData ? GameEntry::PlayerData->BattleMapId : 0;
     const MapClass* map = DbManager::Instance().getMapClassById(mapId);
     // A map or hero the tables do not know would leave the battle without ground or body.

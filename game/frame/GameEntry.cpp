@@ -11,13 +11,17 @@
 #include "game/account/MainCtrl.h"
 #include "game/data/DbManager.h"
 #include "game/frame/ConstStr.h"
+#include "game/frame/LoginFailure.h"
 #include "game/frame/SDKManager.h"
+#include "game/frame/TipsUI.h"
 #include "game/frame/UICommonFunc.h"
 #include "game/frame/UIManager.h"
 #include "game/net/ApiReplies.h"
 #include "game/net/ApiRoutes.h"
 #include "game/net/GameApi.h"
-#include "game/net/NetworkFunc.h"
+#include "game/net/HttpHelp.h"
+#include "game/net/ReplyOutcome.h"
+#include "game/net/ReportDelivery.h"
 #include "game/ui/menu/LogoUI.h"
 
 namespace game {
@@ -28,19 +32,19 @@ std::string GameEntry::BaseUrl = HORDE_BASE_URL;
 
 namespace {
 
-void onLoginReply(bool success, const nlohmann::json* data) {
-    if (!success || data == nullptr) return;
-    LoginReply reply;
-    if (!readReply(*data, reply)) {
-        engine::Log::error("登录回复格式错误");
-        return;
-    }
+void onReportCounted(bool success, const MoneyReply& reply, const nlohmann::json* /*data*/) {
+    if (success && GameEntry::PlayerData) GameEntry::PlayerData->SetMoney(reply.money);
+}
+
+void onLoginReply(const LoginReply& reply) {
     auto& settings = engine::SettingsStore::shared();
     settings.setString(ConstStr::uidStr, reply.uid);
     settings.setString(ConstStr::tokenStr, reply.token);
     GameEntry::PlayerData->SetData(reply.nickname, reply.money, reply.headImageId, reply.isSetNickname);
     GameEntry::PlayerData->SetAdMoneyNum(reply.getMoneyNum);
     engine::Log::info("登录成功 uid == {}", reply.uid);
+    // Battles whose end the server never heard of, sent with the fresh token.
+    ReportDelivery::resendPending(onReportCounted);
     MainCtrl::Instance().OnInit();
 }
 
@@ -55,9 +59,27 @@ void GameEntry::awake() {
     Instance = this;
     if (!CheckNet()) {
         engine::Log::info("没有网络链接");
-        UICommonFunc::Tips_Confirm("没有网络链接", [this] { Quit(); });
+        if (auto* dialog = UICommonFunc::Tips_Confirm("没有网络链接", [this] { Quit(); }))
+            noNetDialog_ = dialog->entity().ref();
     }
     Init();
+}
+
+void GameEntry::update() {
+    if (loginDialogOpen_) {
+        if (loginDialog_.alive()) return;
+        // Closed by its button or its background: either way the player asked to go on.
+        loginDialogOpen_ = false;
+        engine::Log::info("重新登录");
+        postLogin();
+        return;
+    }
+    if (loginFailure_.empty() || noNetDialog_.alive()) return;
+    if (auto* dialog = UICommonFunc::Tips_Confirm(std::move(loginFailure_), nullptr)) {
+        loginDialog_ = dialog->entity().ref();
+        loginDialogOpen_ = true;
+    }
+    loginFailure_.clear();
 }
 
 void GameEntry::onDestroy() {
@@ -85,9 +107,35 @@ std::string GameEntry::LoginUrl() const {
 }
 
 void GameEntry::SDKLoginFinish(const HttpForm* form) {
-    std::string url = LoginUrl();
-    if (form == nullptr) engine::Log::info("登录 {}", url);
-    NetworkFunc::Post(url, form != nullptr ? *form : noSdkLoginForm(), onLoginReply);
+    if (form == nullptr) engine::Log::info("登录 {}", LoginUrl());
+    loginForm_ = form != nullptr ? *form : noSdkLoginForm();
+    postLogin();
+}
+
+void GameEntry::postLogin() {
+    engine::EntityRef self = entity().ref();
+    HttpHelp::HttpPost(LoginUrl(), *loginForm_, [self](const HttpResult& request) {
+        if (!self.alive() || Instance == nullptr) return;
+        ReplyOutcome outcome = readOutcome(request);
+        LoginReply reply;
+        if (outcome.kind == ReplyOutcome::Kind::Done && readReply(outcome.data, reply)) {
+            onLoginReply(reply);
+            return;
+        }
+        if (!request.error.empty()) engine::Log::error("request.error {}", request.error);
+        // A carried-out login's body holds the token: only its failure is logged.
+        if (outcome.kind == ReplyOutcome::Kind::Done) {
+            engine::Log::error("登录回复格式错误");
+        } else if (!request.body.empty() && outcome.kind != ReplyOutcome::Kind::Unanswered) {
+            engine::Log::error("post {}", request.body);
+        }
+        Instance->onLoginFailed(loginFailureText(outcome, Instance->CheckNet()));
+    });
+}
+
+void GameEntry::onLoginFailed(std::string text) {
+    engine::Log::error("登录失败: {}", text);
+    loginFailure_ = std::move(text);
 }
 
 void GameEntry::StartAdTimer() {

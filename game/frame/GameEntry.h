@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/EntityRef.h"
 #include "engine/core/Tween.h"
 #include "game/account/PlayerData.h"
 #include "game/net/HttpForm.h"
@@ -24,16 +26,28 @@ public:
     engine::TweenHandle adTween;
 
     void awake() override;
+    void update() override;
     void onDestroy() override;
 
     void Init();
     bool CheckNet() const;
     std::string LoginUrl() const;
-    // Posts the game-server login; without a form (no SDK) it uses the development form.
+    // Posts the game-server login; without a form (no SDK) it uses the development form. A login that
+    // fails shows the player why, and closing that dialog posts the same form again.
     void SDKLoginFinish(const HttpForm* form);
     void StartAdTimer();
     int GetAdTime() const;
     void Quit();
+
+private:
+    void postLogin();
+    void onLoginFailed(std::string text);
+
+    std::optional<HttpForm> loginForm_;  // the form of the last login posted
+    std::string loginFailure_;           // why it failed, until the dialog shows it
+    engine::EntityRef noNetDialog_;      // the failure dialog waits until this one is closed
+    engine::EntityRef loginDialog_;
+    bool loginDialogOpen_ = false;
 };
 
 }  // namespace game

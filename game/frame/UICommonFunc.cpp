@@ -8,10 +8,10 @@
 
 namespace game {
 
-void UICommonFunc::Tips_Confirm(std::string content, std::function<void()> confirm) {
-    if (auto* tips = UIManager::Instance().Create<TipsUI_Confirm>("TipsUI_Confirm")) {
-        tips->OnInit(std::move(content), std::move(confirm));
-    }
+TipsUI_Confirm* UICommonFunc::Tips_Confirm(std::string content, std::function<void()> confirm) {
+    auto* tips = UIManager::Instance().Create<TipsUI_Confirm>("TipsUI_Confirm");
+    if (tips != nullptr) tips->OnInit(std::move(content), std::move(confirm));
+    return tips;
 }
 
 void UICommonFunc::Tips_Select(std::string content, std::function<void()> confirm,

@@ -39,6 +39,23 @@ bool asInt(const json& value, int& out) {
     return ec == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
+// A record's id: a positive whole number, or its decimal text.
+bool asId(const json& value, int64_t& out) {
+    if (value.is_number_unsigned()) {
+        if (value.get<uint64_t>() > uint64_t{INT64_MAX}) return false;
+        out = value.get<int64_t>();
+    } else if (value.is_number_integer()) {
+        out = value.get<int64_t>();
+    } else if (value.is_string()) {
+        const auto& text = value.get_ref<const std::string&>();
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+        if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return false;
+    } else {
+        return false;
+    }
+    return out > 0;
+}
+
 bool asDouble(const json& value, double& out) {
     if (value.is_number()) {
         out = value.get<double>();
@@ -208,6 +225,7 @@ bool readReply(const json& d, RewardReply& out) {
     return readArray(*reward, out.reward);
 }
 bool readReply(const json& d, StartBattleReply& out) {
+    if (const json* id = member(d, key::battleId); id != nullptr && !asId(*id, out.battleId)) return false;
     return readList(d, key::abilityIds, out.abilityIds) && readList(d, key::passiveIds, out.passiveIds) &&
            readList(d, key::talentList, out.talentList);
 }

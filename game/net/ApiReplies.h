@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -80,6 +81,7 @@ struct StartBattleReply {
     std::vector<int> abilityIds;
     std::vector<int> passiveIds;
     std::vector<talentNet> talentList;
+    int64_t battleId = 0;  // optional: servers that name no battle leave it 0
 };
 
 // Each reader fills `out` from a reply's "data"; false when a member is missing or of the wrong

@@ -67,6 +67,8 @@ inline constexpr std::string_view propDic = "propDic";
 inline constexpr std::string_view canDesDic = "canDesDic";
 inline constexpr std::string_view enemyDic = "enemyDic";
 inline constexpr std::string_view isKillBoss = "isKillBoss";
+// The battle a report ends, as the start reply named it; last, and absent when the start gave none.
+inline constexpr std::string_view battleId = "battleId";
 // Reply members.
 inline constexpr std::string_view isSetNickname = "isSetNickname";
 inline constexpr std::string_view getMoneyNum = "getMoneyNum";
@@ -122,6 +124,7 @@ inline constexpr int adRefused = 2015;  // daily limit or cool-down
 inline constexpr int noOpenBattle = 2016;
 inline constexpr int implausibleReport = 2017;
 inline constexpr int nicknameForbidden = 2018;
+inline constexpr int battleAlreadyEnded = 2019;  // a second report of one battle
 inline constexpr int notEnoughGold = 3001;
 // The account-login route's own codes (the client compares them as text).
 inline constexpr int accountLoginState = 1001;

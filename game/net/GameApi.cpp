@@ -83,6 +83,7 @@ HttpForm BattleReport::toForm(const std::string& uid) const {
     form.AddField(std::string(key::canDesDic), "{}");
     form.AddField(std::string(key::enemyDic), "{}");
     form.AddField(std::string(key::isKillBoss), isKillBoss ? "1" : "0");
+    if (battleId != 0) form.AddField(std::string(key::battleId), battleId);
     return form;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,8 +26,10 @@ struct BattleReport {
     nlohmann::json passDic = nlohmann::json::object();
     nlohmann::json propDic = nlohmann::json::object();
     bool isKillBoss = false;
+    int64_t battleId = 0;  // from the start reply; 0 when the server gave none
 
-    // The form in the server's field order, JSON fields as compact text, "isKillBoss" as "1" or "0".
+    // The form in the server's field order, JSON fields as compact text, "isKillBoss" as "1" or "0",
+    // then "battleId" when there is one.
     HttpForm toForm(const std::string& uid) const;
 };
 

@@ -3,18 +3,11 @@
 #include "engine/core/Log.h"
 #include "game/net/ApiRoutes.h"
 #include "game/net/HttpHelp.h"
+#include "game/net/ReplyOutcome.h"
 #include "game/net/UrlPolicy.h"
 
 namespace game {
 namespace {
-
-// A body that is no JSON object, or whose "data" is no object, is no envelope at all.
-bool isEnvelope(std::string_view text) {
-    auto parsed = nlohmann::json::parse(text, nullptr, false);
-    if (!parsed.is_object()) return false;
-    auto data = parsed.find(api::key::data);
-    return data == parsed.end() || data->is_object();
-}
 
 HttpHelp::CallBack replyHandler(NetworkFunc::Finish finish, bool logFailedBody) {
     return [finish = std::move(finish), logFailedBody](const HttpResult& request) {

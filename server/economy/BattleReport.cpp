@@ -58,6 +58,12 @@ game::Result<BattleResult, ApiError> readBattleReport(const Fields& fields, cons
         return Out::failure({err::malformed, "field \"isKillBoss\" is not 0 or 1", 400});
     }
 
+    if (fields.text(key::battleId)) {
+        auto battleId = fields.integer(key::battleId, 1, INT64_MAX);
+        if (!battleId) return Out::failure(battleId.error());
+        r.battleId = battleId.value();
+    }
+
     r.mapId = static_cast<int>(mapId.value());
     r.heroId = static_cast<int>(heroId.value());
     r.heroLv = static_cast<int>(heroLv.value());

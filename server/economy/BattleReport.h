@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "game/data/Result.h"
@@ -23,6 +24,8 @@ struct BattleResult {
     std::vector<int> passiveIds;
     std::vector<int> propIds;  // collected at least once
     bool isKillBoss = false;
+    // The battle it ends, as its start reply named it; older clients name none.
+    std::optional<int64_t> battleId;
 };
 
 // Reads the report's fields and checks that it could have happened: known ids, a live time within

@@ -23,21 +23,29 @@ void grant(Call& call, const AchievementRule& rule) {
 }  // namespace
 
 Outcome startBattle(Call& call) {
-    call.tx.openBattle(call.uid, call.now);
+    const int64_t battleId = call.tx.openBattle(call.uid, call.now);
     return nlohmann::json{{key::abilityIds, call.tx.owned(call.uid, OwnedKind::UnlockedAbility)},
                           {key::passiveIds, call.tx.owned(call.uid, OwnedKind::UnlockedPassive)},
-                          {key::talentList, talentLevels(call)}};
+                          {key::talentList, talentLevels(call)},
+                          {key::battleId, battleId}};
 }
 
 Outcome endBattle(Call& call) {
     auto report = readBattleReport(call.fields, call.economy);
     if (!report) return Outcome::failure(report.error());
     const BattleResult& battle = report.value();
-    auto startedAt = call.tx.closeBattle(call.uid);
-    if (!startedAt) return refuse(err::noOpenBattle, "no battle is open");
-    if (battle.liveTime > call.now - *startedAt + call.economy.battle.clockSlackSeconds) {
-        return refuse(err::implausibleReport, "implausible report: longer than the time since the start");
+    // A report that names no battle (an older client) ends the newest one, as when only one was kept.
+    const auto started = call.tx.battle(call.uid, battle.battleId);
+    if (!started || (started->ended && !battle.battleId))
+        return refuse(err::noOpenBattle, "no battle is open");
+    if (started->ended) return refuse(err::battleAlreadyEnded, "this battle's report was counted already");
+    // Judged on the battle's own time, however late the report comes: the player started nothing else
+    // before it ended, so it ended by the account's next start.
+    const int64_t until = started->nextStartedAt.value_or(call.now);
+    if (battle.liveTime > until - started->startedAt + call.economy.battle.clockSlackSeconds) {
+        return refuse(err::implausibleReport, "implausible report: longer than the battle's time");
     }
+    call.tx.endBattle(started->id, call.now);
 
     call.tx.addGold(call.uid, battle.money);
     call.tx.addKills(call.uid, battle.killNum);

@@ -53,6 +53,17 @@ struct SessionRow {
     int64_t expiresAt = 0;
 };
 
+struct BattleRow {
+    int64_t id = 0;
+    int64_t startedAt = 0;
+    bool ended = false;
+    // When the account's next battle started: a battle cannot have lasted beyond it.
+    std::optional<int64_t> nextStartedAt;
+};
+
+// Battles an account keeps: room for many reports that wait on a device for the next login.
+inline constexpr int kBattlesKept = 32;
+
 struct RankRow {
     int64_t uid = 0;
     std::string nickname;
@@ -101,10 +112,13 @@ public:
     virtual bool takeMail(int64_t uid, int64_t mailId) = 0;
     virtual void deleteMails(int64_t uid) = 0;
 
-    // One open battle per account; opening again replaces it.
-    virtual void openBattle(int64_t uid, int64_t now) = 0;
-    // The open battle's start time, which is closed by this call; nothing when none is open.
-    virtual std::optional<int64_t> closeBattle(int64_t uid) = 0;
+    // Opens a battle and returns its id, which grows with every start. An account keeps its newest
+    // kBattlesKept battles, open or ended; older ones are forgotten.
+    virtual int64_t openBattle(int64_t uid, int64_t now) = 0;
+    // The account's battle of that id, or its newest battle without one; nothing when there is none.
+    virtual std::optional<BattleRow> battle(int64_t uid, std::optional<int64_t> battleId) = 0;
+    // Marks an open battle ended; false when it was ended already.
+    virtual bool endBattle(int64_t battleId, int64_t now) = 0;
 
     virtual std::vector<RankRow> topByGold(int limit) = 0;
     virtual std::vector<int64_t> allUids() = 0;

@@ -37,10 +37,31 @@ struct Answer {
     int errCode() const { return data.is_object() ? data.value(std::string(api::key::errCode), 0) : 0; }
 };
 
+// A won battle of five seconds; servers with a wide clock slack take it however soon it comes.
+inline BattleReport shortWin() {
+    BattleReport report;
+    report.mapId = 1;
+    report.heroId = 1;
+    report.heroLv = 4;
+    report.liveTime = 5;
+    report.money = 120;
+    report.killNum = 40;
+    report.partnerList = {2};
+    report.wispDic = {
+        {"1", {{"id", 1}, {"lv", 2}, {"type", 1}, {"hurtSum", 900}, {"startTime", 0}, {"endTime", 5}}}};
+    report.passDic = {{"3", {{"id", 3}, {"lv", 1}, {"type", 2}}}};
+    report.propDic = {{"4", 6}, {"6", 0}};
+    report.isKillBoss = true;
+    return report;
+}
+
 // The game, headless, started against a real gameserver: the start-up login runs as in the program.
 class ClientFixture : public ::testing::Test {
 protected:
     virtual std::vector<std::string> serverArgs() { return {}; }
+    // False for the cases that run the start-up themselves, against a server they control.
+    virtual bool logInAtStart() const { return true; }
+    virtual bool devLogin() const { return true; }
 
     // Server flags for the shipped economy rules with `change` applied.
     std::vector<std::string> economyWith(const std::function<void(nlohmann::json&)>& change) {
@@ -54,7 +75,7 @@ protected:
     }
 
     void SetUp() override {
-        server = std::make_unique<testing_server::ServerProcess>(serverArgs());
+        server = std::make_unique<testing_server::ServerProcess>(serverArgs(), devLogin());
         ASSERT_TRUE(server->running()) << "the gameserver did not start";
         // The settings file of this process alone: ctest runs the cases of one program side by side.
         ::setenv("HORDE_DATA_DIR", (server->dir() / "client").c_str(), 1);
@@ -67,6 +88,7 @@ protected:
         engine::setReachabilityOverride(true);
         engine::SettingsStore::shared().remove(api::key::uid);
         engine::SettingsStore::shared().remove(api::key::token);
+        if (!logInAtStart()) return;
         GameEntry::BaseUrl = server->baseUrl();
         app->world().loadSceneNow(kStartScene);
         ASSERT_TRUE(runUntilIdle()) << "the start-up login did not finish";

@@ -14,23 +14,6 @@ protected:
     }
 };
 
-BattleReport shortWin() {
-    BattleReport report;
-    report.mapId = 1;
-    report.heroId = 1;
-    report.heroLv = 4;
-    report.liveTime = 5;
-    report.money = 120;
-    report.killNum = 40;
-    report.partnerList = {2};
-    report.wispDic = {
-        {"1", {{"id", 1}, {"lv", 2}, {"type", 1}, {"hurtSum", 900}, {"startTime", 0}, {"endTime", 5}}}};
-    report.passDic = {{"3", {{"id", 3}, {"lv", 1}, {"type", 2}}}};
-    report.propDic = {{"4", 6}, {"6", 0}};
-    report.isKillBoss = true;
-    return report;
-}
-
 TEST_F(RoutesTest, StartUpLogsInAndFillsTheProfileWithoutLoggingTheToken) {
     EXPECT_EQ(GameEntry::PlayerData->nickName, "勇者");
     EXPECT_EQ(GameEntry::PlayerData->money, 500);

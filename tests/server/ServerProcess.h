@@ -20,16 +20,30 @@ namespace testing_server {
 // A real gameserver on a free loopback port with a fresh database, stopped when this goes away.
 class ServerProcess {
 public:
-    explicit ServerProcess(std::vector<std::string> extraArgs = {}) {
+    // `devLogin` false leaves the development login off, so that the build's own login is refused.
+    explicit ServerProcess(std::vector<std::string> extraArgs = {}, bool devLogin = true) {
         static int made = 0;  // a process may run several servers
         dir_ = std::filesystem::temp_directory_path() /
                ("gameserver_test_" + std::to_string(::getpid()) + "_" + std::to_string(++made));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         db_ = (dir_ / "accounts.sqlite").string();
-        std::vector<std::string> args = {GAMESERVER_BIN, "--port",          "0",         "--db", db_, "--dev",
-                                         "--content",    HORDE_CONTENT_DIR, "--threads", "4"};
-        args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+        args_ = {GAMESERVER_BIN, "--port",          "0",         "--db", db_,
+                 "--content",    HORDE_CONTENT_DIR, "--threads", "4"};
+        if (devLogin) args_.push_back("--dev");
+        args_.insert(args_.end(), extraArgs.begin(), extraArgs.end());
+        start();
+    }
+    ~ServerProcess() {
+        stop();
+        std::filesystem::remove_all(dir_);
+    }
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    // Starts it (again) on the same database, on a fresh port: read baseUrl() afterwards.
+    void start() {
+        stop();
         int out[2];
         if (::pipe(out) != 0) return;
         posix_spawn_file_actions_t actions;
@@ -37,10 +51,11 @@ public:
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, out[0]);
         const std::string log = (dir_ / "server.log").string();
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+        // Appended to: a restarted server's lines follow the first run's.
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND,
                                          0600);
         std::vector<char*> argv;
-        for (auto& a : args)
+        for (auto& a : args_)
             argv.push_back(a.data());
         argv.push_back(nullptr);
         if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
@@ -56,27 +71,26 @@ public:
         auto at = line.find(" http");
         if (at != std::string::npos) baseUrl_ = line.substr(at + 1, line.find(' ', at + 1) - at - 1);
     }
-    ~ServerProcess() {
-        stop();
-        if (stdout_ >= 0) ::close(stdout_);
-        std::filesystem::remove_all(dir_);
-    }
-    ServerProcess(const ServerProcess&) = delete;
-    ServerProcess& operator=(const ServerProcess&) = delete;
 
-    // Sends `signal` and waits for the server to end: its exit code, 128 + the signal's number when
-    // a signal killed it (as a shell reports it), -1 when it was not running.
+    // Stops the server as an outage would (its database stays for start()): sends `signal` and waits
+    // for it to end. Its exit code, 128 + the signal's number when a signal killed it (as a shell
+    // reports it), -1 when it was not running.
     int stop(int signal = SIGTERM) {
-        if (pid_ <= 0) return -1;
-        ::kill(pid_, signal);
-        int status = 0;
-        pid_t ended = -1;
-        do {
-            ended = ::waitpid(pid_, &status, 0);
-        } while (ended < 0 && errno == EINTR);
+        int result = -1;
+        if (pid_ > 0) {
+            ::kill(pid_, signal);
+            int status = 0;
+            pid_t ended = -1;
+            do {
+                ended = ::waitpid(pid_, &status, 0);
+            } while (ended < 0 && errno == EINTR);
+            if (ended >= 0) result = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
         pid_ = -1;
-        if (ended < 0) return -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (stdout_ >= 0) ::close(stdout_);
+        stdout_ = -1;
+        baseUrl_.clear();
+        return result;
     }
 
     bool running() const { return pid_ > 0 && !baseUrl_.empty(); }
@@ -120,6 +134,7 @@ public:
 private:
     std::filesystem::path dir_;
     std::string db_;
+    std::vector<std::string> args_;
     std::string baseUrl_;
     pid_t pid_ = -1;
     int stdout_ = -1;

@@ -13,6 +13,7 @@
 #include "server/economy/BattleReport.h"
 #include "server/economy/Nickname.h"
 #include "server/routes/GameService.h"
+#include "server/storage/sqlite/SqliteDb.h"
 #include "server/storage/sqlite/SqliteStorage.h"
 
 namespace server {
@@ -58,6 +59,35 @@ protected:
         return ask(path, std::move(fields), player.second);
     }
     static int errCode(const nlohmann::json& reply) { return reply["data"].value("errCode", 0); }
+    // The fields of a plausible report of a battle of `liveTime` seconds, without the player.
+    static std::vector<std::pair<std::string, std::string>> reportFields(int liveTime, int money) {
+        return {{"mapId", "1"},
+                {"heroId", "1"},
+                {"heroLv", "2"},
+                {"liveTime", std::to_string(liveTime)},
+                {"money", std::to_string(money)},
+                {"killNum", "10"},
+                {"partnerList", "[]"},
+                {"skillSum", "0"},
+                {"wispDic", "{}"},
+                {"passDic", "{}"},
+                {"propDic", "{}"},
+                {"canDesDic", "{}"},
+                {"enemyDic", "{}"},
+                {"isKillBoss", "0"}};
+    }
+    // `battleId` names the battle the report ends.
+    nlohmann::json endBattle(const std::pair<std::string, std::string>& player, int liveTime, int money,
+                             std::optional<std::string> battleId = std::nullopt) {
+        auto fields = reportFields(liveTime, money);
+        if (battleId) fields.emplace_back("battleId", *battleId);
+        return as(player, route::endBattle, std::move(fields));
+    }
+    std::string startBattle(const std::pair<std::string, std::string>& player) {
+        auto reply = as(player, route::startBattle);
+        EXPECT_EQ(reply["code"], 0);
+        return std::to_string(reply["data"]["battleId"].get<int64_t>());
+    }
 
     static constexpr int64_t kSessionSeconds = 30 * 86400;
     int64_t now = 1'700'000'000;
@@ -147,23 +177,7 @@ TEST_F(ServiceTest, TalentsStopAtTheirTopLevelAndResetRefundsEverything) {
 
 TEST_F(ServiceTest, AReportCannotOutlastTheTimeSinceItsBattleStarted) {
     auto p = login();
-    auto end = [&](int liveTime, int money) {
-        return as(p, route::endBattle,
-                  {{"mapId", "1"},
-                   {"heroId", "1"},
-                   {"heroLv", "2"},
-                   {"liveTime", std::to_string(liveTime)},
-                   {"money", std::to_string(money)},
-                   {"killNum", "10"},
-                   {"partnerList", "[]"},
-                   {"skillSum", "0"},
-                   {"wispDic", "{}"},
-                   {"passDic", "{}"},
-                   {"propDic", "{}"},
-                   {"canDesDic", "{}"},
-                   {"enemyDic", "{}"},
-                   {"isKillBoss", "0"}});
-    };
+    auto end = [&](int liveTime, int money) { return endBattle(p, liveTime, money); };
     ASSERT_EQ(as(p, route::startBattle)["code"], 0);
     now += 8;
     EXPECT_EQ(errCode(end(11, 10)), err::implausibleReport);  // 8 seconds and the clocks' slack
@@ -171,6 +185,94 @@ TEST_F(ServiceTest, AReportCannotOutlastTheTimeSinceItsBattleStarted) {
     EXPECT_EQ(errCode(end(10, 301)), err::implausibleReport);
     EXPECT_EQ(end(10, 300)["data"]["money"], 500 + 300);  // the refusals left the battle open
     EXPECT_EQ(errCode(end(10, 300)), err::noOpenBattle);
+}
+
+TEST_F(ServiceTest, AReportNamingItsBattleEndsItOnceJudgedOnItsOwnTimeHoweverLateItComes) {
+    auto p = login();
+    const std::string first = startBattle(p);
+    now += 20;
+    const std::string second = startBattle(p);
+    EXPECT_GT(std::stoll(second), std::stoll(first));
+    now += 1000;  // the first battle's report comes late, after the second one started
+
+    // The first battle ended before the second started: 20 seconds and the slack, not 1020.
+    EXPECT_EQ(errCode(endBattle(p, 30, 10, first)), err::implausibleReport);
+    EXPECT_EQ(endBattle(p, 22, 10, first)["data"]["money"], 500 + 10);
+    EXPECT_EQ(errCode(endBattle(p, 22, 10, first)), err::battleAlreadyEnded);
+    // The newest battle has nothing after it: the time since its start bounds it.
+    EXPECT_EQ(endBattle(p, 300, 10, second)["data"]["money"], 500 + 20);
+    EXPECT_EQ(errCode(endBattle(p, 300, 10, second)), err::battleAlreadyEnded);
+    EXPECT_EQ(errCode(endBattle(p, 1, 0)), err::noOpenBattle);  // the newest is ended
+}
+
+TEST_F(ServiceTest, AReportWithoutABattleIdEndsTheNewestBattleAsBefore) {
+    auto p = login();
+    const std::string older = startBattle(p);
+    startBattle(p);
+    now += 10;
+    EXPECT_EQ(endBattle(p, 10, 5)["code"], 0);
+    EXPECT_EQ(errCode(endBattle(p, 10, 5)), err::noOpenBattle);
+    // The older battle is still open for its own report, bounded by the newer start.
+    EXPECT_EQ(errCode(endBattle(p, 10, 5, older)), err::implausibleReport);
+    EXPECT_EQ(endBattle(p, 2, 5, older)["data"]["money"], 500 + 10);
+}
+
+TEST_F(ServiceTest, OnlyTheAccountsOwnKeptBattlesCanBeEnded) {
+    auto a = login("device-aaaaaaaaaaaaaaaa");
+    auto b = login("device-bbbbbbbbbbbbbbbb");
+    const std::string mine = startBattle(a);
+    for (int i = 0; i <= kBattlesKept; ++i)
+        startBattle(b);
+    const std::string forgotten = std::to_string(std::stoll(mine) + 1);  // b's first, beyond the kept
+    now += 10;
+    struct Case {
+        std::pair<std::string, std::string> player;
+        std::string battleId;
+        int status, errCode;
+    } cases[] = {
+        {b, mine, 200, err::noOpenBattle},     {b, forgotten, 200, err::noOpenBattle},
+        {a, "999999", 200, err::noOpenBattle}, {a, "0", 400, err::malformed},
+        {a, "1x", 400, err::malformed},        {a, "", 400, err::malformed},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(errCode(endBattle(c.player, 5, 5, c.battleId)), c.errCode) << c.battleId;
+        EXPECT_EQ(lastStatus, c.status) << c.battleId;
+    }
+    EXPECT_EQ(startBattle(b), std::to_string(std::stoll(forgotten) + kBattlesKept + 1));
+    EXPECT_EQ(endBattle(b, 1, 5, std::to_string(std::stoll(forgotten) + 2))["code"], 0);  // still kept
+    EXPECT_EQ(endBattle(a, 5, 5, mine)["code"], 0);
+}
+
+TEST_F(ServiceTest, TheOpenBattleOfAnOlderDatabaseCarriesOver) {
+    const auto file =
+        std::filesystem::temp_directory_path() / ("battles_" + std::to_string(::getpid()) + ".sqlite");
+    std::filesystem::remove(file);
+    std::pair<std::string, std::string> p;
+    {
+        SqliteStorage fresh(file.string());
+        GameService first(fresh, economy(), {true, kSessionSeconds}, [this] { return now; });
+        Fields f;
+        f.set("open_id", "device-aaaaaaaaaaaaaaaa");
+        f.set("token", "token");
+        auto reply = first.handle(routeOf(route::login), f, "").body;
+        p = {reply["data"]["uid"], reply["data"]["token"]};
+    }
+    {
+        SqliteDb old(file.string());  // as the build before battle ids left it: one open battle per account
+        old.exec(
+            "DROP TABLE battle_runs; CREATE TABLE battles(uid INTEGER PRIMARY KEY, started_at INTEGER NOT "
+            "NULL);");
+        old.exec(("INSERT INTO battles VALUES (" + p.first + ", " + std::to_string(now) + ")").c_str());
+    }
+    SqliteStorage upgraded(file.string());
+    GameService later(upgraded, economy(), {true, kSessionSeconds}, [this] { return now; });
+    now += 10;
+    Fields f;
+    f.set("uid", p.first);
+    for (auto& [k, v] : reportFields(10, 7))
+        f.set(k, v);
+    EXPECT_EQ(later.handle(routeOf(route::endBattle), f, p.second).body["data"]["money"], 500 + 7);
+    std::filesystem::remove(file);
 }
 
 TEST_F(ServiceTest, ConcurrentPurchasesNeverSpendTheSameGoldTwice) {

@@ -51,6 +51,10 @@ int64_t Statement::integer(int column) const {
     return sqlite3_column_int64(stmt_, column);
 }
 
+bool Statement::isNull(int column) const {
+    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
+
 std::string Statement::text(int column) const {
     const auto* p = sqlite3_column_text(stmt_, column);
     return p ? std::string(reinterpret_cast<const char*>(p),

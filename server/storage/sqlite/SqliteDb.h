@@ -24,6 +24,7 @@ public:
     // Runs to the end; the number of rows changed.
     int run();
     int64_t integer(int column) const;
+    bool isNull(int column) const;
     std::string text(int column) const;
     void reset() noexcept;
 

@@ -36,7 +36,16 @@ CREATE TABLE IF NOT EXISTS mails(
     gold INTEGER NOT NULL, taken INTEGER NOT NULL DEFAULT 0,
     created_at INTEGER NOT NULL, expires_at INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS mails_by_uid ON mails(uid, id);
+CREATE TABLE IF NOT EXISTS battle_runs(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    uid INTEGER NOT NULL,
+    started_at INTEGER NOT NULL,
+    ended_at INTEGER);
+CREATE INDEX IF NOT EXISTS battle_runs_by_uid ON battle_runs(uid, id);
+-- an older database's one open battle per account carries over
 CREATE TABLE IF NOT EXISTS battles(uid INTEGER PRIMARY KEY, started_at INTEGER NOT NULL);
+INSERT INTO battle_runs(uid, started_at) SELECT uid, started_at FROM battles ORDER BY started_at;
+DROP TABLE battles;
 -- player ids start at 10001
 INSERT INTO sqlite_sequence(name, seq) SELECT 'accounts', 10000
     WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = 'accounts');
@@ -202,20 +211,38 @@ public:
     void deleteMails(int64_t uid) override {
         db_.prepare("DELETE FROM mails WHERE uid = ?").bind(1, uid).run();
     }
-    void openBattle(int64_t uid, int64_t now) override {
-        db_.prepare("INSERT OR REPLACE INTO battles(uid, started_at) VALUES (?, ?)")
+    int64_t openBattle(int64_t uid, int64_t now) override {
+        db_.prepare("INSERT INTO battle_runs(uid, started_at) VALUES (?, ?)").bind(1, uid).bind(2, now).run();
+        const int64_t id = db_.lastInsertId();
+        db_.prepare(
+               "DELETE FROM battle_runs WHERE uid = ? AND id NOT IN "
+               "(SELECT id FROM battle_runs WHERE uid = ? ORDER BY id DESC LIMIT ?)")
             .bind(1, uid)
-            .bind(2, now)
+            .bind(2, uid)
+            .bind(3, int64_t{kBattlesKept})
             .run();
+        return id;
     }
-    std::optional<int64_t> closeBattle(int64_t uid) override {
-        auto& s = db_.prepare("DELETE FROM battles WHERE uid = ? RETURNING started_at");
+    std::optional<BattleRow> battle(int64_t uid, std::optional<int64_t> battleId) override {
+        const std::string columns =
+            "SELECT b.id, b.started_at, b.ended_at IS NOT NULL, "
+            "(SELECT MIN(n.started_at) FROM battle_runs n WHERE n.uid = b.uid AND n.id > b.id) "
+            "FROM battle_runs b WHERE b.uid = ? ";
+        auto& s = db_.prepare((columns + (battleId ? "AND b.id = ?" : "ORDER BY b.id DESC LIMIT 1")).c_str());
         s.bind(1, uid);
+        if (battleId) s.bind(2, *battleId);
         if (!s.step()) return std::nullopt;
-        const int64_t startedAt = s.integer(0);
+        BattleRow row{s.integer(0), s.integer(1), s.integer(2) != 0, std::nullopt};
+        if (!s.isNull(3)) row.nextStartedAt = s.integer(3);
         while (s.step()) {
         }
-        return startedAt;
+        return row;
+    }
+    bool endBattle(int64_t battleId, int64_t now) override {
+        return db_.prepare("UPDATE battle_runs SET ended_at = ? WHERE id = ? AND ended_at IS NULL")
+                   .bind(1, now)
+                   .bind(2, battleId)
+                   .run() == 1;
     }
     std::vector<RankRow> topByGold(int limit) override {
         auto& s = db_.prepare(

@@ -96,6 +96,27 @@ TEST_F(GameEntryTest, TheNoNetworkDialogsConfirmButtonQuits) {
     EXPECT_TRUE(app->quitRequested());
 }
 
+TEST_F(GameEntryTest, AFailedLoginShowsWhyOnceTheNoNetworkDialogIsClosedAndClosingItTriesAgain) {
+    engine::setReachabilityOverride(false);
+    world().loadSceneNow(kStartScene);
+    frames(2);
+    ASSERT_EQ(screensNamed("TipsUI_Confirm"), 1u);  // only the no-network dialog so far
+    screenNamed("TipsUI_Confirm")->find("mask")->getComponent<engine::Button>()->click();
+    frames(2);
+    engine::Entity* failure = screenNamed("TipsUI_Confirm");
+    ASSERT_NE(failure, nullptr);
+    EXPECT_EQ(failure->find("bg/content")->getComponent<engine::Text>()->text,
+              "没有网络链接\n点击确定重新登录");
+
+    engine::LogCapture log;
+    failure->find("bg/confirm")->getComponent<engine::Button>()->click();
+    frames(3);  // closed at the end of a frame, posted on the next, shown on the one after
+    EXPECT_TRUE(log.contains("重新登录"));
+    EXPECT_TRUE(log.contains("request.error"));
+    EXPECT_EQ(screensNamed("TipsUI_Confirm"), 1u);  // failed again: the same dialog, once
+    EXPECT_FALSE(app->quitRequested());
+}
+
 TEST_F(GameEntryTest, TheVideoCoolDownRunsOnRealTimeAlsoWhilePaused) {
     world().loadSceneNow(kStartScene);
     GameEntry& entry = *GameEntry::Instance;

@@ -40,6 +40,36 @@ TEST(BattleReportForm, SendsTheFieldsInOrderWithJsonTextAndABossFlagOfOneOrZero)
     EXPECT_EQ(*report.toForm("7").find("isKillBoss"), "0");
 }
 
+TEST(BattleReportForm, NamesItsBattleLastWhenTheStartGaveOne) {
+    BattleReport report;
+    EXPECT_EQ(report.toForm("7").find("battleId"), nullptr);
+    report.battleId = 4242;
+    HttpForm form = report.toForm("7");
+    EXPECT_EQ(form.fields().back(), (std::pair<std::string, std::string>{"battleId", "4242"}));
+}
+
+TEST(StartBattleReply, ReadsAnOptionalBattleId) {
+    const json lists = {{"abilityIds", {1}}, {"passiveIds", {2}}, {"talentList", json::array()}};
+    struct Case {
+        json battleId;  // null: absent
+        bool ok;
+        int64_t read;
+    } cases[] = {
+        {nullptr, true, 0}, {17, true, 17}, {"17", true, 17},  {int64_t{1} << 40, true, int64_t{1} << 40},
+        {0, false, 0},      {-3, false, 0}, {"17x", false, 0}, {1.5, false, 0},
+        {true, false, 0},   {"", false, 0},
+    };
+    for (const auto& c : cases) {
+        json data = lists;
+        if (!c.battleId.is_null()) data["battleId"] = c.battleId;
+        StartBattleReply reply;
+        EXPECT_EQ(readReply(data, reply), c.ok) << data.dump();
+        if (c.ok) {
+            EXPECT_EQ(reply.battleId, c.read) << data.dump();
+        }
+    }
+}
+
 TEST(RewardReply, ReadsAnArrayAStringOfOneOrNothingAlike) {
     const json rewards = json::array({{{"type", 1}, {"subType", 1}, {"num", 30}},
                                       {{"type", 2}, {"subType", 1}, {"num", 500}},
