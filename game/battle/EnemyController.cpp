@@ -16,7 +16,6 @@
 #include "game/battle/gameManager.h"
 #include "game/data/DbManager.h"
 #include "game/skills/SpecialSkillManager.h"
-#include "game/ui/battle/BattleUI.h"
 
 namespace game {
 
@@ -196,11 +195,9 @@ void EnemyController::HurtEffect() {
 
 void EnemyController::playDie() {
     moveType = 0;
-    BattleUI* ui = gm != nullptr ? gm->battleUILogic() : nullptr;
-    if (gm != nullptr && monsterId == gm->curMapDB.boss) {
+    if (gm != nullptr && monsterId == gm->curMapDB.boss && !gm->isGameOver) {
         StatisticsManager::Instance().isKillBoss = true;
-        engine::World::current().time.timeScale = 0.f;
-        if (ui != nullptr) ui->showGameOverPanel();
+        gm->gameOver();
     }
     if (gm != nullptr) gm->destroyEnemyCount();
     if (spriteRenderer != nullptr) spriteRenderer->color = kWhite;

@@ -191,6 +191,8 @@ void Player::updateHpBar() {
 
 void Player::printPlayerHp(float damage) {
     if (isImmunity || immunityTime >= 0.f) return;
+    // The hero died already (the other biters of the step) or the battle is over: one death, one end.
+    if (curHp <= 0.f || (gm != nullptr && gm->isGameOver)) return;
     float defence = static_cast<float>(allBonuses(&AbilityDataClass::DEF));
     float loss = std::max(1.f, damage - defence + BuffManager::Instance().AddHurt());
     curHp -= loss;
@@ -209,8 +211,7 @@ void Player::printPlayerHp(float damage) {
 }
 
 void Player::loseBattle() {
-    if (BattleUI* ui = gm != nullptr ? gm->battleUILogic() : nullptr) ui->showGameOverPanel();
-    BuffManager::Instance().OnDestory();
+    if (gm != nullptr) gm->gameOver();
 }
 
 void Player::revive() {

@@ -109,6 +109,9 @@ void gameManager::onStartReply(bool success, const StartBattleReply& reply, cons
     AbilityManager::Instance().netBaseAbi = reply.abilityIds;
     AbilityManager::Instance().netBasePass = reply.passiveIds;
     TalentManager::Instance().init(reply.talentList);
+    // The managers outlive the scene: a battle left in a way that skipped the end starts clean too.
+    BuffManager::Instance().OnDestory();
+    MapLevelManager::Instance().stopFormation();
     HeroTalentManager::Instance().init();
     HeroTalentManager::Instance().addHeroTalent(heroId);
 
@@ -196,7 +199,7 @@ void gameManager::playTime() {
         gameTimer = 0.f;
         if (Player* hero = playerLogic()) hero->updateHp();
         spawn();
-        if (gameTime >= kBattleSeconds) endByTime();
+        if (gameTime >= kBattleSeconds) gameOver();
     }
     if (isSkilling) {
         skillingTime += dt;
@@ -207,10 +210,13 @@ void gameManager::playTime() {
     }
 }
 
-void gameManager::endByTime() {
+void gameManager::gameOver() {
+    if (isGameOver) return;
+    isGameOver = true;
     world().time.timeScale = 0.f;
     if (BattleUI* ui = battleUILogic()) ui->showGameOverPanel();
     BuffManager::Instance().OnDestory();
+    MapLevelManager::Instance().stopFormation();
 }
 
 void gameManager::spawn() {
