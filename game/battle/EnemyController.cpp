@@ -10,6 +10,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "game/battle/Bonuses.h"
+#include "game/battle/GroundEdges.h"
 #include "game/battle/ObjectPool.h"
 #include "game/battle/Player.h"
 #include "game/battle/StatisticsManager.h"
@@ -97,6 +98,8 @@ void EnemyController::update() {
     Move();
     CheckRange();
     specialSkill->OnUpdate();
+    // After the walk, and the knock-backs and pushes of this frame's physics steps.
+    if (gm != nullptr) GroundEdges::of(gm->curMapDB.newg).keepOn(entity(), boxCollider2D);
 }
 
 void EnemyController::frozen(float uFrozenTime) {

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/Joystick.h"
 #include "game/battle/Bonuses.h"
 #include "game/battle/BuffManager.h"
+#include "game/battle/GroundEdges.h"
 #include "game/battle/StatisticsManager.h"
 #include "game/battle/VirtualJoystick.h"
 #include "game/battle/gameManager.h"
@@ -72,6 +74,7 @@ void Player::start() {
     }
     curHp = maxHp;
     rigidbody2D = entity().getComponent<engine::Rigidbody>();
+    box_ = entity().getComponent<engine::BoxCollider>();
 }
 
 void Player::JoystickMoveStart() {
@@ -158,6 +161,7 @@ void Player::move() {
     engine::Vec2 direction = movement.normalized();
     float step = engine::World::current().time.deltaTime * Speed;
     entity().setPosition(entity().position() + engine::Vec3(direction * step));
+    if (gm != nullptr) GroundEdges::of(gm->curMapDB.newg).keepOn(entity(), box_);
     if (anim != nullptr) anim->SetBool("isRun", true);
     dirVec = direction;
 }
