@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <string>
 
 #include <nlohmann/json_fwd.hpp>
 #include "engine/core/Component.h"
@@ -75,6 +76,9 @@ public:
     void onStartReply(bool success, const StartBattleReply& reply, const nlohmann::json* data);
 
 private:
+    // A start that did not come about (no reply, refused, or a map the tables lack): the player is
+    // told why and may ask again.
+    void startFailed(std::string reason);
     int skillNeeds() const;
     void showSkillText() const;
     void showLvText() const;
