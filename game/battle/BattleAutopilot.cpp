@@ -6,6 +6,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/World.h"
 #include "game/abilities/AbilityManager.h"
+#include "game/battle/GenerateMap.h"
 #include "game/battle/ObjectPool.h"
 #include "game/battle/Player.h"
 #include "game/battle/VirtualJoystick.h"
@@ -44,6 +45,15 @@ int BattleAutopilot::aliveMonsters() {
     return alive;
 }
 
+bool BattleAutopilot::heroOnGround() {
+    const gameManager* gm = gameManager::Instance;
+    const engine::Entity* grid = gm != nullptr ? gm->MapGrid.get() : nullptr;
+    const auto* ground = grid != nullptr ? grid->getComponent<GenerateMap>() : nullptr;
+    const engine::Entity* hero = gm != nullptr ? gm->player.get() : nullptr;
+    if (ground == nullptr || hero == nullptr) return true;
+    return ground->tileAt(GenerateMap::cellOf(hero->position())) != nullptr;
+}
+
 void BattleAutopilot::pollInput() {
     if (!battleRunning() || battleOver()) return;
     engine::World& world = engine::World::current();
@@ -66,6 +76,7 @@ void BattleAutopilot::lateFrame() {
     if (!battleRunning()) return;
     ++frames;
     peakAlive = std::max(peakAlive, aliveMonsters());
+    if (!heroOnGround()) ++offGroundFrames;
 }
 
 }  // namespace game

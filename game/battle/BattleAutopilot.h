@@ -17,6 +17,7 @@ public:
     bool declineRevive = true;  // off when a player at a window answers the revive offer
     int peakAlive = 0;          // the most monsters active at once
     int frames = 0;             // frames since the battle started
+    int offGroundFrames = 0;    // frames that ended with the hero over no ground tile
     double startedAt = -1.0;    // real seconds at the battle start, -1 before
 
     void pollInput() override;
@@ -26,6 +27,7 @@ public:
     // The end panel is open: the battle was won, lost or left.
     static bool battleOver();
     static int aliveMonsters();
+    static bool heroOnGround();
 };
 
 }  // namespace game

@@ -69,6 +69,7 @@ nlohmann::ordered_json battleRunReport(const BattleAutopilot& autopilot, double 
     report["spawnedByMinute"] = std::move(perMinute);
     report["peakAlive"] = autopilot.peakAlive;
     report["frames"] = autopilot.frames;
+    report["offGroundFrames"] = autopilot.offGroundFrames;
     report["wallSeconds"] = wallSeconds;
     return report;
 }

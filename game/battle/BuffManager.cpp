@@ -34,8 +34,10 @@ float BuffManager::AddHurt() const {
 }
 
 void BuffManager::OnUpdate() {
-    for (BuffType type : removeBuffs)
-        buffs.erase(type);
+    for (BuffType type : removeBuffs) {
+        // Time added since it ran out (a second beam in the same frame) keeps it.
+        if (auto it = buffs.find(type); it != buffs.end() && it->second.time < 0.f) buffs.erase(it);
+    }
     removeBuffs.clear();
     for (auto& [type, buff] : addBuffs) {
         if (!buffs.contains(type)) buffs.emplace(type, buff);

@@ -10,7 +10,8 @@
 namespace game {
 
 // The hero's timed effects. A buff added now becomes active on the next update and is removed on the
-// update after its time fell below zero, so a frame never sees a kind appear and act at once.
+// update after its time fell below zero, so a frame never sees a kind appear and act at once; time
+// added in between keeps it.
 class BuffManager : public Singleton<BuffManager> {
 public:
     std::map<BuffType, BuffBase> buffs;     // active

@@ -10,13 +10,13 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "game/battle/Bonuses.h"
+#include "game/battle/GroundEdges.h"
 #include "game/battle/ObjectPool.h"
 #include "game/battle/Player.h"
 #include "game/battle/StatisticsManager.h"
 #include "game/battle/gameManager.h"
 #include "game/data/DbManager.h"
 #include "game/skills/SpecialSkillManager.h"
-#include "game/ui/battle/BattleUI.h"
 
 namespace game {
 
@@ -98,6 +98,8 @@ void EnemyController::update() {
     Move();
     CheckRange();
     specialSkill->OnUpdate();
+    // After the walk, and the knock-backs and pushes of this frame's physics steps.
+    if (gm != nullptr) GroundEdges::of(gm->curMapDB.newg).keepOn(entity(), boxCollider2D);
 }
 
 void EnemyController::frozen(float uFrozenTime) {
@@ -196,11 +198,9 @@ void EnemyController::HurtEffect() {
 
 void EnemyController::playDie() {
     moveType = 0;
-    BattleUI* ui = gm != nullptr ? gm->battleUILogic() : nullptr;
-    if (gm != nullptr && monsterId == gm->curMapDB.boss) {
+    if (gm != nullptr && monsterId == gm->curMapDB.boss && !gm->isGameOver) {
         StatisticsManager::Instance().isKillBoss = true;
-        engine::World::current().time.timeScale = 0.f;
-        if (ui != nullptr) ui->showGameOverPanel();
+        gm->gameOver();
     }
     if (gm != nullptr) gm->destroyEnemyCount();
     if (spriteRenderer != nullptr) spriteRenderer->color = kWhite;

@@ -1,5 +1,6 @@
 #include "game/battle/GenerateMap.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -36,6 +37,11 @@ void GenerateMap::init(const MapClass& map) {
 engine::Entity* GenerateMap::tileAt(Vector2Int cell) const {
     auto it = mapDic.find(cell);
     return it == mapDic.end() ? nullptr : it->second.get();
+}
+
+Vector2Int GenerateMap::cellOf(engine::Vec3 at) {
+    auto cell = [](float v) { return static_cast<int>(std::floor(v / kTileSize + 0.5f)); };
+    return {cell(at.x), cell(at.y)};
 }
 
 int GenerateMap::baseIdAt(Vector2Int cell) const {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/EntityRef.h"
+#include "engine/core/Math.h"
 #include "game/battle/Vector2Int.h"
 #include "game/data/MapClass.h"
 
@@ -42,6 +43,8 @@ public:
 
     // The tile entity at a cell, or nullptr.
     engine::Entity* tileAt(Vector2Int cell) const;
+    // The cell whose square holds a world point.
+    static Vector2Int cellOf(engine::Vec3 at);
 
 private:
     void makeTile(Vector2Int cell, int baseId);

@@ -242,6 +242,10 @@ void MapLevelManager::createSSLong(engine::Vec3 vec, int num, int type) {
     }
 }
 
+void MapLevelManager::stopFormation() {
+    engine::World::current().tweens().kill(tweener);
+}
+
 void MapLevelManager::creatoSpM(engine::Vec3 vec3) {
     engine::Log::info("vec3 == ({}, {}, {})", vec3.x, vec3.y, vec3.z);
     for (int i = 0; i < 40; ++i) {

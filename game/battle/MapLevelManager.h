@@ -58,6 +58,8 @@ public:
     // Formations of monster 18 that the minute schedule never triggers.
     void creatoSS(engine::Vec3 vec, int num, int type);
     void createSSLong(engine::Vec3 vec, int num, int type);
+    // A formation still marching in stops (the battle ended).
+    void stopFormation();
     void creatoSpM(engine::Vec3 vec3);
     engine::Vec3 ranPosT();
 

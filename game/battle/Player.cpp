@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/Joystick.h"
 #include "game/battle/Bonuses.h"
 #include "game/battle/BuffManager.h"
+#include "game/battle/GroundEdges.h"
 #include "game/battle/StatisticsManager.h"
 #include "game/battle/VirtualJoystick.h"
 #include "game/battle/gameManager.h"
@@ -72,6 +74,7 @@ void Player::start() {
     }
     curHp = maxHp;
     rigidbody2D = entity().getComponent<engine::Rigidbody>();
+    box_ = entity().getComponent<engine::BoxCollider>();
 }
 
 void Player::JoystickMoveStart() {
@@ -158,6 +161,7 @@ void Player::move() {
     engine::Vec2 direction = movement.normalized();
     float step = engine::World::current().time.deltaTime * Speed;
     entity().setPosition(entity().position() + engine::Vec3(direction * step));
+    if (gm != nullptr) GroundEdges::of(gm->curMapDB.newg).keepOn(entity(), box_);
     if (anim != nullptr) anim->SetBool("isRun", true);
     dirVec = direction;
 }
@@ -191,6 +195,8 @@ void Player::updateHpBar() {
 
 void Player::printPlayerHp(float damage) {
     if (isImmunity || immunityTime >= 0.f) return;
+    // The hero died already (the other biters of the step) or the battle is over: one death, one end.
+    if (curHp <= 0.f || (gm != nullptr && gm->isGameOver)) return;
     float defence = static_cast<float>(allBonuses(&AbilityDataClass::DEF));
     float loss = std::max(1.f, damage - defence + BuffManager::Instance().AddHurt());
     curHp -= loss;
@@ -209,8 +215,7 @@ void Player::printPlayerHp(float damage) {
 }
 
 void Player::loseBattle() {
-    if (BattleUI* ui = gm != nullptr ? gm->battleUILogic() : nullptr) ui->showGameOverPanel();
-    BuffManager::Instance().OnDestory();
+    if (gm != nullptr) gm->gameOver();
 }
 
 void Player::revive() {

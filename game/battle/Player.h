@@ -9,6 +9,7 @@
 
 namespace engine {
 class Animator;
+class BoxCollider;
 class Image;
 class Material;
 class Rigidbody;
@@ -85,6 +86,7 @@ private:
     engine::Vec2 readInput();
     void loseBattle();
     engine::Entity* body_ = nullptr;
+    const engine::BoxCollider* box_ = nullptr;  // the hero's body on the ground, kept inside its edges
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
 #include <string>
 
 #include "engine/core/Entity.h"
@@ -20,9 +21,13 @@
 #include "game/battle/StatisticsManager.h"
 #include "game/data/DbManager.h"
 #include "game/frame/AudioManager.h"
+#include "game/frame/ConstStr.h"
 #include "game/frame/GameEntry.h"
+#include "game/frame/UICommonFunc.h"
 #include "game/frame/UIManager.h"
+#include "game/net/ApiRoutes.h"
 #include "game/net/GameApi.h"
+#include "game/net/NetworkFunc.h"
 #include "game/skills/PartnerManager.h"
 #include "game/ui/battle/BattleUI.h"
 #include "game/ui/battle/upPanel.h"
@@ -35,6 +40,23 @@ namespace {
 
 engine::World& world() {
     return engine::World::current();
+}
+
+constexpr const char* kStartFailed = "开始战斗失败";
+
+// What the player is told of a refused start: the text of the reply's errCode, when there is one.
+std::string refusalText(const nlohmann::json* data) {
+    int code = 0;
+    if (data != nullptr) {
+        auto errCode = data->find(api::key::errCode);
+        if (errCode != data->end() && errCode->is_number_integer()) code = errCode->get<int>();
+        if (errCode != data->end() && errCode->is_string()) {
+            const std::string& text = errCode->get_ref<const std::string&>();
+            std::from_chars(text.data(), text.data() + text.size(), code);
+        }
+    }
+    std::string text = NetworkFunc::ParserErrorCode(code);
+    return text.empty() ? kStartFailed : text;
 }
 
 upPanel* topBar(BattleUI* ui) {
@@ -85,23 +107,30 @@ void gameManager::GameStart() {
 void gameManager::sendGameStart() {
     isSendNet = true;
     engine::EntityRef self = entity().ref();
-    GameApi::startBattle([self](bool success, const StartBattleReply& reply, const nlohmann::json* data) {
-        // The reply may come after the scene was loaded again: the controller it was for is gone.
-        if (!self.alive() || Instance == nullptr) return;
-        Instance->onStartReply(success, reply, data);
-    });
+    // The reply may come after the scene was loaded again: the controller it was for is gone.
+    GameApi::startBattle(
+        [self](bool success, const StartBattleReply& reply, const nlohmann::json* data) {
+            if (self.alive() && Instance != nullptr) Instance->onStartReply(success, reply, data);
+        },
+        [self] {
+            if (self.alive() && Instance != nullptr) Instance->startFailed(ConstStr::noNetworkTips);
+        });
 }
 
 void gameManager::onStartReply(bool success, const StartBattleReply& reply, const nlohmann::json* data) {
     engine::Log::info("GamePost 1111111");
     isSendNet = false;
-    if (!success) return;
+    if (!success) {
+        startFailed(refusalText(data));
+        return;
+    }
     StatisticsManager::Instance().battleId = reply.battleId;
     const int mapId = GameEntry::PlayerData ? GameEntry::PlayerData->BattleMapId : 0;
     const MapClass* map = DbManager::Instance().getMapClassById(mapId);
     // A map or hero the tables do not know would leave the battle without ground or body.
     if (map == nullptr || DbManager::Instance().getHeroDataById(heroId) == nullptr) {
         engine::Log::error("开始战斗失败: 地图 == {} 英雄 == {}", mapId, heroId);
+        startFailed(kStartFailed);
         return;
     }
     DbManager::Instance().initAllDB();
@@ -111,6 +140,9 @@ void gameManager::onStartReply(bool success, const StartBattleReply& reply, cons
     AbilityManager::Instance().netBaseAbi = reply.abilityIds;
     AbilityManager::Instance().netBasePass = reply.passiveIds;
     TalentManager::Instance().init(reply.talentList);
+    // The managers outlive the scene: a battle left in a way that skipped the end starts clean too.
+    BuffManager::Instance().OnDestory();
+    MapLevelManager::Instance().stopFormation();
     HeroTalentManager::Instance().init();
     HeroTalentManager::Instance().addHeroTalent(heroId);
 
@@ -136,6 +168,13 @@ void gameManager::onStartReply(bool success, const StartBattleReply& reply, cons
     AudioManager::Instance().PlaySound("map" + std::to_string(curMapDB.id));
     if (engine::Entity* panel = StartPanel.get()) panel->setActive(false);
     world().time.timeScale = 1.f;
+}
+
+void gameManager::startFailed(std::string reason) {
+    isSendNet = false;
+    // The map selection hid the menus for the battle: they come back, so the player may try again.
+    if (engine::Entity* menus = UIManager::Instance().UIRoot()) menus->setActive(true);
+    UICommonFunc::Tips_Confirm(std::move(reason), nullptr);
 }
 
 void gameManager::setCurMaxExp() {
@@ -198,7 +237,7 @@ void gameManager::playTime() {
         gameTimer = 0.f;
         if (Player* hero = playerLogic()) hero->updateHp();
         spawn();
-        if (gameTime >= kBattleSeconds) endByTime();
+        if (gameTime >= kBattleSeconds) gameOver();
     }
     if (isSkilling) {
         skillingTime += dt;
@@ -209,10 +248,13 @@ void gameManager::playTime() {
     }
 }
 
-void gameManager::endByTime() {
+void gameManager::gameOver() {
+    if (isGameOver) return;
+    isGameOver = true;
     world().time.timeScale = 0.f;
     if (BattleUI* ui = battleUILogic()) ui->showGameOverPanel();
     BuffManager::Instance().OnDestory();
+    MapLevelManager::Instance().stopFormation();
 }
 
 void gameManager::spawn() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <string>
 
 #include <nlohmann/json_fwd.hpp>
 #include "engine/core/Component.h"
@@ -45,6 +46,7 @@ public:
     float skillingTime = 0.f;
     std::map<int, engine::EntityRef> joyDic;  // joystick entities by slot: 0 the hero's, 1 a partner's
     bool isSendNet = false;
+    bool isGameOver = false;  // the battle was won, lost or left; it ends only once
     MapClass curMapDB;
 
     void awake() override;
@@ -61,6 +63,9 @@ public:
     int countDropPropId();
     void playTime();
     void spawn();
+    // Ends the battle however it ended (time, boss, defeat, leaving): the world stops, the end panel
+    // opens and the report goes out once, and no buff or formation runs on into the next battle.
+    void gameOver();
     engine::Vec3 ranPos();
 
     // The hero's and the battle screen's components, or nullptr.
@@ -71,10 +76,12 @@ public:
     void onStartReply(bool success, const StartBattleReply& reply, const nlohmann::json* data);
 
 private:
+    // A start that did not come about (no reply, refused, or a map the tables lack): the player is
+    // told why and may ask again.
+    void startFailed(std::string reason);
     int skillNeeds() const;
     void showSkillText() const;
     void showLvText() const;
-    void endByTime();
 };
 
 }  // namespace game

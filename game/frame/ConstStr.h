@@ -20,6 +20,8 @@ struct ConstStr {
     static constexpr std::string_view mailListStr = "mailList";
     static constexpr std::string_view rewardStr = "reward";
     static constexpr std::string_view MainAudio = "main";
+    // What the player reads when the device has no network.
+    static constexpr const char* noNetworkTips = "没有网络链接";
     // The age-appropriateness notice of the main menu.
     static constexpr std::string_view limitAgeTips =
         "本游戏是一款以无尽荒原为舞台的动作生存类休闲游戏，适用于年满12周岁及以上的用户。故事讲述远古封印松动"

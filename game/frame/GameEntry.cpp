@@ -58,8 +58,8 @@ void GameEntry::awake() {
     }
     Instance = this;
     if (!CheckNet()) {
-        engine::Log::info("没有网络链接");
-        if (auto* dialog = UICommonFunc::Tips_Confirm("没有网络链接", [this] { Quit(); }))
+        engine::Log::info(ConstStr::noNetworkTips);
+        if (auto* dialog = UICommonFunc::Tips_Confirm(ConstStr::noNetworkTips, [this] { Quit(); }))
             noNetDialog_ = dialog->entity().ref();
     }
     Init();

@@ -1,5 +1,6 @@
 #include "game/frame/LoginFailure.h"
 
+#include "game/frame/ConstStr.h"
 #include "game/net/NetworkFunc.h"
 
 namespace game {
@@ -25,7 +26,7 @@ std::string loginFailureText(const ReplyOutcome& outcome, bool online) {
             reason = "服务器回复无法识别";
             break;
         case ReplyOutcome::Kind::Unanswered:
-            reason = online ? "无法连接服务器" : "没有网络链接";
+            reason = online ? "无法连接服务器" : ConstStr::noNetworkTips;
             break;
     }
     return reason + "\n点击确定重新登录";

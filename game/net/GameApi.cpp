@@ -53,8 +53,8 @@ void get(std::string_view path, GameApi::Done<Reply> done) {
 }
 
 template <typename Reply>
-void post(std::string_view path, const HttpForm& form, GameApi::Done<Reply> done) {
-    NetworkFunc::GamePost(urlOf(path), form, reading(path, std::move(done)));
+void post(std::string_view path, const HttpForm& form, GameApi::Done<Reply> done, GameApi::Lost lost = {}) {
+    NetworkFunc::GamePost(urlOf(path), form, reading(path, std::move(done)), std::move(lost));
 }
 
 }  // namespace
@@ -159,8 +159,8 @@ void getAllReward(Done<RewardReply> done) {
 void delAllMail(Done<RewardReply> done) {
     post(route::delAllMail, uidForm(), std::move(done));
 }
-void startBattle(Done<StartBattleReply> done) {
-    post(route::startBattle, uidForm(), std::move(done));
+void startBattle(Done<StartBattleReply> done, Lost lost) {
+    post(route::startBattle, uidForm(), std::move(done), std::move(lost));
 }
 void endBattle(const BattleReport& report, Done<MoneyReply> done) {
     post(route::endBattle, report.toForm(storedUid()), std::move(done));

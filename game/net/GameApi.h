@@ -38,11 +38,13 @@ struct BattleReport {
 HttpForm noSdkLoginForm();
 
 // Every game-server route with its fields, its reply read into records. `done` gets the success flag,
-// the reply (defaults on failure) and the raw "data" (for "errCode"), or nothing on transport failure.
-// Authenticated routes name the player stored under "uid".
+// the reply (defaults on failure) and the raw "data" (for "errCode"), or nothing on transport failure;
+// `lost`, where a route takes one, is called then instead. Authenticated routes name the player
+// stored under "uid".
 namespace GameApi {
 template <typename Reply>
 using Done = std::function<void(bool success, const Reply& reply, const nlohmann::json* data)>;
+using Lost = std::function<void()>;
 
 void accountLogin(Done<AccountLoginReply> done);
 void role(Done<RoleListReply> done);
@@ -63,7 +65,7 @@ void mailList(Done<MailListReply> done);
 void getReward(const std::string& mailId, Done<RewardReply> done);
 void getAllReward(Done<RewardReply> done);
 void delAllMail(Done<RewardReply> done);
-void startBattle(Done<StartBattleReply> done);
+void startBattle(Done<StartBattleReply> done, Lost lost = {});
 void endBattle(const BattleReport& report, Done<MoneyReply> done);
 }  // namespace GameApi
 

@@ -9,18 +9,20 @@
 namespace game {
 namespace {
 
-HttpHelp::CallBack replyHandler(NetworkFunc::Finish finish, bool logFailedBody) {
-    return [finish = std::move(finish), logFailedBody](const HttpResult& request) {
-        if (!request.error.empty()) {
-            engine::Log::error("request.error {}", request.error);
-            return;
-        }
-        if (request.body.empty()) {
-            engine::Log::error("request downloadHandler is empty");
-            return;
-        }
-        if (!isEnvelope(request.body)) {
-            engine::Log::error("reply is no envelope ({} bytes)", request.body.size());
+// Why a finished request brought no reply envelope; empty when it did.
+std::string noEnvelope(const HttpResult& request) {
+    if (!request.error.empty()) return "request.error " + request.error;
+    if (request.body.empty()) return "request downloadHandler is empty";
+    if (!isEnvelope(request.body))
+        return "reply is no envelope (" + std::to_string(request.body.size()) + " bytes)";
+    return {};
+}
+
+HttpHelp::CallBack replyHandler(NetworkFunc::Finish finish, bool logFailedBody, NetworkFunc::Lost lost) {
+    return [finish = std::move(finish), logFailedBody, lost = std::move(lost)](const HttpResult& request) {
+        if (std::string why = noEnvelope(request); !why.empty()) {
+            engine::Log::error("{}", why);
+            if (lost) lost();
             return;
         }
         std::optional<nlohmann::json> data;
@@ -41,20 +43,20 @@ engine::Task<HttpResult> fetch(std::string path) {
 
 }  // namespace
 
-void NetworkFunc::Get(const std::string& url, Finish finish) {
-    HttpHelp::HttpGet(url, replyHandler(std::move(finish), false));
+void NetworkFunc::Get(const std::string& url, Finish finish, Lost lost) {
+    HttpHelp::HttpGet(url, replyHandler(std::move(finish), false, std::move(lost)));
 }
 
-void NetworkFunc::Post(const std::string& url, const HttpForm& form, Finish finish) {
-    HttpHelp::HttpPost(url, form, replyHandler(std::move(finish), true));
+void NetworkFunc::Post(const std::string& url, const HttpForm& form, Finish finish, Lost lost) {
+    HttpHelp::HttpPost(url, form, replyHandler(std::move(finish), true, std::move(lost)));
 }
 
-void NetworkFunc::GameGet(const std::string& url, Finish finish) {
-    HttpHelp::HttpGet_Game(url, replyHandler(std::move(finish), false));
+void NetworkFunc::GameGet(const std::string& url, Finish finish, Lost lost) {
+    HttpHelp::HttpGet_Game(url, replyHandler(std::move(finish), false, std::move(lost)));
 }
 
-void NetworkFunc::GamePost(const std::string& url, const HttpForm& form, Finish finish) {
-    HttpHelp::HttpPost_Game(url, form, replyHandler(std::move(finish), false));
+void NetworkFunc::GamePost(const std::string& url, const HttpForm& form, Finish finish, Lost lost) {
+    HttpHelp::HttpPost_Game(url, form, replyHandler(std::move(finish), false, std::move(lost)));
 }
 
 bool NetworkFunc::ParserRecv(std::string_view text, std::optional<nlohmann::json>& data) {

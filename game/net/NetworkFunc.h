@@ -16,15 +16,17 @@ namespace game {
 
 // The game server's side of the transport: turns a finished request into the reply envelope and
 // calls back with the success flag and the reply's "data" object (nullptr when there is none).
-// Transport failures, empty bodies and bodies that are no envelope are logged and call nothing back.
+// Transport failures, empty bodies and bodies that are no envelope are logged and do not call
+// `finish`; they call `lost` instead, for the callers that must know.
 class NetworkFunc {
 public:
     using Finish = std::function<void(bool success, const nlohmann::json* data)>;
+    using Lost = std::function<void()>;
 
-    static void Get(const std::string& url, Finish finish);
-    static void Post(const std::string& url, const HttpForm& form, Finish finish);
-    static void GameGet(const std::string& url, Finish finish);
-    static void GamePost(const std::string& url, const HttpForm& form, Finish finish);
+    static void Get(const std::string& url, Finish finish, Lost lost = {});
+    static void Post(const std::string& url, const HttpForm& form, Finish finish, Lost lost = {});
+    static void GameGet(const std::string& url, Finish finish, Lost lost = {});
+    static void GamePost(const std::string& url, const HttpForm& form, Finish finish, Lost lost = {});
 
     // The envelope rule: success when "code" is 0 and "data" holds no "errCode"; `data` gets the
     // "data" object whenever there is one, also on failure.

@@ -8,6 +8,8 @@ namespace game {
 class battlePauseUI : public engine::Component {
 public:
     void showDetail();
+    // Leaving the battle: the panel closes and the end panel opens; the battle stays paused.
+    void logoutBattleCab();
 };
 
 }  // namespace game

@@ -67,6 +67,32 @@ TEST_F(BuffManagerTest, ExpiredBuffLeavesOnTheUpdateAfterItsTimeFellBelowZero) {
     EXPECT_FLOAT_EQ(buffs().AddHurt(), 0.f);
 }
 
+TEST_F(BuffManagerTest, TimeAddedOnTheFrameABuffRunsOutIsKept) {
+    buffs().AddBuff(BuffType::FrozenMove, {BuffType::FrozenMove, 0.1f, 0.f});
+    frame(0.f);
+    frame(0.2f);  // below zero: queued for removal
+    ASSERT_EQ(buffs().removeBuffs.size(), 1u);
+    buffs().AddBuff(BuffType::FrozenMove, {BuffType::FrozenMove, 2.f, 0.f});  // a second beam, same frame
+    frame(0.1f);
+    EXPECT_TRUE(buffs().FrozenMove());
+    BuffBase* active = nullptr;
+    ASSERT_TRUE(buffs().GetBuff(BuffType::FrozenMove, active));
+    EXPECT_FLOAT_EQ(active->ContinueTime(), 1.8f);
+    EXPECT_TRUE(buffs().removeBuffs.empty());
+    frame(1.9f);  // the added time runs out in its turn
+    frame(0.f);
+    EXPECT_FALSE(buffs().FrozenMove());
+}
+
+TEST_F(BuffManagerTest, TooLittleTimeAddedToAnExpiredBuffStillEndsIt) {
+    buffs().AddBuff(BuffType::ReverseMove, {BuffType::ReverseMove, 0.1f, 0.f});
+    frame(0.f);
+    frame(0.3f);  // 0.2 s below zero
+    buffs().AddBuff(BuffType::ReverseMove, {BuffType::ReverseMove, 0.1f, 0.f});
+    frame(0.f);
+    EXPECT_FALSE(buffs().ReverseMove());
+}
+
 TEST_F(BuffManagerTest, RemovalIsQueuedOnce) {
     buffs().RemoveBuff(BuffType::FrozenMove);
     buffs().RemoveBuff(BuffType::FrozenMove);

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/battle/GenerateMap.h"
 #include "game/battle/SingleMap.h"
+#include "game/battle/VirtualJoystick.h"
 #include "tests/game/battle/WorldFixture.h"
 
 namespace game {
@@ -27,6 +29,47 @@ protected:
         for (const auto& [cell, tile] : grid.mapDic)
             out.insert(cell);
         return out;
+    }
+    static engine::Vec2 halfSize(const engine::Entity& body) {
+        const auto* box = body.getComponent<engine::BoxCollider>();
+        return {box->size.x * 0.5f * std::abs(body.localScale().x),
+                box->size.y * 0.5f * std::abs(body.localScale().y)};
+    }
+    // Every corner of the entity's box lies on a tile of the grid (a box touching the edge still does).
+    static bool standsOnGround(const GenerateMap& grid, const engine::Entity& body) {
+        const engine::Vec2 half = halfSize(body) - engine::Vec2{0.01f, 0.01f};
+        const engine::Vec3 at = body.position();
+        auto cellOf = [](float v) {
+            return static_cast<int>(std::floor((v + GenerateMap::kTileSize / 2.f) / GenerateMap::kTileSize));
+        };
+        for (float sx : {-1.f, 1.f}) {
+            for (float sy : {-1.f, 1.f}) {
+                if (grid.tileAt({cellOf(at.x + sx * half.x), cellOf(at.y + sy * half.y)}) == nullptr)
+                    return false;
+            }
+        }
+        return true;
+    }
+    // The entity's box lies across the strip of row or column 0 (both for the single tile); a strip
+    // runs on without end along its length, whether or not its tiles are made there yet.
+    static bool insideTheStrip(int newg, const engine::Entity& body) {
+        const engine::Vec2 half = halfSize(body);
+        const engine::Vec3 at = body.position();
+        const float edge = GenerateMap::kTileSize / 2.f;
+        const bool acrossRows = std::abs(at.y) + half.y <= edge + 0.01f;
+        const bool acrossColumns = std::abs(at.x) + half.x <= edge + 0.01f;
+        if (newg == GenerateMap::kHorizontal) return acrossRows;
+        if (newg == GenerateMap::kVertical) return acrossColumns;
+        return acrossRows && acrossColumns;
+    }
+    // The battle's own map, its ground made as the battle start makes it.
+    GenerateMap& battleGround(int mapId) {
+        useMap(mapId);
+        engine::Entity* grid = engine::Templates::instantiate("Prefabs/Map/MapGrid");
+        gm->MapGrid = grid->ref();
+        auto& generator = *grid->getComponent<GenerateMap>();
+        generator.init();
+        return generator;
     }
     static int baseId(const GenerateMap& grid, Vector2Int cell) {
         engine::Entity* tile = grid.tileAt(cell);
@@ -120,6 +163,62 @@ TEST_F(GenerateMapTest, TheHeroStandingOnATileGrowsTheGround) {
     frames(3);
     EXPECT_EQ(player->getMapVec(), (Vector2Int{1, 0}));
     EXPECT_NE(grid.tileAt({2, 0}), nullptr);
+}
+
+TEST_F(GenerateMapTest, TheHeroCannotWalkOffAStripOrTheSingleTile) {
+    const engine::Vec2 ways[] = {{1.f, 1.f}, {-1.f, 1.f}, {-1.f, -1.f}, {1.f, -1.f}, {0.f, 1.f}, {1.f, 0.f}};
+    for (int mapId : {2, 3, 4, 5}) {
+        GenerateMap& grid = battleGround(mapId);
+        player->Speed = 20.f;
+        for (engine::Vec2 way : ways) {
+            SCOPED_TRACE(::testing::Message() << "map " << mapId << " way " << way.x << "," << way.y);
+            hero->setPosition({});
+            VirtualJoystick::keyboardAxes = way;
+            seconds(15.f);  // 300 units, far past any edge
+            EXPECT_TRUE(standsOnGround(grid, *hero));
+            EXPECT_GT(hero->position().xy().length(), 30.f);  // it did walk, up to the edge
+        }
+        VirtualJoystick::keyboardAxes = {};
+        gm->MapGrid.get()->destroy();
+        frames(1);
+    }
+}
+
+TEST_F(GenerateMapTest, MonstersCannotLeaveTheBoundedGroundEither) {
+    for (int mapId : {2, 3, 4}) {
+        SCOPED_TRACE(mapId);
+        GenerateMap& grid = battleGround(mapId);
+        EnemyController* runner = spawn(4, {10.f, 10.f, 0.f});
+        runner->monsterData.speed = 20.0;
+        runner->moveType = 7;  // flees from the hero
+        seconds(15.f);
+        EXPECT_TRUE(insideTheStrip(grid.curMapData.newg, runner->entity()));
+        EXPECT_GT(runner->entity().position().xy().length(), 40.f);  // it did run, up to the edge
+        EnemyController* straggler = spawn(4, {0.f, 90.f, 0.f});     // placed beyond the edge
+        frames(1);
+        EXPECT_TRUE(standsOnGround(grid, straggler->entity()));
+        runner->entity().setActive(false);
+        straggler->entity().setActive(false);
+        gm->MapGrid.get()->destroy();
+        frames(1);
+    }
+}
+
+TEST_F(GenerateMapTest, OpenGroundHasNoEdges) {
+    GenerateMap& grid = battleGround(1);
+    player->Speed = 20.f;
+    VirtualJoystick::keyboardAxes = {1.f, 1.f};
+    seconds(30.f);
+    VirtualJoystick::keyboardAxes = {};
+    const float along = 20.f * 30.f / std::sqrt(2.f);
+    EXPECT_NEAR(hero->position().x, along, 1.f);
+    EXPECT_NEAR(hero->position().y, along, 1.f);
+    EXPECT_TRUE(standsOnGround(grid, *hero));  // the ground grew under it
+    EnemyController* runner = spawn(4, hero->position() + engine::Vec3{10.f, 10.f, 0.f});
+    runner->monsterData.speed = 20.0;
+    runner->moveType = 7;
+    seconds(15.f);
+    EXPECT_GT(runner->entity().position().y, hero->position().y + 200.f);
 }
 
 TEST_F(GenerateMapTest, TheArenaBackgroundSwingsOnRealTimeWhilePaused) {

@@ -75,6 +75,29 @@ TEST(HeadlessBattleTest, SameSeedSameReport) {
     EXPECT_EQ(first, second);
 }
 
+TEST(HeadlessBattleTest, OnTheStripsAndTheSingleTileTheHeroStaysOnTheGround) {
+    testing_server::ServerProcess server;
+    ASSERT_TRUE(server.running());
+    for (int mapId : {2, 3, 4, 5}) {
+        SCOPED_TRACE(mapId);
+        const auto report = server.dir() / ("map" + std::to_string(mapId) + ".json");
+        const auto log = server.dir() / ("map" + std::to_string(mapId) + ".log");
+        // The autopilot's circle is wider than any strip: it presses against the edges.
+        ASSERT_EQ(
+            runGame({"--headless", "--server", server.baseUrl(), "--battle", "2:" + std::to_string(mapId),
+                     "--seed", "3", "--frames", "3000", "--report", report.string()},
+                    log),
+            0)
+            << "see " << log;
+        std::ifstream in(report);
+        const auto r = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_TRUE(r.is_object());
+        EXPECT_EQ(r.at("mapId"), mapId);
+        EXPECT_GT(r.at("frames").get<int>(), 0);
+        EXPECT_EQ(r.at("offGroundFrames").get<int>(), 0);
+    }
+}
+
 TEST(HeadlessBattleTest, AnOffscreenBattleSavesItsLastBattleFrame) {
     testing_server::ServerProcess server;
     ASSERT_TRUE(server.running());

@@ -96,8 +96,28 @@ TEST_F(PlayerTest, ReviveGivesFullHealthThreeSecondsOfImmunityAndSixtySecondsOfC
 
     seconds(37.f);  // 40 s of real time since the revive
     EXPECT_FALSE(dieOffersRevive());
+    EXPECT_TRUE(gm->isGameOver);
+    gm->isGameOver = false;  // the lost battle played on, to see the cool-down run out
+    player->curHp = player->maxHp;
     seconds(21.f);  // 61 s: the revive cool-down ran on while paused
     EXPECT_TRUE(dieOffersRevive());
+}
+
+TEST_F(PlayerTest, AHeroAtZeroHealthIgnoresFurtherHitsUntilRevived) {
+    ASSERT_TRUE(dieOffersRevive());
+    const float dead = player->curHp;
+    ui->showAd = nullptr;
+    player->printPlayerHp(50.f);  // another biter in the same step
+    EXPECT_FLOAT_EQ(player->curHp, dead);
+    EXPECT_FALSE(ui->showAd);  // the offer is not opened again
+
+    player->revive();
+    seconds(3.1f);
+    world().time.timeScale = 1.f;
+    player->printPlayerHp(player->curHp + 10.f);  // dies again: within a minute, so the battle is lost
+    EXPECT_LE(player->curHp, 0.f);
+    EXPECT_EQ(world().time.timeScale, 0.f);
+    EXPECT_FALSE(ui->showAd);
 }
 
 TEST_F(PlayerTest, NoReviveOfferWhileTheVideoCoolsDown) {

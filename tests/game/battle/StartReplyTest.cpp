@@ -1,63 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "engine/app/App.h"
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
-#include "engine/core/World.h"
 #include "game/abilities/AbilityManager.h"
 #include "game/battle/BattleAutopilot.h"
-#include "game/battle/BattlePhysics.h"
 #include "game/battle/DropChoice.h"
 #include "game/battle/MapLevelManager.h"
-#include "game/battle/ObjectPool.h"
 #include "game/battle/Player.h"
 #include "game/battle/StatisticsManager.h"
-#include "game/battle/gameManager.h"
-#include "game/data/DbManager.h"
-#include "game/frame/GameComponents.h"
-#include "game/frame/GameEntry.h"
-#include "game/frame/Scenes.h"
-#include "game/net/ApiReplies.h"
 #include "game/ui/battle/BattleUI.h"
+#include "tests/game/battle/StartSceneFixture.h"
 
 namespace game {
 namespace {
 
-// The first scene over the real content, the tables loaded, no server: the start reply is played with
-// a reply of the test's own.
-class StartReplyTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        engine::Resources::setRoots({HORDE_CONTENT_DIR});
-        registerGameComponents();
-        app = std::make_unique<engine::App>();
-        physics = makeBattlePhysics();
-        app->addSystem(physics.get());
-        registerScenes(app->world());
-        app->world().loadSceneNow(kStartScene);
-        ASSERT_TRUE(app->runUntil([] { return DbManager::Instance().isLoadEnd; }, 600));
-        gm = gameManager::Instance;
-        ASSERT_NE(gm, nullptr);
-    }
-    void TearDown() override { app.reset(); }
-
-    void start(int heroId, int mapId) {
-        GameEntry::PlayerData->BattleMapId = mapId;
-        gm->heroId = heroId;
-        StartBattleReply reply;
-        reply.abilityIds = {1, 3};
-        reply.passiveIds = {2};
-        const nlohmann::json data = {
-            {"abilityIds", {1, 3}}, {"passiveIds", {2}}, {"talentList", nlohmann::json::array()}};
-        gm->onStartReply(true, reply, &data);
-    }
-
-    std::unique_ptr<engine::App> app;
-    std::unique_ptr<engine::PhysicsWorld> physics;
-    gameManager* gm = nullptr;
-};
+using StartReplyTest = testing::StartSceneTest;
 
 TEST_F(StartReplyTest, StartsTheBattleInOrder) {
     engine::Entity* startPanel = gm->StartPanel.get();

@@ -168,6 +168,34 @@ TEST_F(TransportTest, FailuresOfTheTransportCallNothingBack) {
     EXPECT_EQ(count("only loopback hosts"), 1);
 }
 
+TEST_F(TransportTest, CallersThatMustKnowHearOfALostReply) {
+    struct Case {
+        std::string reply;  // empty: nothing listens
+        int finished;
+        int lost;
+    };
+    const Case cases[] = {{"", 0, 1},
+                          {"[1]", 0, 1},
+                          {R"({"data":7})", 0, 1},
+                          {R"({"code":0,"data":{"errCode":2018}})", 1, 0},
+                          {R"({"code":0,"data":{"ok":1}})", 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        EchoServer server(c.reply);
+        int finished = 0;
+        int lost = 0;
+        NetworkFunc::GamePost(
+            server.url(), {}, [&](bool, const nlohmann::json*) { ++finished; }, [&] { ++lost; });
+        ASSERT_TRUE(runUntilIdle());
+        EXPECT_EQ(finished, c.finished);
+        EXPECT_EQ(lost, c.lost);
+    }
+    int lost = 0;
+    NetworkFunc::Get("http://127.0.0.1:1/closed", nullptr, [&] { ++lost; });
+    ASSERT_TRUE(runUntilIdle());
+    EXPECT_EQ(lost, 1);
+}
+
 TEST_F(TransportTest, AFailedServerReplyStillReachesTheCaller) {
     EchoServer server(R"({"code":0,"data":{"errCode":2018}})");
     engine::LogCapture log;

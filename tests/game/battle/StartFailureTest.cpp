@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "engine/ui/Text.h"
+#include "game/battle/Player.h"
+#include "game/frame/UIManager.h"
+#include "game/net/HttpClient.h"
+#include "game/net/NetworkFunc.h"
+#include "tests/game/battle/StartSceneFixture.h"
+#include "tests/game/net/RunUntilIdle.h"
+
+namespace game {
+namespace {
+
+// A loopback game server that answers the start route with the replies queued, one per request.
+class StartRoute {
+public:
+    StartRoute() {
+        http_.set_keep_alive_max_count(1);  // no idle connection to wait for when stopping
+        http_.Post(
+            "/test/openapi/battle/startBattle", [this](const httplib::Request&, httplib::Response& res) {
+                std::lock_guard lock(mutex_);
+                ++requests_;
+                res.set_content(replies_.empty() ? std::string() : replies_.front(), "application/json");
+                if (!replies_.empty()) replies_.pop_front();
+            });
+        port_ = http_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { http_.listen_after_bind(); });
+    }
+    ~StartRoute() {
+        http_.stop();
+        thread_.join();
+    }
+    std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/test"; }
+    void queue(std::string reply) {
+        std::lock_guard lock(mutex_);
+        replies_.push_back(std::move(reply));
+    }
+    int requests() {
+        std::lock_guard lock(mutex_);
+        return requests_;
+    }
+
+private:
+    httplib::Server http_;
+    int port_ = 0;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::deque<std::string> replies_;
+    int requests_ = 0;
+};
+
+class StartFailureTest : public testing::StartSceneTest {
+protected:
+    void SetUp() override {
+        StartSceneTest::SetUp();
+        app->addSystem(&http);
+        GameEntry::PlayerData->BattleMapId = 1;
+        gm->heroId = 1;
+        UIManager::Instance().UIRoot()->setActive(false);  // the map selection hid the menus
+    }
+    void TearDown() override {
+        GameEntry::BaseUrl = savedBaseUrl;
+        StartSceneTest::TearDown();
+    }
+    void askToStart() {
+        gm->GameStart();
+        ASSERT_TRUE(testing::runUntilIdle(*app, http));
+    }
+    // The text of the dialog on top, or nothing when none is open.
+    std::string dialogText() {
+        engine::Entity* menus = UIManager::Instance().UIRoot();
+        if (menus == nullptr || menus->childCount() == 0) return {};
+        engine::Entity* content = menus->child(menus->childCount() - 1)->find("bg/content");
+        auto* text = content != nullptr ? content->getComponent<engine::Text>() : nullptr;
+        return text != nullptr ? text->text : std::string();
+    }
+    bool battleRunning() { return gm->playerLogic()->isBattleStart && app->world().time.timeScale == 1.f; }
+
+    HttpClient http;
+    StartRoute server;
+    const std::string savedBaseUrl = GameEntry::BaseUrl;
+};
+
+TEST_F(StartFailureTest, ALostStartTellsThePlayerAndANewTryWorks) {
+    GameEntry::BaseUrl = "http://127.0.0.1:1/test";  // nothing listens there
+    askToStart();
+    EXPECT_FALSE(gm->isSendNet);
+    EXPECT_EQ(dialogText(), "没有网络链接");
+    EXPECT_TRUE(UIManager::Instance().UIRoot()->activeSelf());  // back at the menus
+    EXPECT_TRUE(gm->StartPanel.get()->activeSelf());
+    EXPECT_EQ(app->world().time.timeScale, 0.f);
+
+    GameEntry::BaseUrl = server.baseUrl();
+    server.queue(R"({"code":0,"msg":"ok","data":{"abilityIds":[1,3],"passiveIds":[2],"talentList":[]}})");
+    askToStart();
+    EXPECT_EQ(server.requests(), 1);
+    EXPECT_TRUE(battleRunning());
+    EXPECT_FALSE(gm->StartPanel.get()->activeSelf());
+}
+
+TEST_F(StartFailureTest, ARefusedStartShowsTheErrorTextAndANewTryWorks) {
+    GameEntry::BaseUrl = server.baseUrl();
+    struct Case {
+        const char* reply;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {R"({"code":2002,"msg":"no such player","data":{"errCode":2002}})",
+         NetworkFunc::ParserErrorCode(2002)},
+        {R"({"code":2010,"msg":"no live token","data":{"errCode":2010}})",
+         "开始战斗失败"},  // no text of its own
+        {R"({"code":7,"msg":"busy"})", "开始战斗失败"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        server.queue(c.reply);
+        askToStart();
+        EXPECT_FALSE(gm->isSendNet);
+        EXPECT_EQ(dialogText(), c.shown);
+        EXPECT_FALSE(battleRunning());
+    }
+    server.queue(R"({"code":0,"msg":"ok","data":{"abilityIds":[1,3],"passiveIds":[2],"talentList":[]}})");
+    askToStart();
+    EXPECT_EQ(server.requests(), 4);
+    EXPECT_TRUE(battleRunning());
+}
+
+}  // namespace
+}  // namespace game
