@@ -91,7 +91,7 @@ namespace GameApi {
 void accountLogin(Done<AccountLoginReply> done) {
     // This route's envelope "code" is not looked at: the reply's data decides.
     HttpHelp::HttpPost(urlOf(route::accountLogin), noSdkLoginForm(),
-                       [done = std::move(done)](const HttpResult& request) {
+                       [done = std::move(done)](const engine::HttpResult& request) {
                            auto reply = nlohmann::json::parse(request.body, nullptr, false);
                            AccountLoginReply out;
                            const bool ok = request.error.empty() && reply.is_object() &&

@@ -1,9 +1,9 @@
 #include "game/net/NetworkFunc.h"
 
 #include "engine/core/Log.h"
+#include "engine/net/UrlPolicy.h"
 #include "game/net/ApiRoutes.h"
 #include "game/net/HttpHelp.h"
-#include "game/net/UrlPolicy.h"
 
 namespace game {
 namespace {
@@ -17,7 +17,7 @@ bool isEnvelope(std::string_view text) {
 }
 
 HttpHelp::CallBack replyHandler(NetworkFunc::Finish finish, bool logFailedBody) {
-    return [finish = std::move(finish), logFailedBody](const HttpResult& request) {
+    return [finish = std::move(finish), logFailedBody](const engine::HttpResult& request) {
         if (!request.error.empty()) {
             engine::Log::error("request.error {}", request.error);
             return;
@@ -37,12 +37,12 @@ HttpHelp::CallBack replyHandler(NetworkFunc::Finish finish, bool logFailedBody) 
     };
 }
 
-engine::Task<HttpResult> fetch(std::string path) {
-    HttpResult result;
-    HttpRequest request;
-    request.url = localPathToUrl(path);
+engine::Task<engine::HttpResult> fetch(std::string path) {
+    engine::HttpResult result;
+    engine::HttpRequest request;
+    request.url = engine::localPathToUrl(path);
     request.allowLocalFile = true;
-    co_await HttpHelp::Run(std::move(request), [&result](const HttpResult& r) { result = r; });
+    co_await HttpHelp::Run(std::move(request), [&result](const engine::HttpResult& r) { result = r; });
     co_return result;
 }
 
@@ -115,7 +115,7 @@ std::string NetworkFunc::ParserErrorCode(int errorCode) {
 
 engine::Task<> NetworkFunc::WebRequestText(
     std::string path, std::function<void(bool ok, std::optional<std::string> text)> complete) {
-    HttpResult result = co_await fetch(path);
+    engine::HttpResult result = co_await fetch(path);
     if (result.error.empty()) {
         if (complete) complete(true, std::move(result.body));
         co_return;
@@ -126,7 +126,7 @@ engine::Task<> NetworkFunc::WebRequestText(
 
 engine::Task<> NetworkFunc::WebRequestData(
     std::string path, std::function<void(bool ok, std::optional<std::vector<uint8_t>> bytes)> complete) {
-    HttpResult result = co_await fetch(path);
+    engine::HttpResult result = co_await fetch(path);
     if (result.error.empty()) {
         if (complete) complete(true, std::vector<uint8_t>(result.body.begin(), result.body.end()));
         co_return;

@@ -101,7 +101,7 @@ protected:
     const std::filesystem::path dataDir =
         std::filesystem::path(HORDE_TEST_DATA_DIR) / ("settings_" + std::to_string(::getpid()));
     engine::App app;
-    HttpClient http;
+    engine::HttpClient http;
     engine::Component* entry = nullptr;
 };
 
@@ -188,7 +188,7 @@ TEST_F(TransportTest, WithoutTheEntryComponentNothingStarts) {
     app.frame(engine::App::kDefaultFrameTime);
     engine::LogCapture log;
     bool called = false;
-    HttpHelp::HttpPost("http://127.0.0.1:1/x", {}, [&](const HttpResult&) { called = true; });
+    HttpHelp::HttpPost("http://127.0.0.1:1/x", {}, [&](const engine::HttpResult&) { called = true; });
     EXPECT_TRUE(log.contains("GameEntry is null"));
     EXPECT_EQ(http.pendingCount(), 0u);
     EXPECT_FALSE(called);
