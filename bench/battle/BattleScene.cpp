@@ -12,11 +12,11 @@
 #include "game/battle/ObjectPool.h"
 #include "game/battle/Player.h"
 #include "game/battle/gameManager.h"
-#include "game/data/DbManager.h"
 #include "game/frame/GameComponents.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/Scenes.h"
 #include "game/net/ApiReplies.h"
+#include "game/tables/DbManager.h"
 
 namespace bench {
 

@@ -9,10 +9,10 @@
 #include "game/battle/MapLevelManager.h"
 #include "game/battle/StatisticsManager.h"
 #include "game/battle/gameManager.h"
-#include "game/data/DbManager.h"
 #include "game/frame/ConstStr.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/UIManager.h"
+#include "game/tables/DbManager.h"
 
 namespace game {
 namespace {

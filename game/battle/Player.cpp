@@ -18,11 +18,11 @@
 #include "game/battle/StatisticsManager.h"
 #include "game/battle/VirtualJoystick.h"
 #include "game/battle/gameManager.h"
-#include "game/data/DbManager.h"
 #include "game/frame/GameEntry.h"
 #include "game/skills/Partner.h"
 #include "game/skills/PartnerManager.h"
 #include "game/skills/SkillManager.h"
+#include "game/tables/DbManager.h"
 #include "game/ui/battle/BattleUI.h"
 
 namespace game {

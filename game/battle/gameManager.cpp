@@ -17,12 +17,12 @@
 #include "game/battle/GenerateMap.h"
 #include "game/battle/MapLevelManager.h"
 #include "game/battle/Player.h"
-#include "game/data/DbManager.h"
 #include "game/frame/AudioManager.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/UIManager.h"
 #include "game/net/GameApi.h"
 #include "game/skills/PartnerManager.h"
+#include "game/tables/DbManager.h"
 #include "game/ui/battle/BattleUI.h"
 #include "game/ui/battle/upPanel.h"
 

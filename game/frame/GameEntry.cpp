@@ -9,7 +9,6 @@
 #include "engine/core/World.h"
 #include "engine/net/Reachability.h"
 #include "game/account/MainCtrl.h"
-#include "game/data/DbManager.h"
 #include "game/frame/ConstStr.h"
 #include "game/frame/SDKManager.h"
 #include "game/frame/UICommonFunc.h"
@@ -18,6 +17,7 @@
 #include "game/net/ApiRoutes.h"
 #include "game/net/GameApi.h"
 #include "game/net/NetworkFunc.h"
+#include "game/tables/DbManager.h"
 #include "game/ui/menu/LogoUI.h"
 
 namespace game {

@@ -9,8 +9,8 @@
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "game/battle/ObjectPool.h"
-#include "game/data/DbManager.h"
 #include "game/frame/GameComponents.h"
+#include "game/tables/DbManager.h"
 
 namespace game::testing {
 

@@ -9,9 +9,9 @@
 #include "game/abilities/AbilityManager.h"
 #include "game/battle/DropChoice.h"
 #include "game/battle/gameManager.h"
-#include "game/data/DbManager.h"
 #include "game/frame/GameComponents.h"
 #include "game/net/ApiReplies.h"
+#include "game/tables/DbManager.h"
 
 namespace game {
 namespace {

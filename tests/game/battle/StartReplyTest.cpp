@@ -15,11 +15,11 @@
 #include "game/battle/Player.h"
 #include "game/battle/StatisticsManager.h"
 #include "game/battle/gameManager.h"
-#include "game/data/DbManager.h"
 #include "game/frame/GameComponents.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/Scenes.h"
 #include "game/net/ApiReplies.h"
+#include "game/tables/DbManager.h"
 #include "game/ui/battle/BattleUI.h"
 
 namespace game {

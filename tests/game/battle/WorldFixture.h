@@ -20,8 +20,8 @@
 #include "game/battle/Player.h"
 #include "game/battle/StatisticsManager.h"
 #include "game/battle/gameManager.h"
-#include "game/data/DbManager.h"
 #include "game/frame/GameComponents.h"
+#include "game/tables/DbManager.h"
 #include "game/ui/battle/BattleUI.h"
 
 namespace game::testing {
