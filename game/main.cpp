@@ -19,12 +19,12 @@
 #include "engine/net/Reachability.h"
 #include "engine/net/UrlPolicy.h"
 #include "engine/ui/UiSystem.h"
-#include "game/battle/BattleAutopilot.h"
+#include "game/GameComponents.h"
 #include "game/battle/BattleCommand.h"
 #include "game/battle/BattlePhysics.h"
-#include "game/frame/GameComponents.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/Scenes.h"
+#include "game/ui/battle/BattleAutopilot.h"
 #include "tools/contentcheck/ContentCheck.h"
 
 namespace {

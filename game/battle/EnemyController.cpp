@@ -9,6 +9,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
+#include "game/battle/BattleScreen.h"
 #include "game/battle/Bonuses.h"
 #include "game/battle/ObjectPool.h"
 #include "game/battle/Player.h"
@@ -16,7 +17,6 @@
 #include "game/battle/gameManager.h"
 #include "game/skills/SpecialSkillManager.h"
 #include "game/tables/DbManager.h"
-#include "game/ui/battle/BattleUI.h"
 
 namespace game {
 
@@ -196,7 +196,7 @@ void EnemyController::HurtEffect() {
 
 void EnemyController::playDie() {
     moveType = 0;
-    BattleUI* ui = gm != nullptr ? gm->battleUILogic() : nullptr;
+    BattleScreen* ui = gm != nullptr ? gm->battleUILogic() : nullptr;
     if (gm != nullptr && monsterId == gm->curMapDB.boss) {
         StatisticsManager::Instance().isKillBoss = true;
         engine::World::current().time.timeScale = 0.f;

@@ -13,6 +13,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
+#include "game/battle/BattleScreen.h"
 #include "game/battle/Bonuses.h"
 #include "game/battle/BuffManager.h"
 #include "game/battle/StatisticsManager.h"
@@ -23,7 +24,6 @@
 #include "game/skills/PartnerManager.h"
 #include "game/skills/SkillManager.h"
 #include "game/tables/DbManager.h"
-#include "game/ui/battle/BattleUI.h"
 
 namespace game {
 
@@ -200,7 +200,7 @@ void Player::printPlayerHp(float damage) {
 
     engine::World::current().time.timeScale = 0.f;
     int adWait = GameEntry::Instance != nullptr ? GameEntry::Instance->GetAdTime() : 0;
-    BattleUI* ui = gm != nullptr ? gm->battleUILogic() : nullptr;
+    BattleScreen* ui = gm != nullptr ? gm->battleUILogic() : nullptr;
     if (adWait > 0 || reviveTime > 0.f || ui == nullptr) {
         loseBattle();
         return;
@@ -209,7 +209,7 @@ void Player::printPlayerHp(float damage) {
 }
 
 void Player::loseBattle() {
-    if (BattleUI* ui = gm != nullptr ? gm->battleUILogic() : nullptr) ui->showGameOverPanel();
+    if (BattleScreen* ui = gm != nullptr ? gm->battleUILogic() : nullptr) ui->showGameOverPanel();
     BuffManager::Instance().OnDestory();
 }
 

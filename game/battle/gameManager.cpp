@@ -11,6 +11,8 @@
 #include "game/abilities/AbilityManager.h"
 #include "game/abilities/HeroTalentManager.h"
 #include "game/abilities/TalentManager.h"
+#include "game/battle/BattleLinks.h"
+#include "game/battle/BattleScreen.h"
 #include "game/battle/BuffManager.h"
 #include "game/battle/DropChoice.h"
 #include "game/battle/ExperienceCurve.h"
@@ -23,8 +25,6 @@
 #include "game/net/GameApi.h"
 #include "game/skills/PartnerManager.h"
 #include "game/tables/DbManager.h"
-#include "game/ui/battle/BattleUI.h"
-#include "game/ui/battle/upPanel.h"
 
 namespace game {
 
@@ -34,12 +34,6 @@ namespace {
 
 engine::World& world() {
     return engine::World::current();
-}
-
-upPanel* topBar(BattleUI* ui) {
-    if (ui == nullptr) return nullptr;
-    engine::Entity* bar = ui->entity().find("upPanel");
-    return bar != nullptr ? bar->getComponent<upPanel>() : nullptr;
 }
 
 float experienceSpeed() {
@@ -116,7 +110,7 @@ void gameManager::onStartReply(bool success, const StartBattleReply& reply, cons
     if (Player* hero = playerLogic()) hero->setPlayerData();
     skillMonsterNum = skillNeeds();
     showSkillText();
-    AbilityManager::Instance().initAbility();
+    initAbility(AbilityManager::Instance());
     PartnerManager::Instance().init();
     PartnerManager::Instance().initFirst();
     MapLevelManager::Instance().setCurMapId(curMapDB.id);
@@ -156,12 +150,12 @@ void gameManager::levelUp(float expAmount) {
 
 void gameManager::addGold(int goldNum) {
     oneGameGoldNum += goldNum;
-    if (upPanel* bar = topBar(battleUILogic())) bar->setGoldText(oneGameGoldNum);
+    if (BattleScreen* ui = battleUILogic()) ui->setGoldText(oneGameGoldNum);
 }
 
 void gameManager::destroyEnemyCount() {
     ++destroyEnemyCnt;
-    if (BattleUI* ui = battleUILogic()) ui->updateDesNumUpPanel();
+    if (BattleScreen* ui = battleUILogic()) ui->updateDesNumUpPanel();
     if (!isSkilling) addSkillNum();
 }
 
@@ -209,7 +203,7 @@ void gameManager::playTime() {
 
 void gameManager::endByTime() {
     world().time.timeScale = 0.f;
-    if (BattleUI* ui = battleUILogic()) ui->showGameOverPanel();
+    if (BattleScreen* ui = battleUILogic()) ui->showGameOverPanel();
     BuffManager::Instance().OnDestory();
 }
 
@@ -230,9 +224,9 @@ Player* gameManager::playerLogic() const {
     return hero != nullptr ? hero->getComponent<Player>() : nullptr;
 }
 
-BattleUI* gameManager::battleUILogic() const {
+BattleScreen* gameManager::battleUILogic() const {
     engine::Entity* ui = battleUI.get();
-    return ui != nullptr ? ui->getComponent<BattleUI>() : nullptr;
+    return ui != nullptr ? ui->getComponent<BattleScreen>() : nullptr;
 }
 
 int gameManager::skillNeeds() const {
@@ -241,11 +235,11 @@ int gameManager::skillNeeds() const {
 }
 
 void gameManager::showSkillText() const {
-    if (upPanel* bar = topBar(battleUILogic())) bar->setSkillText(skillMonsterNum);
+    if (BattleScreen* ui = battleUILogic()) ui->setSkillText(skillMonsterNum);
 }
 
 void gameManager::showLvText() const {
-    if (BattleUI* ui = battleUILogic()) ui->setLvText(experience, maxExperience, level);
+    if (BattleScreen* ui = battleUILogic()) ui->setLvText(experience, maxExperience, level);
 }
 
 }  // namespace game

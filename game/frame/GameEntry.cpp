@@ -8,25 +8,26 @@
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/net/Reachability.h"
-#include "game/account/MainCtrl.h"
 #include "game/frame/ConstStr.h"
 #include "game/frame/SDKManager.h"
 #include "game/frame/UICommonFunc.h"
-#include "game/frame/UIManager.h"
 #include "game/net/ApiReplies.h"
 #include "game/net/ApiRoutes.h"
 #include "game/net/GameApi.h"
 #include "game/net/NetworkFunc.h"
-#include "game/tables/DbManager.h"
-#include "game/ui/menu/LogoUI.h"
 
 namespace game {
 
 GameEntry* GameEntry::Instance = nullptr;
 std::unique_ptr<PlayerData> GameEntry::PlayerData;
 std::string GameEntry::BaseUrl = HORDE_BASE_URL;
+GameEntry::StartupSteps GameEntry::Startup;
 
 namespace {
+
+void run(const std::function<void()>& step) {
+    if (step) step();
+}
 
 void onLoginReply(bool success, const nlohmann::json* data) {
     if (!success || data == nullptr) return;
@@ -41,7 +42,7 @@ void onLoginReply(bool success, const nlohmann::json* data) {
     GameEntry::PlayerData->SetData(reply.nickname, reply.money, reply.headImageId, reply.isSetNickname);
     GameEntry::PlayerData->SetAdMoneyNum(reply.getMoneyNum);
     engine::Log::info("登录成功 uid == {}", reply.uid);
-    MainCtrl::Instance().OnInit();
+    run(GameEntry::Startup.openMenus);
 }
 
 }  // namespace
@@ -49,10 +50,11 @@ void onLoginReply(bool success, const nlohmann::json* data) {
 void GameEntry::awake() {
     if (Instance != nullptr && Instance != this) {
         // The first scene was loaded again (back from a battle): only the menus are rebuilt.
-        MainCtrl::Instance().OnInit();
+        run(Startup.openMenus);
         return;
     }
     Instance = this;
+    RequestHost::current = this;
     if (!CheckNet()) {
         engine::Log::info("没有网络链接");
         UICommonFunc::Tips_Confirm("没有网络链接", [this] { Quit(); });
@@ -62,15 +64,16 @@ void GameEntry::awake() {
 
 void GameEntry::onDestroy() {
     if (Instance == this) Instance = nullptr;
+    if (RequestHost::current == this) RequestHost::current = nullptr;
 }
 
 void GameEntry::Init() {
     engine::Log::info("启动: 创建 Logo 界面");
-    UIManager::Instance().Create<LogoUI>("Logo");
+    run(Startup.showLogo);
     engine::Log::info("启动: 创建玩家数据");
     PlayerData = std::make_unique<game::PlayerData>();
     engine::Log::info("启动: 开始加载数据表");
-    DbManager::Instance().loadAllDB();
+    run(Startup.loadTables);
     entity().markPersistent();
     engine::Log::info("启动: 初始化 SDK");
     SDKManager::instance().Init();

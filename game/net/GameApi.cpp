@@ -2,10 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
-#include "game/frame/GameEntry.h"
 #include "game/net/ApiRoutes.h"
 #include "game/net/HttpHelp.h"
 #include "game/net/NetworkFunc.h"
+#include "game/net/RequestHost.h"
 
 namespace game {
 namespace {
@@ -16,8 +16,10 @@ namespace key = api::key;
 std::string storedUid() {
     return engine::SettingsStore::shared().getString(key::uid);
 }
+// No host, no request: the transport refuses it whatever the address.
 std::string urlOf(std::string_view path) {
-    return GameEntry::BaseUrl + std::string(path);
+    const RequestHost* host = RequestHost::current;
+    return (host != nullptr ? host->serverBaseUrl() : std::string()) + std::string(path);
 }
 std::string readUrl(std::string_view path) {
     return urlOf(path) + std::string(route::uidQuery) + storedUid();

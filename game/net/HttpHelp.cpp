@@ -2,19 +2,22 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
-#include "game/frame/GameEntry.h"
 #include "game/net/ApiRoutes.h"
 #include "game/net/FormEncoding.h"
+#include "game/net/RequestHost.h"
 
 namespace game {
+
+RequestHost* RequestHost::current = nullptr;
+
 namespace {
 
 void host(engine::Task<> sequence) {
-    if (GameEntry::Instance == nullptr) {
+    if (RequestHost::current == nullptr) {
         engine::Log::error("GameEntry is null");
         return;
     }
-    GameEntry::Instance->startSequence(std::move(sequence));
+    RequestHost::current->startRequest(std::move(sequence));
 }
 
 // Read afresh for every request: a request started before the login sends an empty token.

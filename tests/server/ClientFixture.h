@@ -15,7 +15,7 @@
 #include "engine/core/Settings.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/Reachability.h"
-#include "game/frame/GameComponents.h"
+#include "game/GameComponents.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/Scenes.h"
 #include "game/net/ApiRoutes.h"

@@ -8,8 +8,8 @@
 #include "engine/app/App.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
+#include "game/GameComponents.h"
 #include "game/battle/ObjectPool.h"
-#include "game/frame/GameComponents.h"
 #include "game/tables/DbManager.h"
 
 namespace game::testing {

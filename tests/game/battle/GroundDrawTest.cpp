@@ -7,9 +7,9 @@
 #include "engine/app/App.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
+#include "game/GameComponents.h"
 #include "game/battle/BattleComponents.h"
 #include "game/battle/GenerateMap.h"
-#include "game/frame/GameComponents.h"
 #include "game/tables/DbManager.h"
 #include "tests/engine/ui/SoftwareScreen.h"
 

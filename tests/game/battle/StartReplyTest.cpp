@@ -6,8 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
+#include "game/GameComponents.h"
 #include "game/abilities/AbilityManager.h"
-#include "game/battle/BattleAutopilot.h"
 #include "game/battle/BattlePhysics.h"
 #include "game/battle/DropChoice.h"
 #include "game/battle/MapLevelManager.h"
@@ -15,11 +15,11 @@
 #include "game/battle/Player.h"
 #include "game/battle/StatisticsManager.h"
 #include "game/battle/gameManager.h"
-#include "game/frame/GameComponents.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/Scenes.h"
 #include "game/net/ApiReplies.h"
 #include "game/tables/DbManager.h"
+#include "game/ui/battle/BattleAutopilot.h"
 #include "game/ui/battle/BattleUI.h"
 
 namespace game {
@@ -114,7 +114,7 @@ TEST_F(StartReplyTest, AutopilotTakesTheFirstEntryOfALevelUpOffer) {
     gm->levelUp(40.f);
     EXPECT_EQ(gm->level, 2);
     EXPECT_EQ(app->world().time.timeScale, 0.f);
-    engine::Entity* panel = gm->battleUILogic()->rewardPanel.get();
+    engine::Entity* panel = gm->battleUI.get()->find("rewardPanel");
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(panel->activeSelf());
     ASSERT_FALSE(AbilityManager::Instance().listData.empty());

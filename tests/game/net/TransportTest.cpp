@@ -16,7 +16,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Settings.h"
 #include "engine/net/Reachability.h"
-#include "game/frame/GameComponents.h"
+#include "game/GameComponents.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/Scenes.h"
 #include "game/net/HttpHelp.h"

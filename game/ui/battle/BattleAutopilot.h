@@ -1,6 +1,8 @@
 #pragma once
 
-#include "engine/app/App.h"
+#include <nlohmann/json.hpp>
+
+#include "engine/core/FrameSystem.h"
 
 namespace game {
 
@@ -27,5 +29,10 @@ public:
     static bool battleOver();
     static int aliveMonsters();
 };
+
+// The end report's fields as the statistics hold them, plus what the run measured: "spawned" (monsters
+// handed out), "spawnedByMinute" (the same per battle minute reached), "peakAlive", "frames" and
+// "wallSeconds". A battle that has not ended copies the controller's totals first.
+nlohmann::ordered_json battleRunReport(const BattleAutopilot& autopilot, double wallSeconds);
 
 }  // namespace game
