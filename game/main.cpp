@@ -15,16 +15,16 @@
 #include "engine/audio/sdl/MixerAudioChannel.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/net/HttpClient.h"
 #include "engine/net/Reachability.h"
+#include "engine/net/UrlPolicy.h"
 #include "engine/ui/UiSystem.h"
-#include "game/battle/BattleAutopilot.h"
+#include "game/GameComponents.h"
 #include "game/battle/BattleCommand.h"
 #include "game/battle/BattlePhysics.h"
-#include "game/frame/GameComponents.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/Scenes.h"
-#include "game/net/HttpClient.h"
-#include "game/net/UrlPolicy.h"
+#include "game/ui/battle/BattleAutopilot.h"
 #include "tools/contentcheck/ContentCheck.h"
 
 namespace {
@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
             options.server = env;
     }
     if (!options.server.empty()) game::GameEntry::BaseUrl = options.server;
-    if (auto problem = game::urlProblem(game::GameEntry::BaseUrl)) {
+    if (auto problem = engine::urlProblem(game::GameEntry::BaseUrl)) {
         std::cerr << "game: the game server address " << game::GameEntry::BaseUrl
                   << " is refused: " << *problem << "\n";
         return 2;
@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
     }
 
     engine::App app;
-    game::HttpClient http;
+    engine::HttpClient http;
     app.addSystem(&http);
     auto physics = game::makeBattlePhysics();
     app.addSystem(physics.get());
@@ -207,7 +207,9 @@ int main(int argc, char** argv) {
         if (auto music = engine::MixerAudioChannel::open()) engine::AudioChannel::setActive(std::move(music));
         if (!options.screenshotDir.empty()) std::filesystem::create_directories(options.screenshotDir);
     }
-    engine::UiSystem ui(app);  // after the window: it reads the input the window fed this frame
+    engine::UiSystem ui(app.input(),
+                        app.renderer());  // after the window: it reads the input the window fed this frame
+    app.addSystem(&ui);
     game::registerGameComponents();
     game::registerScenes(app.world());
     app.world().loadSceneNow(game::kStartScene);

@@ -26,6 +26,15 @@ bool contains(const std::vector<std::string>& list, const std::string& item) {
 
 }  // namespace
 
+std::filesystem::path userDataDir(const std::function<const char*(const char*)>& env) {
+    if (const char* dir = env("HORDE_DATA_DIR"); dir != nullptr && *dir != '\0') return dir;
+    if (const char* xdg = env("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
+        return std::filesystem::path(xdg) / "hordesurvival";
+    }
+    const char* home = env("HOME");
+    return std::filesystem::path(home != nullptr ? home : ".") / ".local" / "share" / "hordesurvival";
+}
+
 std::string usageText() {
     return "usage: gameserver [serve] [--host H] [--port N] [--prefix /test] [--db FILE] [--content DIR]\n"
            "                  [--economy FILE] [--tls-cert FILE --tls-key FILE] [--dev] [--threads N]\n"

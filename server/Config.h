@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -34,6 +35,10 @@ struct Config {
 game::Result<Config> parseConfig(const std::vector<std::string>& args,
                                  const std::function<const char*(const char*)>& env,
                                  const std::string& defaultDb, const std::string& defaultContent);
+
+// The user's data folder, where the database lives unless told otherwise: HORDE_DATA_DIR, else
+// XDG_DATA_HOME/hordesurvival, else ~/.local/share/hordesurvival (the folder the game uses too).
+std::filesystem::path userDataDir(const std::function<const char*(const char*)>& env);
 
 std::string usageText();
 

@@ -7,7 +7,6 @@
 #include <iostream>
 #include <thread>
 
-#include "engine/core/Settings.h"
 #include "server/Config.h"
 #include "server/admin/AdminCommands.h"
 #include "server/http/HttpServer.h"
@@ -74,7 +73,7 @@ int main(int argc, char** argv) {
     const sigset_t stopSignals = blockStopSignals();
     // A peer or a log reader that goes away must end a write with an error, not the server.
     std::signal(SIGPIPE, SIG_IGN);
-    const std::string defaultDb = (engine::SettingsStore::userDataDir() / "gameserver.sqlite").string();
+    const std::string defaultDb = (server::userDataDir(std::getenv) / "gameserver.sqlite").string();
     auto config = server::parseConfig(std::vector<std::string>(argv + 1, argv + argc), std::getenv, defaultDb,
                                       HORDE_CONTENT_DIR);
     if (!config) {

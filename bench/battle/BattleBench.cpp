@@ -11,8 +11,8 @@
 #include "bench/battle/BattleScene.h"
 #include "bench/physics/Box2DHorde.h"
 #include "engine/core/Time.h"
-#include "game/battle/BattleAutopilot.h"
 #include "game/battle/gameManager.h"
+#include "game/ui/battle/BattleAutopilot.h"
 
 namespace {
 

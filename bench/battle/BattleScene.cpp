@@ -5,18 +5,18 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
-#include "game/battle/BattleAutopilot.h"
+#include "game/GameComponents.h"
 #include "game/battle/BattlePhysics.h"
 #include "game/battle/EnemyController.h"
 #include "game/battle/MapLevelManager.h"
 #include "game/battle/ObjectPool.h"
 #include "game/battle/Player.h"
 #include "game/battle/gameManager.h"
-#include "game/data/DbManager.h"
-#include "game/frame/GameComponents.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/Scenes.h"
 #include "game/net/ApiReplies.h"
+#include "game/tables/DbManager.h"
+#include "game/ui/battle/BattleAutopilot.h"
 
 namespace bench {
 

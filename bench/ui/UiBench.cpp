@@ -107,7 +107,8 @@ void BM_HudFrame(benchmark::State& state) {
     engine::RenderBackend::setActive(std::make_unique<engine::NullRenderBackend>(Vec2{1920.f, 1080.f}));
     {
         engine::App app;
-        engine::UiSystem ui(app);
+        engine::UiSystem ui(app.input(), app.renderer());
+        app.addSystem(&ui);
         buildHud(app.world());
         app.runFrames(3);
         const uint64_t before = bench::allocationCount();
@@ -127,7 +128,8 @@ void BM_ScrollListFrame(benchmark::State& state) {
     engine::RenderBackend::setActive(std::make_unique<engine::NullRenderBackend>(Vec2{1920.f, 1080.f}));
     {
         engine::App app;
-        engine::UiSystem ui(app);
+        engine::UiSystem ui(app.input(), app.renderer());
+        app.addSystem(&ui);
         buildList(app.world(), static_cast<int>(state.range(0)));
         app.runFrames(3);
         auto* scroll = app.world().find("view")->getComponent<engine::ScrollRect>();

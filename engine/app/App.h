@@ -4,23 +4,12 @@
 #include <memory>
 #include <vector>
 
-#include "engine/app/Input.h"
+#include "engine/core/FrameSystem.h"
+#include "engine/core/Input.h"
 #include "engine/core/World.h"
 #include "engine/render/FrameRenderer.h"
 
 namespace engine {
-
-// A subsystem the loop drives at fixed points of the frame (physics, HTTP, rendering, input).
-class FrameSystem {
-public:
-    virtual ~FrameSystem() = default;
-    virtual void pollInput() {}
-    virtual void fixedStep(float /*dt*/) {}  // before the components' fixedUpdate
-    virtual void afterFixedStep() {}         // contact callbacks go here
-    virtual void poll() {}                   // after sequences and tweens: completions arrive
-    virtual void lateFrame() {}              // after destruction: camera follow
-    virtual void render() {}
-};
 
 // The frame loop: input, fixed steps, update, timed sequences and tweens, completions, late work,
 // destruction, render (systems' render hooks, then the frame renderer). Headless runs step it with a

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/app/App.h"
+#include "engine/core/FrameSystem.h"
 #include "engine/physics/Bodies.h"
 #include "engine/physics/BroadPhase.h"
 #include "engine/physics/Collider.h"

@@ -34,13 +34,13 @@ Handle<T> handleTo(T* c) {
 
 }  // namespace
 
-UiSystem::UiSystem(App& app) : app_(app), input_(app.input()) {
-    app.addSystem(this);
-    app.renderer().addOverlay(&renderer_);
+UiSystem::UiSystem(Input& input, FrameRenderer& frameRenderer)
+    : input_(input), frameRenderer_(frameRenderer) {
+    frameRenderer_.addOverlay(&renderer_);
 }
 
 UiSystem::~UiSystem() {
-    app_.renderer().removeOverlay(&renderer_);
+    frameRenderer_.removeOverlay(&renderer_);
 }
 
 void UiSystem::layoutCanvases() {

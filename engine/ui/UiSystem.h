@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/app/App.h"
-#include "engine/app/Input.h"
 #include "engine/core/EntityRef.h"
+#include "engine/core/FrameSystem.h"
+#include "engine/core/Input.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiRenderer.h"
 
@@ -23,13 +23,14 @@ class ScrollRect;
 // gamepad. It also draws the canvases over the world.
 //
 // Make it after the window (whose input it reads in the same frame) and keep it as long as the app
-// runs frames: it joins the app's systems and overlays when made and leaves the overlays when gone.
+// runs frames, added to its systems: it joins the frame renderer's overlays when made and leaves
+// them when gone. It reads the app's input and draws through its renderer, never the app itself.
 class UiSystem : public FrameSystem {
 public:
     // Canvas units a press may wander before it turns into a drag of the list under it.
     static constexpr float kDragThreshold = 12.f;
 
-    explicit UiSystem(App& app);
+    UiSystem(Input& input, FrameRenderer& frameRenderer);
     ~UiSystem() override;
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
@@ -66,8 +67,8 @@ private:
     void edit();
     void steerJoysticks();
 
-    App& app_;
     Input& input_;
+    FrameRenderer& frameRenderer_;
     UiRenderer renderer_;
     std::vector<UiLayout> layouts_;  // topmost first
     size_t layoutCount_ = 0;

@@ -8,7 +8,7 @@
 namespace game {
 
 // What the upgrade model asks of the battle around it: the hero, the battle statistics, the partners
-// and the battle screen. BattleLinks connects it to the running battle; tests put a recorder in.
+// and the battle screen. The battle's BattleLinks connects it to the running battle; tests put a recorder in.
 class AbilityBattle {
 public:
     virtual ~AbilityBattle() = default;

@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/abilities/AbilityManager.h"
-#include "game/data/DbManager.h"
+#include "game/tables/DbManager.h"
 
 namespace game {
 

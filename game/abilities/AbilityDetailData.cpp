@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "game/data/CommaList.h"
-#include "game/data/DbManager.h"
 #include "game/data/LevelStep.h"
+#include "game/tables/DbManager.h"
 
 namespace game {
 

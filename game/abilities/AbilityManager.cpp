@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/abilities/TalentManager.h"
-#include "game/data/DbManager.h"
+#include "game/tables/DbManager.h"
 
 namespace game {
 

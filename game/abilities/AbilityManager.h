@@ -1,7 +1,6 @@
 #pragma once
 
 #include <map>
-#include <memory>
 #include <vector>
 
 #include "game/abilities/AbilityBattle.h"
@@ -44,9 +43,8 @@ public:
     int abiRandNum = 4;                               // candidates drawn for one offer
     bool isAd = false;                                // the fourth choice is unlocked for this battle
 
-    // Battle start with the running battle's hero, statistics and screen (BattleLinks).
-    void initAbility();
-    // Battle start against any battle, for tests and tools.
+    // Battle start against a battle: the running one through the battle's BattleLinks, a recorder in
+    // tests.
     void initAbility(AbilityBattle& battle);
 
     void abilityUp();
@@ -86,7 +84,6 @@ private:
     void refreshPanel();
     // Sets listData to the one entry of a treasure-box step and applies it.
     void applySingle(const ListItemData& entry);
-    std::unique_ptr<AbilityBattle> links_;  // owns the adapter made by the no-argument initAbility
 };
 
 }  // namespace game

@@ -5,7 +5,7 @@
 #include "engine/core/World.h"
 #include "game/abilities/AbilityManager.h"
 #include "game/abilities/RandomValues.h"
-#include "game/data/DbManager.h"
+#include "game/tables/DbManager.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/data/DbManager.h"
+#include "game/tables/DbManager.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 // The owned passives' bonuses: each passive's whole value at its level, by its stat kind.
 #include "engine/core/Log.h"
 #include "game/abilities/AbilityManager.h"
-#include "game/data/DbManager.h"
+#include "game/tables/DbManager.h"
 
 namespace game {
 

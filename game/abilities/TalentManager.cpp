@@ -1,6 +1,6 @@
 #include "game/abilities/TalentManager.h"
 
-#include "game/data/DbManager.h"
+#include "game/tables/DbManager.h"
 
 namespace game {
 

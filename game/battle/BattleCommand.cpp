@@ -5,14 +5,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
-#include "game/battle/BattleAutopilot.h"
-#include "game/battle/MapLevelManager.h"
-#include "game/battle/StatisticsManager.h"
 #include "game/battle/gameManager.h"
-#include "game/data/DbManager.h"
 #include "game/frame/ConstStr.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/UIManager.h"
+#include "game/tables/DbManager.h"
 
 namespace game {
 namespace {
@@ -50,28 +47,6 @@ void BattleLauncher::poll() {
     gameManager::Instance->GameStart();
     if (engine::Entity* menus = UIManager::Instance().UIRoot()) menus->setActive(false);
     requested_ = true;
-}
-
-nlohmann::ordered_json battleRunReport(const BattleAutopilot& autopilot, double wallSeconds) {
-    StatisticsManager& stats = StatisticsManager::Instance();
-    if (!BattleAutopilot::battleOver()) {
-        stats.copyTotals();
-        stats.setAbiEnd();
-    }
-    nlohmann::ordered_json report = stats.reportJson();
-    const MapLevelManager& waves = MapLevelManager::Instance();
-    report["spawned"] = waves.spawnedTotal;
-    const int reached = gameManager::Instance != nullptr ? (gameManager::Instance->gameTime + 59) / 60 : 0;
-    nlohmann::ordered_json perMinute = nlohmann::ordered_json::array();
-    for (int minute = 1; minute <= reached && minute < static_cast<int>(waves.spawnedByMinute.size());
-         ++minute)
-        perMinute.push_back(waves.spawnedByMinute[static_cast<size_t>(minute)]);
-    report["spawnedByMinute"] = std::move(perMinute);
-    report["peakAlive"] = autopilot.peakAlive;
-    report["frames"] = autopilot.frames;
-    report["offGroundFrames"] = autopilot.offGroundFrames;
-    report["wallSeconds"] = wallSeconds;
-    return report;
 }
 
 bool writeBattleReport(const std::filesystem::path& path, const nlohmann::ordered_json& report) {

@@ -10,8 +10,6 @@
 
 namespace game {
 
-class BattleAutopilot;
-
 // A battle asked for on the command line ("--battle HERO:MAP").
 struct BattleRequest {
     int heroId = 0;
@@ -36,11 +34,6 @@ private:
     bool requested_ = false;
 };
 
-// The end report's fields as the statistics hold them, plus what the run measured: "spawned" (monsters
-// handed out), "spawnedByMinute" (the same per battle minute reached), "peakAlive", "frames",
-// "offGroundFrames" (frames the hero stood over no tile) and "wallSeconds". A battle that has not ended
-// copies the controller's totals first.
-nlohmann::ordered_json battleRunReport(const BattleAutopilot& autopilot, double wallSeconds);
 // Writes the report as indented JSON; false with the reason logged when the file cannot be written.
 bool writeBattleReport(const std::filesystem::path& path, const nlohmann::ordered_json& report);
 

@@ -6,7 +6,6 @@
 #include "game/battle/ObjectPool.h"
 #include "game/battle/WorldComponents.h"
 #include "game/battle/gameManager.h"
-#include "game/ui/battle/BattleUiComponents.h"
 
 namespace game {
 
@@ -16,7 +15,6 @@ void registerBattleComponents() {
     engine::ComponentRegistry::add<ObjectPool>("ObjectPool");
     registerWorldComponents();
     registerAbilityComponents();
-    registerBattleUiComponents();
 }
 
 }  // namespace game

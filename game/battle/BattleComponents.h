@@ -3,7 +3,7 @@
 namespace game {
 
 // Makes every component of the battle known to templates: the engine's physics, the controller and
-// the pools, the battle world, the weapons and the battle screens.
+// the pools, the battle world and the weapons (the screens have registerBattleUiComponents).
 void registerBattleComponents();
 
 }  // namespace game

@@ -9,14 +9,15 @@
 #include "engine/render/Animator.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
+#include "game/battle/BattleScreen.h"
 #include "game/battle/Bonuses.h"
 #include "game/battle/GroundEdges.h"
 #include "game/battle/ObjectPool.h"
 #include "game/battle/Player.h"
 #include "game/battle/StatisticsManager.h"
 #include "game/battle/gameManager.h"
-#include "game/data/DbManager.h"
 #include "game/skills/SpecialSkillManager.h"
+#include "game/tables/DbManager.h"
 
 namespace game {
 

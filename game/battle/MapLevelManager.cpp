@@ -12,8 +12,8 @@
 #include "game/battle/SpawnPosition.h"
 #include "game/battle/StatisticsManager.h"
 #include "game/battle/gameManager.h"
-#include "game/data/DbManager.h"
 #include "game/data/TableParse.h"
+#include "game/tables/DbManager.h"
 
 namespace game {
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/core/World.h"
 #include "game/battle/EnemyController.h"
 #include "game/battle/Prop.h"
-#include "game/data/DbManager.h"
+#include "game/tables/DbManager.h"
 
 namespace game {
 

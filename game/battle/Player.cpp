@@ -14,18 +14,18 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
+#include "game/battle/BattleScreen.h"
 #include "game/battle/Bonuses.h"
 #include "game/battle/BuffManager.h"
 #include "game/battle/GroundEdges.h"
 #include "game/battle/StatisticsManager.h"
 #include "game/battle/VirtualJoystick.h"
 #include "game/battle/gameManager.h"
-#include "game/data/DbManager.h"
 #include "game/frame/GameEntry.h"
 #include "game/skills/Partner.h"
 #include "game/skills/PartnerManager.h"
 #include "game/skills/SkillManager.h"
-#include "game/ui/battle/BattleUI.h"
+#include "game/tables/DbManager.h"
 
 namespace game {
 
@@ -206,7 +206,7 @@ void Player::printPlayerHp(float damage) {
 
     engine::World::current().time.timeScale = 0.f;
     int adWait = GameEntry::Instance != nullptr ? GameEntry::Instance->GetAdTime() : 0;
-    BattleUI* ui = gm != nullptr ? gm->battleUILogic() : nullptr;
+    BattleScreen* ui = gm != nullptr ? gm->battleUILogic() : nullptr;
     if (adWait > 0 || reviveTime > 0.f || ui == nullptr) {
         loseBattle();
         return;

@@ -2,6 +2,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Template.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/battle/BattleScreen.h"
 #include "game/battle/EnemyController.h"
 #include "game/battle/ObjectPool.h"
 #include "game/battle/Player.h"
@@ -9,7 +10,6 @@
 #include "game/battle/WorldLayers.h"
 #include "game/battle/gameManager.h"
 #include "game/skills/Skill.h"
-#include "game/ui/battle/BattleUI.h"
 
 namespace game {
 
@@ -88,7 +88,7 @@ void Prop::getAllExp() {
 }
 
 void Prop::getTreasureBox() {
-    BattleUI* ui = gameManager::Instance != nullptr ? gameManager::Instance->battleUILogic() : nullptr;
+    BattleScreen* ui = gameManager::Instance != nullptr ? gameManager::Instance->battleUILogic() : nullptr;
     if (ui != nullptr) ui->showTreasureBox();
 }
 

@@ -12,6 +12,8 @@
 #include "game/abilities/AbilityManager.h"
 #include "game/abilities/HeroTalentManager.h"
 #include "game/abilities/TalentManager.h"
+#include "game/battle/BattleLinks.h"
+#include "game/battle/BattleScreen.h"
 #include "game/battle/BuffManager.h"
 #include "game/battle/DropChoice.h"
 #include "game/battle/ExperienceCurve.h"
@@ -19,7 +21,6 @@
 #include "game/battle/MapLevelManager.h"
 #include "game/battle/Player.h"
 #include "game/battle/StatisticsManager.h"
-#include "game/data/DbManager.h"
 #include "game/frame/AudioManager.h"
 #include "game/frame/ConstStr.h"
 #include "game/frame/GameEntry.h"
@@ -29,8 +30,7 @@
 #include "game/net/GameApi.h"
 #include "game/net/NetworkFunc.h"
 #include "game/skills/PartnerManager.h"
-#include "game/ui/battle/BattleUI.h"
-#include "game/ui/battle/upPanel.h"
+#include "game/tables/DbManager.h"
 
 namespace game {
 
@@ -57,12 +57,6 @@ std::string refusalText(const nlohmann::json* data) {
     }
     std::string text = NetworkFunc::ParserErrorCode(code);
     return text.empty() ? kStartFailed : text;
-}
-
-upPanel* topBar(BattleUI* ui) {
-    if (ui == nullptr) return nullptr;
-    engine::Entity* bar = ui->entity().find("upPanel");
-    return bar != nullptr ? bar->getComponent<upPanel>() : nullptr;
 }
 
 float experienceSpeed() {
@@ -150,7 +144,7 @@ void gameManager::onStartReply(bool success, const StartBattleReply& reply, cons
     if (Player* hero = playerLogic()) hero->setPlayerData();
     skillMonsterNum = skillNeeds();
     showSkillText();
-    AbilityManager::Instance().initAbility();
+    initAbility(AbilityManager::Instance());
     PartnerManager::Instance().init();
     PartnerManager::Instance().initFirst();
     MapLevelManager::Instance().setCurMapId(curMapDB.id);
@@ -197,12 +191,12 @@ void gameManager::levelUp(float expAmount) {
 
 void gameManager::addGold(int goldNum) {
     oneGameGoldNum += goldNum;
-    if (upPanel* bar = topBar(battleUILogic())) bar->setGoldText(oneGameGoldNum);
+    if (BattleScreen* ui = battleUILogic()) ui->setGoldText(oneGameGoldNum);
 }
 
 void gameManager::destroyEnemyCount() {
     ++destroyEnemyCnt;
-    if (BattleUI* ui = battleUILogic()) ui->updateDesNumUpPanel();
+    if (BattleScreen* ui = battleUILogic()) ui->updateDesNumUpPanel();
     if (!isSkilling) addSkillNum();
 }
 
@@ -252,7 +246,7 @@ void gameManager::gameOver() {
     if (isGameOver) return;
     isGameOver = true;
     world().time.timeScale = 0.f;
-    if (BattleUI* ui = battleUILogic()) ui->showGameOverPanel();
+    if (BattleScreen* ui = battleUILogic()) ui->showGameOverPanel();
     BuffManager::Instance().OnDestory();
     MapLevelManager::Instance().stopFormation();
 }
@@ -274,9 +268,9 @@ Player* gameManager::playerLogic() const {
     return hero != nullptr ? hero->getComponent<Player>() : nullptr;
 }
 
-BattleUI* gameManager::battleUILogic() const {
+BattleScreen* gameManager::battleUILogic() const {
     engine::Entity* ui = battleUI.get();
-    return ui != nullptr ? ui->getComponent<BattleUI>() : nullptr;
+    return ui != nullptr ? ui->getComponent<BattleScreen>() : nullptr;
 }
 
 int gameManager::skillNeeds() const {
@@ -285,11 +279,11 @@ int gameManager::skillNeeds() const {
 }
 
 void gameManager::showSkillText() const {
-    if (upPanel* bar = topBar(battleUILogic())) bar->setSkillText(skillMonsterNum);
+    if (BattleScreen* ui = battleUILogic()) ui->setSkillText(skillMonsterNum);
 }
 
 void gameManager::showLvText() const {
-    if (BattleUI* ui = battleUILogic()) ui->setLvText(experience, maxExperience, level);
+    if (BattleScreen* ui = battleUILogic()) ui->setLvText(experience, maxExperience, level);
 }
 
 }  // namespace game

@@ -14,7 +14,7 @@
 namespace game {
 
 class Player;
-class BattleUI;
+class BattleScreen;
 struct StartBattleReply;
 
 // Runs one battle: asks the server for it, plays the start reply, then drives the clock, the hero's
@@ -70,7 +70,7 @@ public:
 
     // The hero's and the battle screen's components, or nullptr.
     Player* playerLogic() const;
-    BattleUI* battleUILogic() const;
+    BattleScreen* battleUILogic() const;
 
     // The start reply, from its success flag on (the battle start sequence).
     void onStartReply(bool success, const StartBattleReply& reply, const nlohmann::json* data);

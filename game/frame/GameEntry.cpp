@@ -8,29 +8,30 @@
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/net/Reachability.h"
-#include "game/account/MainCtrl.h"
-#include "game/data/DbManager.h"
 #include "game/frame/ConstStr.h"
 #include "game/frame/LoginFailure.h"
 #include "game/frame/SDKManager.h"
 #include "game/frame/TipsUI.h"
 #include "game/frame/UICommonFunc.h"
-#include "game/frame/UIManager.h"
 #include "game/net/ApiReplies.h"
 #include "game/net/ApiRoutes.h"
 #include "game/net/GameApi.h"
 #include "game/net/HttpHelp.h"
 #include "game/net/ReplyOutcome.h"
 #include "game/net/ReportDelivery.h"
-#include "game/ui/menu/LogoUI.h"
 
 namespace game {
 
 GameEntry* GameEntry::Instance = nullptr;
 std::unique_ptr<PlayerData> GameEntry::PlayerData;
 std::string GameEntry::BaseUrl = HORDE_BASE_URL;
+GameEntry::StartupSteps GameEntry::Startup;
 
 namespace {
+
+void run(const std::function<void()>& step) {
+    if (step) step();
+}
 
 void onReportCounted(bool success, const MoneyReply& reply, const nlohmann::json* /*data*/) {
     if (success && GameEntry::PlayerData) GameEntry::PlayerData->SetMoney(reply.money);
@@ -45,7 +46,7 @@ void onLoginReply(const LoginReply& reply) {
     engine::Log::info("登录成功 uid == {}", reply.uid);
     // Battles whose end the server never heard of, sent with the fresh token.
     ReportDelivery::resendPending(onReportCounted);
-    MainCtrl::Instance().OnInit();
+    run(GameEntry::Startup.openMenus);
 }
 
 }  // namespace
@@ -53,10 +54,11 @@ void onLoginReply(const LoginReply& reply) {
 void GameEntry::awake() {
     if (Instance != nullptr && Instance != this) {
         // The first scene was loaded again (back from a battle): only the menus are rebuilt.
-        MainCtrl::Instance().OnInit();
+        run(Startup.openMenus);
         return;
     }
     Instance = this;
+    RequestHost::current = this;
     if (!CheckNet()) {
         engine::Log::info(ConstStr::noNetworkTips);
         if (auto* dialog = UICommonFunc::Tips_Confirm(ConstStr::noNetworkTips, [this] { Quit(); }))
@@ -84,15 +86,16 @@ void GameEntry::update() {
 
 void GameEntry::onDestroy() {
     if (Instance == this) Instance = nullptr;
+    if (RequestHost::current == this) RequestHost::current = nullptr;
 }
 
 void GameEntry::Init() {
     engine::Log::info("启动: 创建 Logo 界面");
-    UIManager::Instance().Create<LogoUI>("Logo");
+    run(Startup.showLogo);
     engine::Log::info("启动: 创建玩家数据");
     PlayerData = std::make_unique<game::PlayerData>();
     engine::Log::info("启动: 开始加载数据表");
-    DbManager::Instance().loadAllDB();
+    run(Startup.loadTables);
     entity().markPersistent();
     engine::Log::info("启动: 初始化 SDK");
     SDKManager::instance().Init();
@@ -114,7 +117,7 @@ void GameEntry::SDKLoginFinish(const HttpForm* form) {
 
 void GameEntry::postLogin() {
     engine::EntityRef self = entity().ref();
-    HttpHelp::HttpPost(LoginUrl(), *loginForm_, [self](const HttpResult& request) {
+    HttpHelp::HttpPost(LoginUrl(), *loginForm_, [self](const engine::HttpResult& request) {
         if (!self.alive() || Instance == nullptr) return;
         ReplyOutcome outcome = readOutcome(request);
         LoginReply reply;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,17 +10,28 @@
 #include "engine/core/Tween.h"
 #include "game/account/PlayerData.h"
 #include "game/net/HttpForm.h"
+#include "game/net/RequestHost.h"
 
 namespace game {
 
 // The root of everything outside a battle, on the one entity of the first scene: shows the logo,
 // creates the profile, loads the tables, starts the publisher SDK and logs in to the game server.
 // It survives scene loads and hosts the HTTP request sequences and the rewarded-video cool-down.
-class GameEntry : public engine::Component {
+class GameEntry : public engine::Component, public RequestHost {
 public:
+    // The start-up steps of the parts above the frame, connected by the program's entry: the logo
+    // screen, the table load, and the menus (once the login filled the profile, and again on every
+    // return to the first scene).
+    struct StartupSteps {
+        std::function<void()> showLogo;
+        std::function<void()> loadTables;
+        std::function<void()> openMenus;
+    };
+
     static GameEntry* Instance;
     static std::unique_ptr<game::PlayerData> PlayerData;
     static std::string BaseUrl;
+    static StartupSteps Startup;
 
     static constexpr float adOffset = 30.f;
     float adTimer = 0.f;
@@ -38,6 +50,9 @@ public:
     void StartAdTimer();
     int GetAdTime() const;
     void Quit();
+
+    void startRequest(engine::Task<> sequence) override { startSequence(std::move(sequence)); }
+    const std::string& serverBaseUrl() const override { return BaseUrl; }
 
 private:
     void postLogin();

@@ -2,10 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
-#include "game/frame/GameEntry.h"
 #include "game/net/ApiRoutes.h"
 #include "game/net/HttpHelp.h"
 #include "game/net/NetworkFunc.h"
+#include "game/net/RequestHost.h"
 
 namespace game {
 namespace {
@@ -16,11 +16,8 @@ namespace key = api::key;
 std::string storedUid() {
     return engine::SettingsStore::shared().getString(key::uid);
 }
-std::string urlOf(std::string_view path) {
-    return GameEntry::BaseUrl + std::string(path);
-}
 std::string readUrl(std::string_view path) {
-    return urlOf(path) + std::string(route::uidQuery) + storedUid();
+    return RequestHost::urlOf(path) + std::string(route::uidQuery) + storedUid();
 }
 
 HttpForm uidForm() {
@@ -54,7 +51,7 @@ void get(std::string_view path, GameApi::Done<Reply> done) {
 
 template <typename Reply>
 void post(std::string_view path, const HttpForm& form, GameApi::Done<Reply> done, GameApi::Lost lost = {}) {
-    NetworkFunc::GamePost(urlOf(path), form, reading(path, std::move(done)), std::move(lost));
+    NetworkFunc::GamePost(RequestHost::urlOf(path), form, reading(path, std::move(done)), std::move(lost));
 }
 
 }  // namespace
@@ -91,8 +88,8 @@ namespace GameApi {
 
 void accountLogin(Done<AccountLoginReply> done) {
     // This route's envelope "code" is not looked at: the reply's data decides.
-    HttpHelp::HttpPost(urlOf(route::accountLogin), noSdkLoginForm(),
-                       [done = std::move(done)](const HttpResult& request) {
+    HttpHelp::HttpPost(RequestHost::urlOf(route::accountLogin), noSdkLoginForm(),
+                       [done = std::move(done)](const engine::HttpResult& request) {
                            auto reply = nlohmann::json::parse(request.body, nullptr, false);
                            AccountLoginReply out;
                            const bool ok = request.error.empty() && reply.is_object() &&
@@ -143,7 +140,8 @@ void advertisement(int adId, Done<AdvertisementReply> done) {
     post(route::advertisement, uidFormWith(key::adId, adId), std::move(done));
 }
 void moneyRankingList(Done<RankingReply> done) {
-    NetworkFunc::GameGet(urlOf(route::moneyRankingList), reading(route::moneyRankingList, std::move(done)));
+    NetworkFunc::GameGet(RequestHost::urlOf(route::moneyRankingList),
+                         reading(route::moneyRankingList, std::move(done)));
 }
 void mailList(Done<MailListReply> done) {
     get(route::mailList, std::move(done));

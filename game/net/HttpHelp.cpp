@@ -2,19 +2,22 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
-#include "game/frame/GameEntry.h"
 #include "game/net/ApiRoutes.h"
 #include "game/net/FormEncoding.h"
+#include "game/net/RequestHost.h"
 
 namespace game {
+
+RequestHost* RequestHost::current = nullptr;
+
 namespace {
 
 void host(engine::Task<> sequence) {
-    if (GameEntry::Instance == nullptr) {
+    if (RequestHost::current == nullptr) {
         engine::Log::error("GameEntry is null");
         return;
     }
-    GameEntry::Instance->startSequence(std::move(sequence));
+    RequestHost::current->startRequest(std::move(sequence));
 }
 
 // Read afresh for every request: a request started before the login sends an empty token.
@@ -26,16 +29,16 @@ std::string formHeader() {
     return "Content-Type: " + std::string(kFormMediaType);
 }
 
-HttpRequest getSpec(std::string url) {
-    HttpRequest request;
+engine::HttpRequest getSpec(std::string url) {
+    engine::HttpRequest request;
     request.url = std::move(url);
     return request;
 }
 
-HttpRequest formPostSpec(std::string url, const HttpForm& form) {
-    HttpRequest request;
+engine::HttpRequest formPostSpec(std::string url, const HttpForm& form) {
+    engine::HttpRequest request;
     request.url = std::move(url);
-    request.method = HttpRequest::Method::Post;
+    request.method = engine::HttpRequest::Method::Post;
     request.body = encodeForm(form);
     request.headers.push_back(formHeader());
     return request;
@@ -68,30 +71,30 @@ engine::Task<> HttpHelp::WebRequestPost(std::string url, HttpForm form, CallBack
 }
 
 engine::Task<> HttpHelp::WebRequestPost(std::string url, std::string body, CallBack callBack) {
-    HttpRequest request;
+    engine::HttpRequest request;
     request.url = std::move(url);
-    request.method = HttpRequest::Method::Post;
+    request.method = engine::HttpRequest::Method::Post;
     request.body = std::move(body);
     request.headers.push_back("Content-Type: application/json");
     return Run(std::move(request), std::move(callBack));
 }
 
 engine::Task<> HttpHelp::WebRequestGet_Game(std::string url, CallBack callBack) {
-    HttpRequest request = getSpec(std::move(url));
+    engine::HttpRequest request = getSpec(std::move(url));
     request.headers.push_back(authorizationHeader());
     return Run(std::move(request), std::move(callBack));
 }
 
 engine::Task<> HttpHelp::WebRequestPost_Game(std::string url, HttpForm form, CallBack callBack) {
-    HttpRequest request = formPostSpec(std::move(url), form);
+    engine::HttpRequest request = formPostSpec(std::move(url), form);
     request.headers.push_back(authorizationHeader());
     return Run(std::move(request), std::move(callBack));
 }
 
-engine::Task<> HttpHelp::Run(HttpRequest request, CallBack callBack) {
+engine::Task<> HttpHelp::Run(engine::HttpRequest request, CallBack callBack) {
     request.timeoutSeconds = TimeOut;
-    HttpResult result;
-    if (HttpClient* client = HttpClient::active()) {
+    engine::HttpResult result;
+    if (engine::HttpClient* client = engine::HttpClient::active()) {
         result = co_await client->send(std::move(request));
     } else {
         result.error = "no HTTP client is running";

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Sequence.h"
-#include "game/net/HttpClient.h"
+#include "engine/net/HttpClient.h"
 #include "game/net/HttpForm.h"
 
 namespace game {
@@ -15,7 +15,7 @@ namespace game {
 class HttpHelp {
 public:
     static constexpr int TimeOut = 20;  // seconds
-    using CallBack = std::function<void(const HttpResult& request)>;
+    using CallBack = std::function<void(const engine::HttpResult& request)>;
 
     static void HttpGet(const std::string& url, CallBack callBack);
     static void HttpPost(const std::string& url, const HttpForm& form, CallBack callBack);
@@ -30,7 +30,7 @@ public:
     static engine::Task<> WebRequestPost_Game(std::string url, HttpForm form, CallBack callBack);
 
     // The one way a request goes out: waits for it and hands the result to `callBack`.
-    static engine::Task<> Run(HttpRequest request, CallBack callBack);
+    static engine::Task<> Run(engine::HttpRequest request, CallBack callBack);
 };
 
 }  // namespace game

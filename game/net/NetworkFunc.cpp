@@ -1,16 +1,16 @@
 #include "game/net/NetworkFunc.h"
 
 #include "engine/core/Log.h"
+#include "engine/net/UrlPolicy.h"
 #include "game/net/ApiRoutes.h"
 #include "game/net/HttpHelp.h"
 #include "game/net/ReplyOutcome.h"
-#include "game/net/UrlPolicy.h"
 
 namespace game {
 namespace {
 
 // Why a finished request brought no reply envelope; empty when it did.
-std::string noEnvelope(const HttpResult& request) {
+std::string noEnvelope(const engine::HttpResult& request) {
     if (!request.error.empty()) return "request.error " + request.error;
     if (request.body.empty()) return "request downloadHandler is empty";
     if (!isEnvelope(request.body))
@@ -19,7 +19,8 @@ std::string noEnvelope(const HttpResult& request) {
 }
 
 HttpHelp::CallBack replyHandler(NetworkFunc::Finish finish, bool logFailedBody, NetworkFunc::Lost lost) {
-    return [finish = std::move(finish), logFailedBody, lost = std::move(lost)](const HttpResult& request) {
+    return [finish = std::move(finish), logFailedBody,
+            lost = std::move(lost)](const engine::HttpResult& request) {
         if (std::string why = noEnvelope(request); !why.empty()) {
             engine::Log::error("{}", why);
             if (lost) lost();
@@ -32,12 +33,12 @@ HttpHelp::CallBack replyHandler(NetworkFunc::Finish finish, bool logFailedBody, 
     };
 }
 
-engine::Task<HttpResult> fetch(std::string path) {
-    HttpResult result;
-    HttpRequest request;
-    request.url = localPathToUrl(path);
+engine::Task<engine::HttpResult> fetch(std::string path) {
+    engine::HttpResult result;
+    engine::HttpRequest request;
+    request.url = engine::localPathToUrl(path);
     request.allowLocalFile = true;
-    co_await HttpHelp::Run(std::move(request), [&result](const HttpResult& r) { result = r; });
+    co_await HttpHelp::Run(std::move(request), [&result](const engine::HttpResult& r) { result = r; });
     co_return result;
 }
 
@@ -110,7 +111,7 @@ std::string NetworkFunc::ParserErrorCode(int errorCode) {
 
 engine::Task<> NetworkFunc::WebRequestText(
     std::string path, std::function<void(bool ok, std::optional<std::string> text)> complete) {
-    HttpResult result = co_await fetch(path);
+    engine::HttpResult result = co_await fetch(path);
     if (result.error.empty()) {
         if (complete) complete(true, std::move(result.body));
         co_return;
@@ -121,7 +122,7 @@ engine::Task<> NetworkFunc::WebRequestText(
 
 engine::Task<> NetworkFunc::WebRequestData(
     std::string path, std::function<void(bool ok, std::optional<std::vector<uint8_t>> bytes)> complete) {
-    HttpResult result = co_await fetch(path);
+    engine::HttpResult result = co_await fetch(path);
     if (result.error.empty()) {
         if (complete) complete(true, std::vector<uint8_t>(result.body.begin(), result.body.end()));
         co_return;

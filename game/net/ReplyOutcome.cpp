@@ -14,7 +14,7 @@ bool isEnvelope(std::string_view text) {
     return data == parsed.end() || data->is_object();
 }
 
-ReplyOutcome readOutcome(const HttpResult& request) {
+ReplyOutcome readOutcome(const engine::HttpResult& request) {
     ReplyOutcome out;
     if (request.status == 0 || request.status >= 500) return out;
     if (request.body.empty() || !isEnvelope(request.body)) {

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/net/HttpClient.h"
+#include "engine/net/HttpClient.h"
 
 namespace game {
 
@@ -24,6 +24,6 @@ bool isEnvelope(std::string_view text);
 
 // An error envelope counts as a refusal on HTTP 200 and 4xx; 5xx means the server failed, not that it
 // refused, so the request may be tried again.
-ReplyOutcome readOutcome(const HttpResult& request);
+ReplyOutcome readOutcome(const engine::HttpResult& request);
 
 }  // namespace game

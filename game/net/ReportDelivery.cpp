@@ -2,11 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
-#include "game/frame/GameEntry.h"
 #include "game/net/ApiRoutes.h"
 #include "game/net/HttpHelp.h"
 #include "game/net/PendingReports.h"
 #include "game/net/ReplyOutcome.h"
+#include "game/net/RequestHost.h"
 
 namespace game {
 namespace {
@@ -14,33 +14,34 @@ namespace {
 namespace key = api::key;
 
 void post(int64_t pendingId, const HttpForm& form, GameApi::Done<MoneyReply> done) {
-    const std::string url = GameEntry::BaseUrl + std::string(api::route::endBattle);
-    HttpHelp::HttpPost_Game(url, form, [pendingId, done = std::move(done)](const HttpResult& request) {
-        ReplyOutcome outcome = readOutcome(request);
-        using Kind = ReplyOutcome::Kind;
-        const bool answered = outcome.kind == Kind::Done ||
-                              (outcome.kind == Kind::Refused && outcome.errCode != api::err::unauthorized);
-        if (!answered) {
-            const std::string why = request.error.empty() ? "reply unreadable" : request.error;
-            if (pendingId != 0) {
-                engine::Log::error("战斗结果未送达, 已保存, 下次登录后重发: {}", why);
-            } else {
-                engine::Log::error("战斗结果未送达, 也未能保存: {}", why);
+    const std::string url = RequestHost::urlOf(api::route::endBattle);
+    HttpHelp::HttpPost_Game(
+        url, form, [pendingId, done = std::move(done)](const engine::HttpResult& request) {
+            ReplyOutcome outcome = readOutcome(request);
+            using Kind = ReplyOutcome::Kind;
+            const bool answered = outcome.kind == Kind::Done || (outcome.kind == Kind::Refused &&
+                                                                 outcome.errCode != api::err::unauthorized);
+            if (!answered) {
+                const std::string why = request.error.empty() ? "reply unreadable" : request.error;
+                if (pendingId != 0) {
+                    engine::Log::error("战斗结果未送达, 已保存, 下次登录后重发: {}", why);
+                } else {
+                    engine::Log::error("战斗结果未送达, 也未能保存: {}", why);
+                }
+                return;
             }
-            return;
-        }
-        if (pendingId != 0) PendingReportStore::shared().remove(pendingId);
-        MoneyReply reply;
-        bool success = outcome.kind == Kind::Done;
-        if (!success) {
-            engine::Log::error("战斗结果被服务器拒绝, 不再重发 errCode == {}", outcome.errCode);
-        } else if (!readReply(outcome.data, reply)) {
-            engine::Log::error("回复格式错误 {}", api::route::endBattle);
-            success = false;
-            reply = MoneyReply{};
-        }
-        if (done) done(success, reply, &outcome.data);
-    });
+            if (pendingId != 0) PendingReportStore::shared().remove(pendingId);
+            MoneyReply reply;
+            bool success = outcome.kind == Kind::Done;
+            if (!success) {
+                engine::Log::error("战斗结果被服务器拒绝, 不再重发 errCode == {}", outcome.errCode);
+            } else if (!readReply(outcome.data, reply)) {
+                engine::Log::error("回复格式错误 {}", api::route::endBattle);
+                success = false;
+                reply = MoneyReply{};
+            }
+            if (done) done(success, reply, &outcome.data);
+        });
 }
 
 std::string storedUid() {

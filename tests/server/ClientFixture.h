@@ -13,13 +13,13 @@
 #include "engine/app/App.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Settings.h"
+#include "engine/net/HttpClient.h"
 #include "engine/net/Reachability.h"
-#include "game/frame/GameComponents.h"
+#include "game/GameComponents.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/Scenes.h"
 #include "game/net/ApiRoutes.h"
 #include "game/net/GameApi.h"
-#include "game/net/HttpClient.h"
 #include "game/net/HttpHelp.h"
 #include "game/net/NetworkFunc.h"
 #include "tests/game/net/RunUntilIdle.h"
@@ -82,7 +82,7 @@ protected:
         engine::Resources::setRoots({HORDE_CONTENT_DIR});
         registerGameComponents();
         app = std::make_unique<engine::App>();
-        http = std::make_unique<HttpClient>();
+        http = std::make_unique<engine::HttpClient>();
         app->addSystem(http.get());
         registerScenes(app->world());
         engine::setReachabilityOverride(true);
@@ -122,9 +122,9 @@ protected:
 
     // A request through the transport as the routes send it, with the token stored; the finished
     // request whatever its status, for what the server answers to requests no route sends.
-    HttpResult raw(const std::string& path, const HttpForm* form = nullptr) {
-        HttpResult result;
-        auto keep = [&result](const HttpResult& request) { result = request; };
+    engine::HttpResult raw(const std::string& path, const HttpForm* form = nullptr) {
+        engine::HttpResult result;
+        auto keep = [&result](const engine::HttpResult& request) { result = request; };
         if (form == nullptr) {
             HttpHelp::HttpGet_Game(GameEntry::BaseUrl + path, keep);
         } else {
@@ -156,7 +156,7 @@ protected:
 
     std::unique_ptr<testing_server::ServerProcess> server;
     std::unique_ptr<engine::App> app;
-    std::unique_ptr<HttpClient> http;
+    std::unique_ptr<engine::HttpClient> http;
 
 private:
     std::filesystem::path rulesFile_;

@@ -83,5 +83,26 @@ TEST(Config, ReadsTheAdminCommands) {
     EXPECT_EQ(show.value().uid, 10001);
 }
 
+// The same folder the game's settings store uses, read from the environment the server was given.
+TEST(Config, DataFolderFollowsTheEnvironment) {
+    struct Case {
+        std::map<std::string, std::string> env;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{{"HORDE_DATA_DIR", "/data/horde"}, {"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home/u"}}, "/data/horde"},
+        {{{"HORDE_DATA_DIR", ""}, {"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home/u"}}, "/xdg/hordesurvival"},
+        {{{"XDG_DATA_HOME", ""}, {"HOME", "/home/u"}}, "/home/u/.local/share/hordesurvival"},
+        {{}, "./.local/share/hordesurvival"},
+    };
+    for (const auto& c : cases) {
+        auto env = [&c](const char* name) -> const char* {
+            auto it = c.env.find(name);
+            return it == c.env.end() ? nullptr : it->second.c_str();
+        };
+        EXPECT_EQ(userDataDir(env), std::filesystem::path(c.expected));
+    }
+}
+
 }  // namespace
 }  // namespace server

@@ -87,7 +87,7 @@ TEST_F(HttpTest, RefusedAndMalformedRequestsAnswerTheErrorEnvelope) {
         {"/openapi/player/buyRole?uid=" + me, nullptr, 404, err::malformed},  // a POST route
     };
     for (const auto& c : cases) {
-        HttpResult result = raw(c.path, c.form);
+        engine::HttpResult result = raw(c.path, c.form);
         EXPECT_EQ(result.status, c.status) << c.path;
         auto body = nlohmann::json::parse(result.body, nullptr, false);
         ASSERT_TRUE(body.is_object()) << c.path << ": " << result.body;

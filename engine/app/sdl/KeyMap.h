@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "engine/app/Input.h"
+#include "engine/core/Input.h"
 
 namespace engine {
 

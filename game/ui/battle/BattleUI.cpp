@@ -1,9 +1,11 @@
 #include "game/ui/battle/BattleUI.h"
 
 #include "engine/core/Entity.h"
+#include "engine/core/Log.h"
 #include "game/platform/AdvertisementCtrl.h"
 #include "game/ui/battle/battlePauseUI.h"
 #include "game/ui/battle/gameOverPanel.h"
+#include "game/ui/battle/rewardPanel.h"
 #include "game/ui/battle/treasureBoxPanel.h"
 #include "game/ui/battle/upPanel.h"
 
@@ -48,6 +50,38 @@ void BattleUI::setLvText(float curExp, float maxExp, int Lv) {
 
 void BattleUI::updateDesNumUpPanel() {
     if (game::upPanel* bar = topBar()) bar->destroyEnemyCount();
+}
+
+game::upPanel* BattleUI::currentTopBar() const {
+    engine::Entity* bar = entity().find("upPanel");
+    return bar != nullptr ? bar->getComponent<game::upPanel>() : nullptr;
+}
+
+void BattleUI::setGoldText(int curNum) {
+    if (game::upPanel* bar = currentTopBar()) bar->setGoldText(curNum);
+}
+
+void BattleUI::setSkillText(int curNum) {
+    if (game::upPanel* bar = currentTopBar()) bar->setSkillText(curNum);
+}
+
+void BattleUI::updateAbilityPanel() {
+    if (game::upPanel* bar = currentTopBar()) bar->updateAbilityPanel();
+}
+
+bool BattleUI::isOfferShown() const {
+    engine::Entity* panel = entity().find("rewardPanel");
+    return panel && panel->activeSelf();
+}
+
+void BattleUI::showOffer(const std::vector<ListItemData>& list) {
+    engine::Entity* panel = entity().find("rewardPanel");
+    if (!panel) {
+        engine::Log::error("showOffer: 战斗界面没有 rewardPanel");
+        return;
+    }
+    panel->setActive(true);
+    if (auto* choice = panel->getComponent<game::rewardPanel>()) choice->updateLay(list);
 }
 
 void BattleUI::showGameOverPanel() {

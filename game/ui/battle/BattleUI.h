@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/EntityRef.h"
 #include "engine/ui/Button.h"
+#include "game/battle/BattleScreen.h"
 
 namespace game {
 
@@ -13,7 +14,7 @@ class upPanel;
 // The battle screen ("Prefabs/Base/BattleUI") and the switchboard through which the battle opens its
 // panels: the top bar, the skill banner, the partner bar, the revive offer, the level-up choice, the
 // treasure box, the pause panel and the end panel, all children of the screen.
-class BattleUI : public engine::Component {
+class BattleUI : public engine::Component, public BattleScreen {
 public:
     engine::EntityRef upPanel;
     engine::EntityRef rewardPanel;
@@ -27,19 +28,25 @@ public:
 
     void awake() override;
 
-    void setLvText(float curExp, float maxExp, int Lv);
-    void updateDesNumUpPanel();
-    void showGameOverPanel();
-    void showTreasureBox();
+    void setLvText(float curExp, float maxExp, int Lv) override;
+    void updateDesNumUpPanel() override;
+    void setGoldText(int curNum) override;
+    void setSkillText(int curNum) override;
+    void updateAbilityPanel() override;
+    void showGameOverPanel() override;
+    void showTreasureBox() override;
     void showPause();
-    // Opens the revive offer; the battle is already paused.
-    void Revive(std::function<void()> showAd, std::function<void()> cancle);
+    void Revive(std::function<void()> showAd, std::function<void()> cancle) override;
+    bool isOfferShown() const override;
+    void showOffer(const std::vector<ListItemData>& list) override;
     void ShowAd();
     void CancleBtn();
     engine::Entity* getPartnerTip() const;
 
 private:
     game::upPanel* topBar() const;
+    // The top bar as found now (the battle's own calls look it up afresh).
+    game::upPanel* currentTopBar() const;
 };
 
 }  // namespace game

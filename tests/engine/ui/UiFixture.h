@@ -44,7 +44,8 @@ protected:
         app = std::make_unique<App>();
         script = std::make_unique<ScriptedInput>(*app);
         app->addSystem(script.get());
-        ui = std::make_unique<UiSystem>(*app);
+        ui = std::make_unique<UiSystem>(app->input(), app->renderer());
+        app->addSystem(ui.get());
         app->input().setScreenSize(kScreen);
     }
     void TearDown() override {

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/abilities/AbilityDetailData.h"
-#include "game/data/DbManager.h"
+#include "game/tables/DbManager.h"
 
 namespace game {
 namespace {

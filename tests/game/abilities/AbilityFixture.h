@@ -8,7 +8,7 @@
 #include "engine/core/World.h"
 #include "game/abilities/AbilityBattle.h"
 #include "game/abilities/AbilityManager.h"
-#include "game/data/DbManager.h"
+#include "game/tables/DbManager.h"
 
 namespace game::testing {
 

@@ -2,7 +2,7 @@
 
 #include "game/abilities/HeroTalentManager.h"
 #include "game/abilities/TalentManager.h"
-#include "game/data/DbManager.h"
+#include "game/tables/DbManager.h"
 
 namespace game {
 namespace {

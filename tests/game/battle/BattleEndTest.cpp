@@ -31,7 +31,7 @@ protected:
         StartSceneTest::TearDown();
     }
     Player* hero() { return gm->playerLogic(); }
-    BattleUI* ui() { return gm->battleUILogic(); }
+    BattleUI* ui() { return dynamic_cast<BattleUI*>(gm->battleUILogic()); }
     bool endPanelOpen() { return ui()->gameOverPanel.get()->activeSelf(); }
     bool reviveOfferOpen() { return ui()->revivePanel.get()->activeSelf(); }
     void frames(int n) { app->runFrames(n, kFrame); }

@@ -8,9 +8,9 @@
 #include "engine/app/App.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
+#include "game/GameComponents.h"
 #include "game/battle/ObjectPool.h"
-#include "game/data/DbManager.h"
-#include "game/frame/GameComponents.h"
+#include "game/tables/DbManager.h"
 
 namespace game::testing {
 

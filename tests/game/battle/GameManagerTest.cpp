@@ -6,12 +6,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
+#include "game/GameComponents.h"
 #include "game/abilities/AbilityManager.h"
 #include "game/battle/DropChoice.h"
 #include "game/battle/gameManager.h"
-#include "game/data/DbManager.h"
-#include "game/frame/GameComponents.h"
 #include "game/net/ApiReplies.h"
+#include "game/tables/DbManager.h"
 
 namespace game {
 namespace {

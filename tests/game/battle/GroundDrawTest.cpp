@@ -7,10 +7,10 @@
 #include "engine/app/App.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
+#include "game/GameComponents.h"
 #include "game/battle/BattleComponents.h"
 #include "game/battle/GenerateMap.h"
-#include "game/data/DbManager.h"
-#include "game/frame/GameComponents.h"
+#include "game/tables/DbManager.h"
 #include "tests/engine/ui/SoftwareScreen.h"
 
 namespace game {

@@ -6,10 +6,10 @@
 #include <string>
 #include <thread>
 
+#include "engine/net/HttpClient.h"
 #include "engine/ui/Text.h"
 #include "game/battle/Player.h"
 #include "game/frame/UIManager.h"
-#include "game/net/HttpClient.h"
 #include "game/net/NetworkFunc.h"
 #include "tests/game/battle/StartSceneFixture.h"
 #include "tests/game/net/RunUntilIdle.h"
@@ -82,7 +82,7 @@ protected:
     }
     bool battleRunning() { return gm->playerLogic()->isBattleStart && app->world().time.timeScale == 1.f; }
 
-    HttpClient http;
+    engine::HttpClient http;
     StartRoute server;
     const std::string savedBaseUrl = GameEntry::BaseUrl;
 };

@@ -2,11 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "game/abilities/AbilityManager.h"
-#include "game/battle/BattleAutopilot.h"
 #include "game/battle/DropChoice.h"
 #include "game/battle/MapLevelManager.h"
 #include "game/battle/Player.h"
 #include "game/battle/StatisticsManager.h"
+#include "game/ui/battle/BattleAutopilot.h"
 #include "game/ui/battle/BattleUI.h"
 #include "tests/game/battle/StartSceneFixture.h"
 
@@ -70,7 +70,7 @@ TEST_F(StartReplyTest, AutopilotTakesTheFirstEntryOfALevelUpOffer) {
     gm->levelUp(40.f);
     EXPECT_EQ(gm->level, 2);
     EXPECT_EQ(app->world().time.timeScale, 0.f);
-    engine::Entity* panel = gm->battleUILogic()->rewardPanel.get();
+    engine::Entity* panel = gm->battleUI.get()->find("rewardPanel");
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(panel->activeSelf());
     ASSERT_FALSE(AbilityManager::Instance().listData.empty());

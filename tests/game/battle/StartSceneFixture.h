@@ -11,15 +11,15 @@
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/GameComponents.h"
 #include "game/battle/BattlePhysics.h"
 #include "game/battle/EnemyController.h"
 #include "game/battle/ObjectPool.h"
 #include "game/battle/gameManager.h"
-#include "game/data/DbManager.h"
-#include "game/frame/GameComponents.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/Scenes.h"
 #include "game/net/ApiReplies.h"
+#include "game/tables/DbManager.h"
 
 namespace game::testing {
 

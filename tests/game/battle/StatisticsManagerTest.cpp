@@ -5,9 +5,9 @@
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "game/GameComponents.h"
 #include "game/battle/StatisticsManager.h"
 #include "game/battle/gameManager.h"
-#include "game/frame/GameComponents.h"
 
 namespace game {
 namespace {

@@ -9,6 +9,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/GameComponents.h"
 #include "game/abilities/Ability.h"
 #include "game/abilities/AbilityManager.h"
 #include "game/abilities/HeroTalentManager.h"
@@ -20,8 +21,7 @@
 #include "game/battle/Player.h"
 #include "game/battle/StatisticsManager.h"
 #include "game/battle/gameManager.h"
-#include "game/data/DbManager.h"
-#include "game/frame/GameComponents.h"
+#include "game/tables/DbManager.h"
 #include "game/ui/battle/BattleUI.h"
 
 namespace game::testing {

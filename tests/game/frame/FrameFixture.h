@@ -7,7 +7,7 @@
 #include "engine/app/App.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
-#include "game/frame/GameComponents.h"
+#include "game/GameComponents.h"
 
 namespace game::testing {
 

@@ -4,10 +4,10 @@
 #include "engine/net/Reachability.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/data/DbManager.h"
 #include "game/frame/SDKManager.h"
 #include "game/frame/Scenes.h"
 #include "game/frame/UICommonFunc.h"
+#include "game/tables/DbManager.h"
 #include "tests/game/frame/FrameFixture.h"
 
 namespace game {

@@ -31,7 +31,8 @@ protected:
         app->input().setScreenSize({kWidth, kHeight});
         script = std::make_unique<engine::testing::ScriptedInput>(*app);
         app->addSystem(script.get());
-        ui = std::make_unique<engine::UiSystem>(*app);
+        ui = std::make_unique<engine::UiSystem>(app->input(), app->renderer());
+        app->addSystem(ui.get());
     }
     void TearDown() override {
         ui.reset();

@@ -30,7 +30,7 @@ TEST(ReplyOutcome, TellsCountedRefusedUnansweredAndForeignRepliesApart) {
         {"empty", 200, "", "", Kind::Unreadable, 0},
     };
     for (const auto& c : cases) {
-        HttpResult request;
+        engine::HttpResult request;
         request.status = c.status;
         request.error = c.error;
         request.body = c.body;

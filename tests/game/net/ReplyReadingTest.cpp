@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/net/UrlPolicy.h"
 #include "game/net/ApiReplies.h"
 #include "game/net/FormEncoding.h"
 #include "game/net/GameApi.h"
-#include "game/net/UrlPolicy.h"
 
 namespace game {
 namespace {
@@ -127,11 +127,11 @@ TEST(UrlPolicy, AllowsHttpOnlyToThisMachine) {
         {"not a url", false},
     };
     for (const auto& [url, allowed] : cases)
-        EXPECT_EQ(!urlProblem(url).has_value(), allowed) << url;
-    EXPECT_FALSE(urlProblem("file:///tmp/a", true).has_value());
-    EXPECT_NE(urlProblem("http://example.com/")->find("https"), std::string::npos);
-    EXPECT_EQ(localPathToUrl("/tmp/a b/版本.txt"), "file:///tmp/a%20b/%E7%89%88%E6%9C%AC.txt");
-    EXPECT_EQ(localPathToUrl("https://x/y"), "https://x/y");
+        EXPECT_EQ(!engine::urlProblem(url).has_value(), allowed) << url;
+    EXPECT_FALSE(engine::urlProblem("file:///tmp/a", true).has_value());
+    EXPECT_NE(engine::urlProblem("http://example.com/")->find("https"), std::string::npos);
+    EXPECT_EQ(engine::localPathToUrl("/tmp/a b/版本.txt"), "file:///tmp/a%20b/%E7%89%88%E6%9C%AC.txt");
+    EXPECT_EQ(engine::localPathToUrl("https://x/y"), "https://x/y");
 }
 
 }  // namespace

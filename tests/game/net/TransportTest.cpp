@@ -16,7 +16,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Settings.h"
 #include "engine/net/Reachability.h"
-#include "game/frame/GameComponents.h"
+#include "game/GameComponents.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/Scenes.h"
 #include "game/net/HttpHelp.h"
@@ -101,7 +101,7 @@ protected:
     const std::filesystem::path dataDir =
         std::filesystem::path(HORDE_TEST_DATA_DIR) / ("settings_" + std::to_string(::getpid()));
     engine::App app;
-    HttpClient http;
+    engine::HttpClient http;
     engine::Component* entry = nullptr;
 };
 
@@ -216,7 +216,7 @@ TEST_F(TransportTest, WithoutTheEntryComponentNothingStarts) {
     app.frame(engine::App::kDefaultFrameTime);
     engine::LogCapture log;
     bool called = false;
-    HttpHelp::HttpPost("http://127.0.0.1:1/x", {}, [&](const HttpResult&) { called = true; });
+    HttpHelp::HttpPost("http://127.0.0.1:1/x", {}, [&](const engine::HttpResult&) { called = true; });
     EXPECT_TRUE(log.contains("GameEntry is null"));
     EXPECT_EQ(http.pendingCount(), 0u);
     EXPECT_FALSE(called);

@@ -10,7 +10,7 @@
 #include "engine/core/Template.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/frame/GameComponents.h"
+#include "game/GameComponents.h"
 #include "game/ui/battle/BattleUI.h"
 
 namespace game::testing {

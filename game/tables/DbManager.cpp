@@ -1,4 +1,4 @@
-#include "game/data/DbManager.h"
+#include "game/tables/DbManager.h"
 
 #include <filesystem>
 #include <stdexcept>

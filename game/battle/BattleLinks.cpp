@@ -1,17 +1,15 @@
-#include "game/abilities/BattleLinks.h"
+#include "game/battle/BattleLinks.h"
 
 #include <memory>
 
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "game/abilities/AbilityManager.h"
+#include "game/battle/BattleScreen.h"
 #include "game/battle/Player.h"
 #include "game/battle/StatisticsManager.h"
 #include "game/battle/gameManager.h"
 #include "game/skills/PartnerManager.h"
-#include "game/ui/battle/BattleUI.h"
-#include "game/ui/battle/rewardPanel.h"
-#include "game/ui/battle/upPanel.h"
 
 namespace game {
 
@@ -21,20 +19,19 @@ Player* hero() {
     return gameManager::Instance ? gameManager::Instance->playerLogic() : nullptr;
 }
 
-engine::Entity* screenPart(std::string_view path) {
-    BattleUI* ui = gameManager::Instance ? gameManager::Instance->battleUILogic() : nullptr;
-    return ui ? ui->entity().find(path) : nullptr;
+BattleScreen* screen() {
+    return gameManager::Instance ? gameManager::Instance->battleUILogic() : nullptr;
 }
 
 }  // namespace
 
-void AbilityManager::initAbility() {
+void initAbility(AbilityManager& model) {
     if (!hero()) {
         engine::Log::error("initAbility: 战斗中没有英雄");
         return;
     }
-    if (!links_) links_ = std::make_unique<BattleLinks>();
-    initAbility(*links_);
+    static BattleLinks links;  // stateless: every call looks the battle up afresh
+    model.initAbility(links);
 }
 
 const HeroClass& BattleLinks::heroData() const {
@@ -85,23 +82,21 @@ void BattleLinks::upLvAbility(int level) {
 }
 
 bool BattleLinks::isOfferShown() const {
-    engine::Entity* panel = screenPart("rewardPanel");
-    return panel && panel->activeSelf();
+    BattleScreen* ui = screen();
+    return ui && ui->isOfferShown();
 }
 
 void BattleLinks::showOffer(const std::vector<ListItemData>& list) {
-    engine::Entity* panel = screenPart("rewardPanel");
-    if (!panel) {
+    BattleScreen* ui = screen();
+    if (!ui) {
         engine::Log::error("showOffer: 战斗界面没有 rewardPanel");
         return;
     }
-    panel->setActive(true);
-    if (auto* choice = panel->getComponent<rewardPanel>()) choice->updateLay(list);
+    ui->showOffer(list);
 }
 
 void BattleLinks::updateAbilityPanel() {
-    engine::Entity* bar = screenPart("upPanel");
-    if (auto* top = bar ? bar->getComponent<upPanel>() : nullptr) top->updateAbilityPanel();
+    if (BattleScreen* ui = screen()) ui->updateAbilityPanel();
 }
 
 }  // namespace game

@@ -1,12 +1,12 @@
-#include "game/net/HttpClient.h"
+#include "engine/net/HttpClient.h"
 
 #include <curl/curl.h>
 
 #include <algorithm>
 
-#include "game/net/UrlPolicy.h"
+#include "engine/net/UrlPolicy.h"
 
-namespace game {
+namespace engine {
 namespace {
 
 HttpClient*& activeClient() {
@@ -65,14 +65,14 @@ public:
     CURL* easy() const { return easy_; }
     bool done() const { return done_; }
     HttpResult takeResult() { return std::move(result_); }
-    void parkOn(engine::Scheduler& scheduler) {
+    void parkOn(Scheduler& scheduler) {
         scheduler_ = &scheduler;
         waiter_ = scheduler.current();
     }
     void detach() { client_ = nullptr; }
 
     // Records the outcome; returns how to wake the waiting sequence.
-    std::pair<engine::Scheduler*, engine::SequenceHandle> complete(CURLcode code) {
+    std::pair<Scheduler*, SequenceHandle> complete(CURLcode code) {
         done_ = true;
         if (code != CURLE_OK) {
             result_.error = errorText_[0] != '\0' ? errorText_ : curl_easy_strerror(code);
@@ -90,8 +90,8 @@ private:
     char errorText_[CURL_ERROR_SIZE] = {};
     HttpResult result_;
     bool done_ = false;
-    engine::Scheduler* scheduler_ = nullptr;
-    engine::SequenceHandle waiter_;
+    Scheduler* scheduler_ = nullptr;
+    SequenceHandle waiter_;
 };
 
 HttpClient::HttpClient() {
@@ -128,7 +128,7 @@ void HttpClient::poll() {
     if (transfers_.empty()) return;
     int running = 0;
     curl_multi_perform(multi_, &running);
-    std::vector<std::pair<engine::Scheduler*, engine::SequenceHandle>> ended;
+    std::vector<std::pair<Scheduler*, SequenceHandle>> ended;
     int left = 0;
     while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
         if (message->msg != CURLMSG_DONE) continue;
@@ -167,13 +167,13 @@ bool HttpClient::Await::await_ready() const noexcept {
 }
 
 void HttpClient::Await::await_suspend(std::coroutine_handle<> h) {
-    auto& scheduler = engine::Scheduler::active();
+    auto& scheduler = Scheduler::active();
     transfer_->parkOn(scheduler);
-    scheduler.suspendCurrent(h, {engine::WaitCondition::Kind::External, 0.0, {}});
+    scheduler.suspendCurrent(h, {WaitCondition::Kind::External, 0.0, {}});
 }
 
 HttpResult HttpClient::Await::await_resume() {
     return transfer_->takeResult();
 }
 
-}  // namespace game
+}  // namespace engine

@@ -1,4 +1,4 @@
-#include "game/account/MainCtrl.h"
+#include "game/ui/menu/MainCtrl.h"
 
 #include "engine/core/Log.h"
 #include "game/frame/AudioManager.h"

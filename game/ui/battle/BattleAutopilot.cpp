@@ -1,4 +1,4 @@
-#include "game/battle/BattleAutopilot.h"
+#include "game/ui/battle/BattleAutopilot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,14 +7,22 @@
 #include "engine/core/World.h"
 #include "game/abilities/AbilityManager.h"
 #include "game/battle/GenerateMap.h"
+#include "game/battle/MapLevelManager.h"
 #include "game/battle/ObjectPool.h"
 #include "game/battle/Player.h"
+#include "game/battle/StatisticsManager.h"
 #include "game/battle/VirtualJoystick.h"
 #include "game/battle/gameManager.h"
 #include "game/ui/battle/BattleUI.h"
 
 namespace game {
 namespace {
+
+// The battle screen with its panels, where the controller shows it.
+BattleUI* screenOf(const gameManager* gm) {
+    engine::Entity* ui = gm != nullptr ? gm->battleUI.get() : nullptr;
+    return ui != nullptr ? ui->getComponent<BattleUI>() : nullptr;
+}
 
 bool isOpen(engine::EntityRef panel) {
     const engine::Entity* e = panel.get();
@@ -31,7 +39,7 @@ bool BattleAutopilot::battleRunning() {
 
 bool BattleAutopilot::battleOver() {
     const gameManager* gm = gameManager::Instance;
-    const BattleUI* ui = gm != nullptr ? gm->battleUILogic() : nullptr;
+    const BattleUI* ui = screenOf(gm);
     return ui != nullptr && isOpen(ui->gameOverPanel);
 }
 
@@ -58,7 +66,7 @@ void BattleAutopilot::pollInput() {
     if (!battleRunning() || battleOver()) return;
     engine::World& world = engine::World::current();
     if (startedAt < 0.0) startedAt = world.time.realtimeSinceStartup;
-    BattleUI* ui = gameManager::Instance->battleUILogic();
+    BattleUI* ui = screenOf(gameManager::Instance);
     if (ui != nullptr && isOpen(ui->rewardPanel)) {
         // What the choice panel does on a pick: hide itself, resume, then apply the entry.
         ui->rewardPanel.get()->setActive(false);
@@ -77,6 +85,28 @@ void BattleAutopilot::lateFrame() {
     ++frames;
     peakAlive = std::max(peakAlive, aliveMonsters());
     if (!heroOnGround()) ++offGroundFrames;
+}
+
+nlohmann::ordered_json battleRunReport(const BattleAutopilot& autopilot, double wallSeconds) {
+    StatisticsManager& stats = StatisticsManager::Instance();
+    if (!BattleAutopilot::battleOver()) {
+        stats.copyTotals();
+        stats.setAbiEnd();
+    }
+    nlohmann::ordered_json report = stats.reportJson();
+    const MapLevelManager& waves = MapLevelManager::Instance();
+    report["spawned"] = waves.spawnedTotal;
+    const int reached = gameManager::Instance != nullptr ? (gameManager::Instance->gameTime + 59) / 60 : 0;
+    nlohmann::ordered_json perMinute = nlohmann::ordered_json::array();
+    for (int minute = 1; minute <= reached && minute < static_cast<int>(waves.spawnedByMinute.size());
+         ++minute)
+        perMinute.push_back(waves.spawnedByMinute[static_cast<size_t>(minute)]);
+    report["spawnedByMinute"] = std::move(perMinute);
+    report["peakAlive"] = autopilot.peakAlive;
+    report["frames"] = autopilot.frames;
+    report["offGroundFrames"] = autopilot.offGroundFrames;
+    report["wallSeconds"] = wallSeconds;
+    return report;
 }
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "engine/app/App.h"
+#include <nlohmann/json.hpp>
+
+#include "engine/core/FrameSystem.h"
 
 namespace game {
 
@@ -29,5 +31,11 @@ public:
     static int aliveMonsters();
     static bool heroOnGround();
 };
+
+// The end report's fields as the statistics hold them, plus what the run measured: "spawned" (monsters
+// handed out), "spawnedByMinute" (the same per battle minute reached), "peakAlive", "frames",
+// "offGroundFrames" (frames the hero stood over no tile) and "wallSeconds". A battle that has not ended
+// copies the controller's totals first.
+nlohmann::ordered_json battleRunReport(const BattleAutopilot& autopilot, double wallSeconds);
 
 }  // namespace game

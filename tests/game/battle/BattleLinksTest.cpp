@@ -3,6 +3,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/battle/BattleLinks.h"
 #include "game/ui/battle/rewardPanel.h"
 #include "tests/game/battle/WorldFixture.h"
 
@@ -16,7 +17,7 @@ protected:
         screen = engine::Templates::instantiate("Prefabs/Base/BattleUI");
         ASSERT_NE(screen, nullptr);
         gm->battleUI = screen->ref();
-        AbilityManager::Instance().initAbility();
+        initAbility(AbilityManager::Instance());
     }
     engine::Entity* screen = nullptr;
 };

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/App.h"
+#include "engine/core/FrameSystem.h"
 #include "engine/core/Sequence.h"
 
-namespace game {
+namespace engine {
 
 // One HTTP request as the transport builds it.
 struct HttpRequest {
@@ -32,7 +32,7 @@ class Transfer;
 // libcurl's multi interface as a frame system: poll() moves every transfer on without blocking and
 // wakes the sequences whose transfer ended, on the main thread. There is at most one; requests fail
 // at once without it.
-class HttpClient : public engine::FrameSystem {
+class HttpClient : public FrameSystem {
 public:
     HttpClient();
     ~HttpClient() override;
@@ -76,4 +76,4 @@ private:
     std::unique_ptr<Transfer> transfer_;
 };
 
-}  // namespace game
+}  // namespace engine

@@ -1,4 +1,4 @@
-#include "game/frame/GameComponents.h"
+#include "game/GameComponents.h"
 
 #include "engine/audio/AudioChannel.h"
 #include "engine/core/ComponentRegistry.h"
@@ -7,9 +7,22 @@
 #include "game/battle/BattleComponents.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/TipsUI.h"
+#include "game/frame/UIManager.h"
+#include "game/tables/DbManager.h"
+#include "game/ui/battle/BattleUiComponents.h"
 #include "game/ui/menu/LogoUI.h"
+#include "game/ui/menu/MainCtrl.h"
 
 namespace game {
+namespace {
+
+void connectStartup() {
+    GameEntry::Startup.showLogo = [] { UIManager::Instance().Create<LogoUI>("Logo"); };
+    GameEntry::Startup.loadTables = [] { DbManager::Instance().loadAllDB(); };
+    GameEntry::Startup.openMenus = [] { MainCtrl::Instance().OnInit(); };
+}
+
+}  // namespace
 
 void registerGameComponents() {
     engine::registerUiComponents();
@@ -25,6 +38,8 @@ void registerGameComponents() {
         .field("loop", &engine::AudioSource::loop)
         .field("playOnAwake", &engine::AudioSource::playOnAwake);
     registerBattleComponents();
+    registerBattleUiComponents();
+    connectStartup();
 }
 
 }  // namespace game

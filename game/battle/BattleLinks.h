@@ -4,6 +4,8 @@
 
 namespace game {
 
+class AbilityManager;
+
 // The upgrade model's view of the running battle: the controller's hero, the battle statistics, the
 // partner manager and the battle screen, looked up on every call so that a reloaded scene is seen.
 class BattleLinks : public AbilityBattle {
@@ -23,5 +25,8 @@ public:
     void showOffer(const std::vector<ListItemData>& list) override;
     void updateAbilityPanel() override;
 };
+
+// The upgrade model's battle start against the running battle; without a hero it only logs.
+void initAbility(AbilityManager& model);
 
 }  // namespace game

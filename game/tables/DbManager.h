@@ -26,7 +26,6 @@ namespace game {
 // isLoadEnd is set. The lists are read directly by the rest of the game and never change after loading.
 class DbManager : public Singleton<DbManager> {
 public:
-
     std::vector<PropClass> propDB;
     std::vector<MonsterClass> monsterDB;
     std::vector<HeroClass> heroDB;

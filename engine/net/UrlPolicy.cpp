@@ -1,13 +1,11 @@
-#include "game/net/UrlPolicy.h"
+#include "engine/net/UrlPolicy.h"
 
 #include <arpa/inet.h>
 #include <curl/curl.h>
 
 #include <memory>
 
-#include "game/net/FormEncoding.h"
-
-namespace game {
+namespace engine {
 namespace {
 
 struct UrlPart {
@@ -31,6 +29,24 @@ bool isLoopbackHost(const std::string& host) {
 }
 
 }  // namespace
+
+std::string percentEncode(std::string_view text, std::string_view alsoKeep) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                                c == '-' || c == '.' || c == '_' || c == '~';
+        if (unreserved || alsoKeep.find(static_cast<char>(c)) != std::string_view::npos) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
 
 std::optional<std::string> urlProblem(std::string_view text, bool allowLocalFile) {
     std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), curl_url_cleanup);
@@ -57,4 +73,4 @@ std::string localPathToUrl(std::string_view pathOrUrl) {
     return "file://" + percentEncode(pathOrUrl, "/");
 }
 
-}  // namespace game
+}  // namespace engine
