@@ -11,6 +11,11 @@ std::vector<std::filesystem::path>& rootList() {
     return roots;
 }
 
+uint64_t& revisionCounter() {
+    static uint64_t revision = 0;
+    return revision;
+}
+
 template <typename Container>
 std::optional<Container> readWhole(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -22,7 +27,12 @@ std::optional<Container> readWhole(const std::filesystem::path& file) {
 
 }  // namespace
 
-void Resources::setRoots(std::vector<std::filesystem::path> roots) { rootList() = std::move(roots); }
+void Resources::setRoots(std::vector<std::filesystem::path> roots) {
+    rootList() = std::move(roots);
+    ++revisionCounter();
+}
+
+uint64_t Resources::rootsRevision() { return revisionCounter(); }
 
 const std::vector<std::filesystem::path>& Resources::roots() { return rootList(); }
 

@@ -13,6 +13,15 @@ World*& currentWorld() {
     return world;
 }
 
+// Generations come from one sequence for the whole run, never from a world's own count: a reference
+// kept past its world (by a manager that outlives a scene or a test) then never matches an entity of
+// a later world that happens to reuse the slot. 0 stays "none".
+uint32_t nextGeneration() {
+    static uint32_t last = 0;
+    last = last + 1 == 0 ? 1 : last + 1;
+    return last;
+}
+
 }  // namespace
 
 World::World() : scheduler_(time), tweens_(time) {
@@ -47,15 +56,17 @@ EntityRef World::registerEntity(Entity* e) {
         slots_.emplace_back();
     }
     slots_[index].entity = e;
+    slots_[index].generation = nextGeneration();
     ++liveEntities_;
     return {index, slots_[index].generation};
 }
 
 void World::unregisterEntity(EntityRef ref) {
-    if (ref.index >= slots_.size() || slots_[ref.index].generation != ref.generation) return;
+    if (ref.generation == 0 || ref.index >= slots_.size() || slots_[ref.index].generation != ref.generation)
+        return;
     Slot& slot = slots_[ref.index];
     slot.entity = nullptr;
-    slot.generation = slot.generation + 1 == 0 ? 1 : slot.generation + 1;
+    slot.generation = 0;  // a free slot matches no reference
     freeSlots_.push_back(ref.index);
     --liveEntities_;
 }

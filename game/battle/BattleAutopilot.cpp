@@ -44,6 +44,10 @@ int BattleAutopilot::aliveMonsters() {
     return alive;
 }
 
+BattleAutopilot::~BattleAutopilot() {
+    if (steer) VirtualJoystick::keyboardAxes = {};
+}
+
 void BattleAutopilot::pollInput() {
     if (!battleRunning() || battleOver()) return;
     engine::World& world = engine::World::current();

@@ -19,6 +19,12 @@ public:
     int frames = 0;             // frames since the battle started
     double startedAt = -1.0;    // real seconds at the battle start, -1 before
 
+    BattleAutopilot() = default;
+    BattleAutopilot(const BattleAutopilot&) = delete;
+    BattleAutopilot& operator=(const BattleAutopilot&) = delete;
+    // Lets go of the steering: the hero of a later battle is not pushed by an autopilot that is gone.
+    ~BattleAutopilot() override;
+
     void pollInput() override;
     void lateFrame() override;
 

@@ -14,6 +14,7 @@
 #include "game/battle/ObjectPool.h"
 #include "game/battle/Player.h"
 #include "game/battle/StatisticsManager.h"
+#include "game/battle/VirtualJoystick.h"
 #include "game/battle/gameManager.h"
 #include "game/data/DbManager.h"
 #include "game/frame/GameComponents.h"
@@ -104,6 +105,16 @@ TEST_F(StartReplyTest, BreakablesDropByTheHerosLuck) {
         const int r = std::stoi(first.substr(first.rfind(' ') + 1));
         EXPECT_EQ(propId, dropPropIdFor(r, 150, 125)) << r;
     }
+}
+
+TEST_F(StartReplyTest, TheAutopilotLetsGoOfTheSteeringWhenItEnds) {
+    start(1, 1);
+    {
+        BattleAutopilot autopilot;
+        autopilot.pollInput();
+        EXPECT_FALSE(VirtualJoystick::keyboardAxes == engine::Vec2{});
+    }
+    EXPECT_TRUE(VirtualJoystick::keyboardAxes == engine::Vec2{});  // a later battle's hero stands still
 }
 
 TEST_F(StartReplyTest, AutopilotTakesTheFirstEntryOfALevelUpOffer) {
