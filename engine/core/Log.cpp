@@ -68,6 +68,17 @@ int LogCapture::find(std::string_view fragment) const {
     return -1;
 }
 
+bool LogCapture::inOrder(std::initializer_list<std::string_view> fragments) const {
+    size_t line = 0;
+    for (std::string_view fragment : fragments) {
+        while (line < lines_.size() && lines_[line].find(fragment) == std::string::npos)
+            ++line;
+        if (line == lines_.size()) return false;
+        ++line;
+    }
+    return true;
+}
+
 std::string LogCapture::joined() const {
     std::string all;
     for (const auto& line : lines_) {

@@ -3,9 +3,12 @@
 #include <charconv>
 #include <fstream>
 
+#include <fmt/format.h>
+
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "game/battle/BattleAutopilot.h"
+#include "game/battle/BattleStateHash.h"
 #include "game/battle/MapLevelManager.h"
 #include "game/battle/StatisticsManager.h"
 #include "game/battle/gameManager.h"
@@ -69,6 +72,7 @@ nlohmann::ordered_json battleRunReport(const BattleAutopilot& autopilot, double 
     report["spawnedByMinute"] = std::move(perMinute);
     report["peakAlive"] = autopilot.peakAlive;
     report["frames"] = autopilot.frames;
+    report["stateHash"] = fmt::format("{:016x}", battleStateHash());
     report["wallSeconds"] = wallSeconds;
     return report;
 }

@@ -37,8 +37,9 @@ private:
 };
 
 // The end report's fields as the statistics hold them, plus what the run measured: "spawned" (monsters
-// handed out), "spawnedByMinute" (the same per battle minute reached), "peakAlive", "frames" and
-// "wallSeconds". A battle that has not ended copies the controller's totals first.
+// handed out), "spawnedByMinute" (the same per battle minute reached), "peakAlive", "frames",
+// "stateHash" (battleStateHash as 16 hex digits) and "wallSeconds". A battle that has not ended copies the
+// controller's totals first.
 nlohmann::ordered_json battleRunReport(const BattleAutopilot& autopilot, double wallSeconds);
 // Writes the report as indented JSON; false with the reason logged when the file cannot be written.
 bool writeBattleReport(const std::filesystem::path& path, const nlohmann::ordered_json& report);

@@ -125,8 +125,7 @@ TEST_F(ObjectPoolTest, MissingIconsAreLoggedAndSkipped) {
     buildPools({});
     EXPECT_EQ(pool->propSprite(3), nullptr);  // the fixture tree has no sprites
     EXPECT_TRUE(log.contains("Load Sprite2D/prop3 ==  "));
-    EXPECT_TRUE(log.contains("loadAllPrefab ======== "));
-    EXPECT_LT(log.find("loadAllPrefab ======== "), log.find("initPool ======== "));
+    EXPECT_TRUE(log.inOrder({"loadAllPrefab ======== ", "initPool ======== "})) << log.joined();
 }
 
 }  // namespace
