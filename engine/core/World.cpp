@@ -1,8 +1,8 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
-#include <cassert>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -38,7 +38,7 @@ World::~World() {
 }
 
 World& World::current() {
-    assert(currentWorld() != nullptr && "no World exists");
+    HORDE_ASSERT(currentWorld() != nullptr && "no World exists");
     return *currentWorld();
 }
 
@@ -55,6 +55,7 @@ EntityRef World::registerEntity(Entity* e) {
         index = static_cast<uint32_t>(slots_.size());
         slots_.emplace_back();
     }
+    HORDE_ASSERT(slots_[index].entity == nullptr && slots_[index].generation == 0);  // listed free, yet taken
     slots_[index].entity = e;
     slots_[index].generation = nextGeneration();
     ++liveEntities_;
@@ -62,6 +63,9 @@ EntityRef World::registerEntity(Entity* e) {
 }
 
 void World::unregisterEntity(EntityRef ref) {
+    // Only an entity's own destructor lets go of its slot, once.
+    HORDE_ASSERT(ref.index < slots_.size() && ref.generation != 0 &&
+                 slots_[ref.index].generation == ref.generation);
     if (ref.generation == 0 || ref.index >= slots_.size() || slots_[ref.index].generation != ref.generation)
         return;
     Slot& slot = slots_[ref.index];
@@ -100,7 +104,7 @@ Entity* World::adopt(std::unique_ptr<Entity> tree, Entity* parent) {
 std::unique_ptr<Entity> World::detach(Entity* e) {
     auto& list = e->parent_ ? e->parent_->children_ : roots_;
     auto it = std::find_if(list.begin(), list.end(), [e](const auto& p) { return p.get() == e; });
-    assert(it != list.end());
+    HORDE_ASSERT(it != list.end());  // every entity is listed under its parent or among the roots
     std::unique_ptr<Entity> owned = std::move(*it);
     list.erase(it);
     e->parent_ = nullptr;

@@ -1,5 +1,6 @@
 #include "engine/physics/Solver.h"
 
+#include "engine/core/Assert.h"
 #include "engine/physics/Lanes.h"
 
 #include <algorithm>
@@ -72,6 +73,9 @@ void Solver::prepare(const std::vector<SolverPair>& pairs, const std::vector<Bod
     order_.clear();
     for (uint32_t i = 0; i < pairs.size(); ++i) {
         const SolverPair& p = pairs[i];
+        HORDE_ASSERT(p.bodyA < n && p.bodyB < n && p.bodyA != p.bodyB);
+        HORDE_ASSERT(p.colliderA < forms.size() && p.colliderB < forms.size() &&
+                     p.colliderA < colliders.size() && p.colliderB < colliders.size());
         const ColliderForm& fa = forms[p.colliderA];
         const ColliderForm& fb = forms[p.colliderB];
         Link& l = links_[i];
