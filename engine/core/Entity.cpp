@@ -1,8 +1,8 @@
 #include "engine/core/Entity.h"
 
-#include <cassert>
 #include <cmath>
 
+#include "engine/core/Assert.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -93,7 +93,7 @@ size_t Entity::siblingIndex() const {
 }
 
 void Entity::setParent(Entity* newParent, bool keepWorldPosition) {
-    assert(newParent != this);
+    HORDE_ASSERT(newParent != this);
     Vec3 world = position();
     auto owned = world_->detach(this);
     world_->insertUnder(std::move(owned), newParent);

@@ -6,7 +6,8 @@ namespace engine {
 
 class Entity;
 
-// A weak reference to an entity: reads as none once the entity is destroyed, even if its slot is reused.
+// A weak reference to an entity: reads as none once the entity is destroyed, even if its slot is reused
+// or its world is gone and another has taken its place.
 struct EntityRef {
     uint32_t index = 0;
     uint32_t generation = 0;

@@ -7,10 +7,14 @@ namespace {
 
 const char* levelTag(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "D";
-        case LogLevel::Info: return "I";
-        case LogLevel::Warning: return "W";
-        case LogLevel::Error: return "E";
+        case LogLevel::Debug:
+            return "D";
+        case LogLevel::Info:
+            return "I";
+        case LogLevel::Warning:
+            return "W";
+        case LogLevel::Error:
+            return "E";
     }
     return "?";
 }
@@ -40,8 +44,12 @@ void Log::write(LogLevel level, std::string_view text) {
     sink()(level, line);
 }
 
-void Log::setMinLevel(LogLevel level) { minLevelRef() = level; }
-LogLevel Log::minLevel() { return minLevelRef(); }
+void Log::setMinLevel(LogLevel level) {
+    minLevelRef() = level;
+}
+LogLevel Log::minLevel() {
+    return minLevelRef();
+}
 
 Log::Sink Log::setSink(Sink s) {
     Sink previous = std::move(sink());
@@ -59,13 +67,26 @@ LogCapture::~LogCapture() {
     Log::setMinLevel(previousLevel_);
 }
 
-bool LogCapture::contains(std::string_view fragment) const { return find(fragment) >= 0; }
+bool LogCapture::contains(std::string_view fragment) const {
+    return find(fragment) >= 0;
+}
 
 int LogCapture::find(std::string_view fragment) const {
     for (size_t i = 0; i < lines_.size(); ++i) {
         if (lines_[i].find(fragment) != std::string::npos) return static_cast<int>(i);
     }
     return -1;
+}
+
+bool LogCapture::inOrder(std::initializer_list<std::string_view> fragments) const {
+    size_t line = 0;
+    for (std::string_view fragment : fragments) {
+        while (line < lines_.size() && lines_[line].find(fragment) == std::string::npos)
+            ++line;
+        if (line == lines_.size()) return false;
+        ++line;
+    }
+    return true;
 }
 
 std::string LogCapture::joined() const {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,9 @@ public:
     bool contains(std::string_view fragment) const;
     // Index of the first line holding the fragment, or -1.
     int find(std::string_view fragment) const;
+    // Each fragment on a line after the one holding the fragment before it; false when any is
+    // missing, so a check of order is also a check of presence.
+    bool inOrder(std::initializer_list<std::string_view> fragments) const;
     std::string joined() const;
 
 private:

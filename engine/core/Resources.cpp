@@ -11,6 +11,11 @@ std::vector<std::filesystem::path>& rootList() {
     return roots;
 }
 
+uint64_t& revisionCounter() {
+    static uint64_t revision = 0;
+    return revision;
+}
+
 template <typename Container>
 std::optional<Container> readWhole(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -22,12 +27,22 @@ std::optional<Container> readWhole(const std::filesystem::path& file) {
 
 }  // namespace
 
-void Resources::setRoots(std::vector<std::filesystem::path> roots) { rootList() = std::move(roots); }
+void Resources::setRoots(std::vector<std::filesystem::path> roots) {
+    rootList() = std::move(roots);
+    ++revisionCounter();
+}
 
-const std::vector<std::filesystem::path>& Resources::roots() { return rootList(); }
+uint64_t Resources::rootsRevision() {
+    return revisionCounter();
+}
+
+const std::vector<std::filesystem::path>& Resources::roots() {
+    return rootList();
+}
 
 bool Resources::isSafeAssetPath(std::string_view assetPath) {
-    if (assetPath.empty() || assetPath.front() == '/' || assetPath.find('\\') != std::string_view::npos) return false;
+    if (assetPath.empty() || assetPath.front() == '/' || assetPath.find('\\') != std::string_view::npos)
+        return false;
     std::filesystem::path p{std::string(assetPath)};
     for (const auto& part : p) {
         if (part == "..") return false;

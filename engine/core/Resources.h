@@ -15,6 +15,9 @@ class Resources {
 public:
     static void setRoots(std::vector<std::filesystem::path> roots);
     static const std::vector<std::filesystem::path>& roots();
+    // Changes with every setRoots, so that caches of what the roots hold (templates, clips) know when
+    // what they keep may name other files.
+    static uint64_t rootsRevision();
     static std::optional<std::filesystem::path> locate(std::string_view assetPath);
     static std::optional<std::string> readText(std::string_view assetPath);
     static std::optional<std::vector<uint8_t>> readBytes(std::string_view assetPath);

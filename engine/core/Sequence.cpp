@@ -1,8 +1,8 @@
 #include "engine/core/Sequence.h"
 
 #include <algorithm>
-#include <cassert>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -54,7 +54,7 @@ Scheduler::~Scheduler() {
 }
 
 Scheduler& Scheduler::active() {
-    assert(activeScheduler() != nullptr && "no scheduler: sequences run inside a World");
+    HORDE_ASSERT(activeScheduler() != nullptr && "no scheduler: sequences run inside a World");
     return *activeScheduler();
 }
 
@@ -206,7 +206,7 @@ size_t Scheduler::runningCount() const {
 
 void Scheduler::suspendCurrent(std::coroutine_handle<> h, WaitCondition cond) {
     Slot* slot = slotOf(current_);
-    assert(slot != nullptr && "a sequence awaited outside the scheduler");
+    HORDE_ASSERT(slot != nullptr && "a sequence awaited outside the scheduler");
     slot->resumeAt = h;
     slot->suspendedFrame = clock_.frameCount;
     if (cond.kind == WaitCondition::Kind::GameTime) slot->until = clock_.time + cond.seconds;

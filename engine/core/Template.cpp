@@ -158,8 +158,14 @@ EntityDef parseEntity(const json& node, Context ctx) {
     return def;
 }
 
+// Parsed templates by asset path, for the roots they were read under: new roots start it afresh.
 std::map<std::string, EntityDef, std::less<>>& cache() {
     static std::map<std::string, EntityDef, std::less<>> templates;
+    static uint64_t revision = Resources::rootsRevision();
+    if (revision != Resources::rootsRevision()) {
+        templates.clear();
+        revision = Resources::rootsRevision();
+    }
     return templates;
 }
 

@@ -1,8 +1,8 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
-#include <cassert>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -11,6 +11,15 @@ namespace {
 World*& currentWorld() {
     static World* world = nullptr;
     return world;
+}
+
+// Generations come from one sequence for the whole run, never from a world's own count: a reference
+// kept past its world (by a manager that outlives a scene or a test) then never matches an entity of
+// a later world that happens to reuse the slot. 0 stays "none".
+uint32_t nextGeneration() {
+    static uint32_t last = 0;
+    last = last + 1 == 0 ? 1 : last + 1;
+    return last;
 }
 
 }  // namespace
@@ -29,7 +38,7 @@ World::~World() {
 }
 
 World& World::current() {
-    assert(currentWorld() != nullptr && "no World exists");
+    HORDE_ASSERT(currentWorld() != nullptr && "no World exists");
     return *currentWorld();
 }
 
@@ -46,16 +55,22 @@ EntityRef World::registerEntity(Entity* e) {
         index = static_cast<uint32_t>(slots_.size());
         slots_.emplace_back();
     }
+    HORDE_ASSERT(slots_[index].entity == nullptr && slots_[index].generation == 0);  // listed free, yet taken
     slots_[index].entity = e;
+    slots_[index].generation = nextGeneration();
     ++liveEntities_;
     return {index, slots_[index].generation};
 }
 
 void World::unregisterEntity(EntityRef ref) {
-    if (ref.index >= slots_.size() || slots_[ref.index].generation != ref.generation) return;
+    // Only an entity's own destructor lets go of its slot, once.
+    HORDE_ASSERT(ref.index < slots_.size() && ref.generation != 0 &&
+                 slots_[ref.index].generation == ref.generation);
+    if (ref.generation == 0 || ref.index >= slots_.size() || slots_[ref.index].generation != ref.generation)
+        return;
     Slot& slot = slots_[ref.index];
     slot.entity = nullptr;
-    slot.generation = slot.generation + 1 == 0 ? 1 : slot.generation + 1;
+    slot.generation = 0;  // a free slot matches no reference
     freeSlots_.push_back(ref.index);
     --liveEntities_;
 }
@@ -89,7 +104,7 @@ Entity* World::adopt(std::unique_ptr<Entity> tree, Entity* parent) {
 std::unique_ptr<Entity> World::detach(Entity* e) {
     auto& list = e->parent_ ? e->parent_->children_ : roots_;
     auto it = std::find_if(list.begin(), list.end(), [e](const auto& p) { return p.get() == e; });
-    assert(it != list.end());
+    HORDE_ASSERT(it != list.end());  // every entity is listed under its parent or among the roots
     std::unique_ptr<Entity> owned = std::move(*it);
     list.erase(it);
     e->parent_ = nullptr;

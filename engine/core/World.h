@@ -66,7 +66,7 @@ private:
     friend class Component;
     struct Slot {
         Entity* entity = nullptr;
-        uint32_t generation = 1;
+        uint32_t generation = 0;
     };
     EntityRef registerEntity(Entity* e);
     void unregisterEntity(EntityRef ref);

@@ -1,8 +1,9 @@
 #include "engine/physics/BroadPhase.h"
 
 #include <algorithm>
-#include <cassert>
 #include <limits>
+
+#include "engine/core/Assert.h"
 
 namespace engine::physics {
 namespace {
@@ -21,7 +22,7 @@ uint64_t mix(uint64_t x) {  // splitmix64's finaliser
 }  // namespace
 
 void BroadPhase::setCellSize(float size) {
-    assert(size > 0.f);
+    HORDE_ASSERT(size > 0.f);
     float s = size;
     for (int i = 0; i < kLevels; ++i) {
         cellSize_[i] = s;
@@ -56,6 +57,8 @@ uint32_t BroadPhase::slotOf(uint64_t key) const {
 }
 
 uint32_t BroadPhase::insert(uint64_t key) {
+    // The probe ends only at a free slot: finish() keeps the table at most half full.
+    HORDE_ASSERT(!cells_.empty() && usedCells_.size() < cells_.size());
     const size_t mask = cells_.size() - 1;
     for (size_t i = mix(key) & mask;; i = (i + 1) & mask) {
         Cell& c = cells_[i];
@@ -114,11 +117,13 @@ bool BroadPhase::buildDense() {
         if (p.level != 0) continue;
         int32_t cx = cellCoord(p.box.min.x, inv) - x0;
         int32_t cy = cellCoord(p.box.min.y, inv) - y0;
+        HORDE_ASSERT(cx >= 0 && cx < denseW_ && cy >= 0 && cy < denseH_);  // inside the corners taken
         denseCell_[i] = static_cast<uint32_t>(cy * denseW_ + cx);
         ++denseStart_[denseCell_[i] + 1];
     }
     for (size_t c = 1; c < denseStart_.size(); ++c)
         denseStart_[c] += denseStart_[c - 1];
+    HORDE_ASSERT(denseStart_.back() == count);  // every proxy of the finest level in one cell
     denseItems_.resize(count);
     denseBoxes_.resize(count);
     entrySlots_.assign(denseStart_.begin(), denseStart_.end() - 1);  // a running cursor per cell
@@ -181,6 +186,7 @@ void BroadPhase::finish() {
             items_[c.start + c.count++] = i;
         }
     }
+    HORDE_ASSERT(entry == entrySlots_.size());  // the second pass met the cells the first counted
 }
 
 }  // namespace engine::physics

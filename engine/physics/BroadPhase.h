@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Assert.h"
 #include "engine/physics/Lanes.h"
 #include "engine/physics/Shape.h"
 
@@ -176,6 +177,7 @@ void BroadPhase::forEachDensePair(F& f) const {
             for (uint32_t k = begin; k < end; ++k) {
                 for (uint32_t m = k + 1; m < end; ++m) {
                     if (found == kHits) flush();  // room first: a lane may have filled it to the end
+                    HORDE_ASSERT(found < kHits);
                     hits[found] = {k, m};
                     found += denseBoxes_[k].overlaps(denseBoxes_[m]) ? 1u : 0u;
                 }
@@ -194,6 +196,7 @@ void BroadPhase::forEachDensePair(F& f) const {
                 for (const auto& run : runs) {
                     for (uint32_t m = run[0]; m < run[1]; ++m) {
                         if (found > kHits - kLaneCount) flush();
+                        HORDE_ASSERT(found + kLaneCount <= kHits);  // every lane may write one
                         const Aabb& o = denseBoxes_[m];
                         const LaneMask overlap = (minX <= splat(o.max.x)) & (splat(o.min.x) <= maxX) &
                                                  (minY <= splat(o.max.y)) & (splat(o.min.y) <= maxY);

@@ -1,9 +1,9 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Entity.h"
 #include "engine/core/World.h"
 
@@ -66,9 +66,23 @@ inline void prefetchAhead(const std::vector<Record>& records, size_t i, Pointers
     }
 }
 
+// The settings are the program's own choice, never content: a value out of range is a bug.
+void checkSettings(const PhysicsSettings& s) {
+    HORDE_ASSERT(s.cellSize > 0.f && std::isfinite(s.cellSize));
+    HORDE_ASSERT(s.positionIterations >= 0);
+    HORDE_ASSERT(s.shockPasses >= 0);
+    HORDE_ASSERT(s.relaxation > 0.f && s.relaxation <= 1.f);
+    HORDE_ASSERT(s.linearSlop >= 0.f);
+    HORDE_ASSERT(s.maxCorrection > 0.f);
+    HORDE_ASSERT(s.contactMargin >= 0.f);
+    HORDE_ASSERT(s.teleportDistance > 0.f);
+    HORDE_ASSERT(std::isfinite(s.gravity.x) && std::isfinite(s.gravity.y));
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(PhysicsSettings settings) : settings_(settings), broadPhase_(settings.cellSize) {
+    checkSettings(settings_);
     previous_ = currentPhysics();
     currentPhysics() = this;
     adoptScene();
@@ -136,7 +150,9 @@ uint32_t PhysicsWorld::newBody() {
 }
 
 void PhysicsWorld::freeBody(uint32_t slot) {
+    HORDE_ASSERT(slot < bodies_.size());
     BodyRecord& b = bodies_[slot];
+    HORDE_ASSERT(b.alive);  // freed twice
     b.alive = false;
     b.entity = nullptr;
     b.rigidbody = nullptr;
@@ -178,7 +194,9 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
 }
 
 void PhysicsWorld::removeBody(Rigidbody& rb, bool fromDestructor) {
+    HORDE_ASSERT(rb.world_ == this && rb.slot_ >= 0);  // not one of ours, or removed twice
     uint32_t slot = static_cast<uint32_t>(rb.slot_);
+    HORDE_ASSERT(slot < bodies_.size() && bodies_[slot].rigidbody == &rb);
     rb.world_ = nullptr;
     rb.slot_ = -1;
     // Its colliders go unsimulated until they find their body again at the next step (usually they are
@@ -224,7 +242,9 @@ void PhysicsWorld::addCollider(Collider& c) {
 }
 
 void PhysicsWorld::removeCollider(Collider& c, bool notify) {
+    HORDE_ASSERT(c.world_ == this && c.slot_ >= 0);  // not one of ours, or removed twice
     uint32_t slot = static_cast<uint32_t>(c.slot_);
+    HORDE_ASSERT(slot < colliders_.size() && colliders_[slot].alive && colliders_[slot].collider == &c);
     c.world_ = nullptr;
     c.slot_ = -1;
     ColliderRecord& rec = colliders_[slot];
@@ -594,6 +614,8 @@ void PhysicsWorld::writeBack() {
 }
 
 void PhysicsWorld::fixedStep(float dt) {
+    checkSettings(settings_);  // settings() hands them out for changing between steps
+    HORDE_ASSERT(dt >= 0.f);
     resolveBodies();
     readBodies();
     shapeColliders();

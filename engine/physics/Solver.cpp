@@ -1,5 +1,6 @@
 #include "engine/physics/Solver.h"
 
+#include "engine/core/Assert.h"
 #include "engine/physics/Lanes.h"
 
 #include <algorithm>
@@ -72,6 +73,9 @@ void Solver::prepare(const std::vector<SolverPair>& pairs, const std::vector<Bod
     order_.clear();
     for (uint32_t i = 0; i < pairs.size(); ++i) {
         const SolverPair& p = pairs[i];
+        HORDE_ASSERT(p.bodyA < n && p.bodyB < n && p.bodyA != p.bodyB);
+        HORDE_ASSERT(p.colliderA < forms.size() && p.colliderB < forms.size() &&
+                     p.colliderA < colliders.size() && p.colliderB < colliders.size());
         const ColliderForm& fa = forms[p.colliderA];
         const ColliderForm& fb = forms[p.colliderB];
         Link& l = links_[i];
@@ -199,6 +203,8 @@ void Solver::walkBodies() {
         byBody_[counts_[links_[i].a]++] = {links_[i].b, i};
         byBody_[counts_[links_[i].b]++] = {links_[i].a, i};
     }
+    // Each body's cursor stopped where the next body's run begins.
+    HORDE_ASSERT(n == 0 || counts_[n - 1] == first_[n]);
     walkFrom(0);
     // Crowds touching none of the holders: from one of their own.
     for (uint32_t start = 0; start < n; ++start) {
@@ -258,6 +264,10 @@ void Solver::rank() {
     sortByKey(holders);
     for (uint32_t i = 0; i < visit_.size(); ++i)
         rank_[visit_[i]] = i;
+    // Every body of a pair has its rank now: none is left met but not placed.
+    HORDE_ASSERT(visit_.size() <= n && std::none_of(rank_.begin(), rank_.end(), [](uint32_t r) {
+                     return r == kUnvisited || r == kSeen;
+                 }));
     renumberByRank();
     listBelow();
     // The pairs of unequal mass, by the rank of their inner body, so that the mass-weighted passes, too,

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/abilities/StatFields.h"
 #include "game/tables/DbManager.h"
 
 namespace game {
@@ -25,48 +26,15 @@ void HeroTalentManager::init() {
 void HeroTalentManager::addHeroTalent(int id) {
     const HeroClass* hero = DbManager::Instance().getHeroDataById(id);
     if (!hero) return;
-    const double d = hero->dinum;
-    AbilityDataClass& s = abilitySysData;
-    switch (hero->dikind) {
-        case 1:
-            s.ATK = static_cast<int>(d);
-            break;
-        case 4:
-            s.repulsion_distance = d;
-            break;
-        case 5:
-            s.weapons_num = static_cast<int>(d);
-            break;
-        case 6:
-            s.weapon_range = d / 100.0;
-            break;
-        case 7:
-            s.critical = percentPoints(d);
-            break;
-        case 8:
-            s.CD = d;
-            break;
-        case 9:
-            s.DEF = d;
-            break;
-        case 10:
-            s.restore_HP = d;
-            break;
-        case 11:
-            s.maximum_HP = d;
-            break;
-        case 12:
-            s.maximum_speed = d;
-            break;
-        case 13:
-            s.experience_speed = d;
-            break;
-        case 14:
-            s.percentage_ATK = d;
-            break;
-        default:
-            break;  // 2, 3 and anything outside 1..14 grant nothing
-    }
+    const int kind = hero->dikind;
+    // Kinds 2 and 3 and anything outside 1..14 grant nothing.
+    if (kind < kindNumber(StatKind::ATK) || kind > kindNumber(StatKind::Percentage_ATK)) return;
+    if (kind == kindNumber(StatKind::ATK_Interval_time) || kind == kindNumber(StatKind::Duration_time))
+        return;
+    double value = hero->dinum;
+    if (kind == kindNumber(StatKind::Weapon_range)) value /= 100.0;            // written in percent
+    if (kind == kindNumber(StatKind::Critical)) value = percentPoints(value);  // kept in whole points
+    setStat(abilitySysData, kind, value);
 }
 
 }  // namespace game

@@ -1,38 +1,22 @@
 // The owned passives' bonuses: each passive's whole value at its level, by its stat kind.
 #include "engine/core/Log.h"
 #include "game/abilities/AbilityManager.h"
+#include "game/abilities/StatFields.h"
 #include "game/tables/DbManager.h"
 
 namespace game {
 
 namespace {
 
-double* passiveProperty(AbilityDataClass& data, int kind) {
-    switch (kind) {
-        case 8:
-            return &data.CD;
-        case 9:
-            return &data.DEF;
-        case 10:
-            return &data.restore_HP;
-        case 11:
-            return &data.maximum_HP;
-        case 12:
-            return &data.maximum_speed;
-        case 13:
-            return &data.experience_speed;
-        case 14:
-            return &data.percentage_ATK;
-        default:
-            return nullptr;
-    }
-}
+// Passives grant the kinds CD (8) to Percentage_ATK (14); any other kind stores nothing.
+constexpr int kFirstKind = kindNumber(StatKind::CD);
+constexpr int kLastKind = kindNumber(StatKind::Percentage_ATK);
 
 }  // namespace
 
 void AbilityManager::dealPassiveData() {
-    for (int kind = 8; kind <= 14; ++kind)
-        *passiveProperty(abilitySysData, kind) = 0.0;
+    for (int kind = kFirstKind; kind <= kLastKind; ++kind)
+        setStat(abilitySysData, kind, 0.0);
     const DbManager& db = DbManager::Instance();
     for (const auto& [id, level] : passiveDic) {
         const PassiveClass* record = db.getPassiveDataById(id);
@@ -43,7 +27,8 @@ void AbilityManager::dealPassiveData() {
             engine::Log::error("passiveDB id {} 没有 {}", id, key);
             continue;
         }
-        if (double* property = passiveProperty(abilitySysData, record->lvkind)) *property = *value;
+        if (record->lvkind >= kFirstKind && record->lvkind <= kLastKind)
+            setStat(abilitySysData, record->lvkind, *value);
     }
     if (!battle) return;
     engine::Log::info("player -==== {}", battle->heroCurHp());

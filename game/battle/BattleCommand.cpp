@@ -3,6 +3,8 @@
 #include <charconv>
 #include <fstream>
 
+#include <fmt/format.h>
+
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "game/battle/gameManager.h"

@@ -12,6 +12,7 @@
 #include "game/battle/SpawnPosition.h"
 #include "game/battle/StatisticsManager.h"
 #include "game/battle/gameManager.h"
+#include "game/data/TableFiles.h"
 #include "game/data/TableParse.h"
 #include "game/tables/DbManager.h"
 
@@ -58,7 +59,7 @@ engine::Task<> MapLevelManager::loadSequence() {
 
 engine::Task<bool> MapLevelManager::initMapLevel() {
     engine::Log::info("initMapLevel ======={}", curMapId);
-    const std::string file = "Json/levelM" + std::to_string(curMapId) + ".json";
+    const std::string file = mapLevelFile(curMapId);
     DbManager& db = DbManager::Instance();
     std::string text = co_await db.AsyncLoadText(db.getUrl(file));
     engine::Log::info("加载完 initMapLevel.json");

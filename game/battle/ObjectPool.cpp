@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/audio/AudioClips.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -112,6 +113,11 @@ engine::Entity* ObjectPool::makeMonster(int monsterId) {
     if (auto* enemy = copy->getComponent<EnemyController>()) enemy->monsterId = monsterId;
     copy->setActive(false);
     return engine::World::current().adopt(std::move(copy), &entity());
+}
+
+void ObjectPool::ReturnObject(engine::Entity& entity) {
+    HORDE_ASSERT(Instance == nullptr || entity.parent() == &Instance->entity());  // not from the pool
+    entity.setActive(false);
 }
 
 engine::Entity* ObjectPool::firstInactive(const std::vector<engine::Entity*>& list) const {

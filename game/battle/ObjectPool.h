@@ -52,9 +52,10 @@ public:
     engine::Entity* GetMonsterObject(int monsterId);
     engine::Entity* GetPropObject(int propId);
     engine::Entity* GetSpecialSkillObj(std::string_view assetName);
-    static void ReturnObject(engine::Entity& entity) { entity.setActive(false); }
+    // Only what a pool handed out comes back (a child of the pool's entity, while a pool exists).
+    static void ReturnObject(engine::Entity& entity);
     static void Release(engine::Entity* entity) {
-        if (entity != nullptr) entity->setActive(false);
+        if (entity != nullptr) ReturnObject(*entity);
     }
     void AllReturnObject();
     void AllReturnObjectAbility(int id);

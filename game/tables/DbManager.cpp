@@ -29,6 +29,8 @@ void DbManager::loadAllDB() {
 }
 
 engine::Task<> DbManager::loadSequence() {
+    // One step per table, in the order of kTables.
+    static_assert(kTableCount == 11, "a table was added to or taken from kTables: load it here too");
     co_await initPropDB();
     co_await initMonsterDB();
     co_await initHeroDB();

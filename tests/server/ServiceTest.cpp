@@ -15,6 +15,7 @@
 #include "server/routes/GameService.h"
 #include "server/storage/sqlite/SqliteDb.h"
 #include "server/storage/sqlite/SqliteStorage.h"
+#include "tests/support/TestDataDir.h"
 
 namespace server {
 namespace {
@@ -455,7 +456,7 @@ TEST(Economy, AnIdTheTablesLackNamesTheFileAndTheKey) {
     auto rules =
         nlohmann::json::parse(std::ifstream(std::string(HORDE_CONTENT_DIR) + "/server/economy.json"));
     rules["starterAbilities"].push_back(19);
-    const auto file = std::filesystem::path(HORDE_TEST_DATA_DIR) / ("economy_" + std::to_string(::getpid()));
+    const auto file = ::testing_support::testDataDir() / ("economy_" + std::to_string(::getpid()));
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file) << rules.dump();
     auto loaded = loadEconomy(HORDE_CONTENT_DIR, file);

@@ -7,7 +7,10 @@
 #include <map>
 #include <optional>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -55,20 +58,27 @@ constexpr std::array<int, 15> kPickupKinds = {1, 2, 3, 2, 3, 6, 7, 4, 5, 8, 1, 9
 constexpr std::array<int, 4> kRuleMonsters = {3, 16, 17, 18};
 constexpr std::array<int, 2> kRuleSpecialAttacks = {1, 16};
 
+// One list per table of kTables, by record type.
+template <typename Tables>
+struct ListsOf;
+template <typename... T>
+struct ListsOf<std::tuple<Table<T>...>> {
+    using type = std::tuple<std::vector<T>...>;
+};
+
 struct Content {
-    std::vector<PropClass> props;
-    std::vector<MonsterClass> monsters;
-    std::vector<HeroClass> heroes;
-    std::vector<AbilityClass> weapons;
-    std::vector<PassiveClass> passives;
+    ListsOf<std::remove_cv_t<decltype(kTables)>>::type tables;
     nlohmann::json passiveRows;  // raw rows: a passive's lvnum must be present, not just non-zero
-    std::vector<SkillClass> skills;
-    std::vector<MapClass> maps;
-    std::vector<SpecialSkillClass> specialAttacks;
-    std::vector<BossSkillClass> bossSkills;
-    std::vector<AchClass> achievements;
-    std::vector<TalentClass> talents;
     std::map<int, std::vector<MapLevelClass>> waves;  // by map id
+
+    template <typename T>
+    std::vector<T>& of() {
+        return std::get<std::vector<T>>(tables);
+    }
+    template <typename T>
+    const std::vector<T>& of() const {
+        return std::get<std::vector<T>>(tables);
+    }
 };
 
 std::optional<std::string> readFile(const std::filesystem::path& file) {
@@ -168,18 +178,18 @@ bool checkLvmax(int lvmax, int limit, Flag& flag) {
 }
 
 void checkHeroes(Checker& c, const Content& data) {
-    c.rows(tableFile<HeroClass>, data.heroes, [&](const HeroClass& hero, size_t, auto flag) {
-        const AbilityClass* weapon = findById(data.weapons, hero.wisp);
+    c.rows(tableFile<HeroClass>, data.of<HeroClass>(), [&](const HeroClass& hero, size_t, auto flag) {
+        const AbilityClass* weapon = findById(data.of<AbilityClass>(), hero.wisp);
         if (!weapon) {
             flag("wisp", "起始武器 " + to_string(hero.wisp) + " 不在 abilityDB 中");
         } else if (weapon->kind != kOfferedWeaponKind) {
             flag("wisp",
                  "起始武器 " + to_string(hero.wisp) + " 的 kind 为 " + to_string(weapon->kind) + ", 应为 1");
         }
-        if (!findById(data.skills, hero.skill))
+        if (!findById(data.of<SkillClass>(), hero.skill))
             flag("skill", "技能 " + to_string(hero.skill) + " 不在 skillDB 中");
         // A partner fires the skill whose id is its hero id.
-        if (!findById(data.skills, hero.id))
+        if (!findById(data.of<SkillClass>(), hero.id))
             flag("id", "伙伴技能 " + to_string(hero.id) + " 不在 skillDB 中");
         if (hero.dikind < 0 || hero.dikind > kHeroBonusKinds) {
             flag("dikind", "应在 0 到 14 之间, 实际为 " + to_string(hero.dikind));
@@ -188,40 +198,44 @@ void checkHeroes(Checker& c, const Content& data) {
 }
 
 void checkWeapons(Checker& c, const Content& data) {
-    c.rows(tableFile<AbilityClass>, data.weapons, [&](const AbilityClass& weapon, size_t, auto flag) {
-        if (weapon.uppen != 0) {
-            const AbilityClass* evolved = findById(data.weapons, weapon.uppen);
-            if (!evolved) {
-                flag("uppen", "进化形态 " + to_string(weapon.uppen) + " 不在 abilityDB 中");
-            } else if (evolved->kind != kEvolvedWeaponKind) {
-                flag("uppen", "进化形态 " + to_string(weapon.uppen) + " 的 kind 为 " +
-                                  to_string(evolved->kind) + ", 应为 3 (进化形态不能直接出现在升级选项中)");
-            }
-        }
-        checkAtkRange(weapon.atk, flag);
-        if (checkLvmax(weapon.lvmax, kWeaponLevels, flag)) checkLevelSteps(weapon, weapon.lvmax, flag);
-    });
+    c.rows(tableFile<AbilityClass>, data.of<AbilityClass>(),
+           [&](const AbilityClass& weapon, size_t, auto flag) {
+               if (weapon.uppen != 0) {
+                   const AbilityClass* evolved = findById(data.of<AbilityClass>(), weapon.uppen);
+                   if (!evolved) {
+                       flag("uppen", "进化形态 " + to_string(weapon.uppen) + " 不在 abilityDB 中");
+                   } else if (evolved->kind != kEvolvedWeaponKind) {
+                       flag("uppen", "进化形态 " + to_string(weapon.uppen) + " 的 kind 为 " +
+                                         to_string(evolved->kind) +
+                                         ", 应为 3 (进化形态不能直接出现在升级选项中)");
+                   }
+               }
+               checkAtkRange(weapon.atk, flag);
+               if (checkLvmax(weapon.lvmax, kWeaponLevels, flag)) checkLevelSteps(weapon, weapon.lvmax, flag);
+           });
 }
 
 void checkSkills(Checker& c, const Content& data) {
-    c.rows(tableFile<SkillClass>, data.skills, [&](const SkillClass& skill, size_t, auto flag) {
+    c.rows(tableFile<SkillClass>, data.of<SkillClass>(), [&](const SkillClass& skill, size_t, auto flag) {
         checkAtkRange(skill.atk, flag);
         if (checkLvmax(skill.lvmax, kSkillLevels, flag)) checkLevelSteps(skill, skill.lvmax, flag);
     });
 }
 
 void checkPassives(Checker& c, const Content& data) {
-    c.rows(tableFile<PassiveClass>, data.passives, [&](const PassiveClass& passive, size_t i, auto flag) {
-        if (!checkLvmax(passive.lvmax, kPassiveLevels, flag)) return;
-        for (int level = 1; level <= passive.lvmax; ++level) {
-            const std::string key = "lvnum" + to_string(level);
-            if (!data.passiveRows[i].contains(key)) flag(key, "缺少第 " + to_string(level) + " 级的数值");
-        }
-    });
+    c.rows(tableFile<PassiveClass>, data.of<PassiveClass>(),
+           [&](const PassiveClass& passive, size_t i, auto flag) {
+               if (!checkLvmax(passive.lvmax, kPassiveLevels, flag)) return;
+               for (int level = 1; level <= passive.lvmax; ++level) {
+                   const std::string key = "lvnum" + to_string(level);
+                   if (!data.passiveRows[i].contains(key))
+                       flag(key, "缺少第 " + to_string(level) + " 级的数值");
+               }
+           });
 }
 
 void checkTalents(Checker& c, const Content& data) {
-    c.rows(tableFile<TalentClass>, data.talents, [&](const TalentClass& talent, size_t, auto flag) {
+    c.rows(tableFile<TalentClass>, data.of<TalentClass>(), [&](const TalentClass& talent, size_t, auto flag) {
         if (!checkLvmax(talent.lvmax, kTalentLevels, flag)) return;
         const auto& prices = talent.priceList;
         if (static_cast<int>(prices.size()) != talent.lvmax) {
@@ -237,52 +251,56 @@ void checkTalents(Checker& c, const Content& data) {
 }
 
 void checkMonsters(Checker& c, const Content& data) {
-    c.rows(tableFile<MonsterClass>, data.monsters, [&](const MonsterClass& monster, size_t, auto flag) {
-        // item 0 is allowed only for a monster that never rolls a drop.
-        if ((monster.item != 0 || monster.probability > 0) && !findById(data.props, monster.item)) {
-            flag("item", "掉落物 " + to_string(monster.item) + " 不在 propDB 中");
-        }
-        if (monster.spx == kEliteSpx && monster.item2 == 0) {
-            flag("item2", "spx 为 6 的怪物必须有第二掉落物");
-        } else if (monster.item2 != 0 && !findById(data.props, monster.item2)) {
-            flag("item2", "掉落物 " + to_string(monster.item2) + " 不在 propDB 中");
-        }
-    });
+    c.rows(tableFile<MonsterClass>, data.of<MonsterClass>(),
+           [&](const MonsterClass& monster, size_t, auto flag) {
+               // item 0 is allowed only for a monster that never rolls a drop.
+               if ((monster.item != 0 || monster.probability > 0) &&
+                   !findById(data.of<PropClass>(), monster.item)) {
+                   flag("item", "掉落物 " + to_string(monster.item) + " 不在 propDB 中");
+               }
+               if (monster.spx == kEliteSpx && monster.item2 == 0) {
+                   flag("item2", "spx 为 6 的怪物必须有第二掉落物");
+               } else if (monster.item2 != 0 && !findById(data.of<PropClass>(), monster.item2)) {
+                   flag("item2", "掉落物 " + to_string(monster.item2) + " 不在 propDB 中");
+               }
+           });
     for (int id : kRuleMonsters) {
-        if (!findById(data.monsters, id))
+        if (!findById(data.of<MonsterClass>(), id))
             c.fileProblem(tableFile<MonsterClass>, "id", "缺少规则直接使用的怪物 " + to_string(id));
     }
 }
 
 void checkMaps(Checker& c, const Content& data) {
-    c.rows(tableFile<MapClass>, data.maps, [&](const MapClass& map, size_t, auto flag) {
-        const MonsterClass* boss = findById(data.monsters, map.boss);
+    c.rows(tableFile<MapClass>, data.of<MapClass>(), [&](const MapClass& map, size_t, auto flag) {
+        const MonsterClass* boss = findById(data.of<MonsterClass>(), map.boss);
         const std::string name = "Boss " + to_string(map.boss);
         if (!boss) {
             flag("boss", name + " 不在 monsterDB 中");
             return;
         }
         if (boss->spx != kBossSpx) flag("boss", name + " 的 spx 为 " + to_string(boss->spx) + ", 应为 9");
-        if (!findById(data.bossSkills, map.boss)) flag("boss", name + " 在 bossSkillDB 中没有记录");
+        if (!findById(data.of<BossSkillClass>(), map.boss)) flag("boss", name + " 在 bossSkillDB 中没有记录");
     });
 }
 
 void checkSpecialAttacks(Checker& c, const Content& data) {
-    c.rows(tableFile<BossSkillClass>, data.bossSkills, [&](const BossSkillClass& stages, size_t, auto flag) {
-        for (auto [key, list] : {std::pair{"ps100", &stages.ps100List}, std::pair{"ps60", &stages.ps60List},
-                                 std::pair{"ps30", &stages.ps30List}}) {
-            for (int id : *list) {
-                if (!findById(data.specialAttacks, id))
-                    flag(key, "特殊攻击 " + to_string(id) + " 不在 specialSkillDB 中");
-            }
-        }
-    });
-    c.rows(tableFile<SpecialSkillClass>, data.specialAttacks,
+    c.rows(tableFile<BossSkillClass>, data.of<BossSkillClass>(),
+           [&](const BossSkillClass& stages, size_t, auto flag) {
+               for (auto [key, list] :
+                    {std::pair{"ps100", &stages.ps100List}, std::pair{"ps60", &stages.ps60List},
+                     std::pair{"ps30", &stages.ps30List}}) {
+                   for (int id : *list) {
+                       if (!findById(data.of<SpecialSkillClass>(), id))
+                           flag(key, "特殊攻击 " + to_string(id) + " 不在 specialSkillDB 中");
+                   }
+               }
+           });
+    c.rows(tableFile<SpecialSkillClass>, data.of<SpecialSkillClass>(),
            [&](const SpecialSkillClass& attack, size_t, auto flag) {
                if (attack.nme.empty()) flag("nme", "为空, 应为对象池中实体的名字");
            });
     for (int id : kRuleSpecialAttacks) {
-        if (!findById(data.specialAttacks, id)) {
+        if (!findById(data.of<SpecialSkillClass>(), id)) {
             c.fileProblem(tableFile<SpecialSkillClass>, "id", "缺少规则直接使用的特殊攻击 " + to_string(id));
         }
     }
@@ -291,10 +309,10 @@ void checkSpecialAttacks(Checker& c, const Content& data) {
 void checkPickups(Checker& c, const Content& data) {
     for (size_t i = 0; i < kPickupKinds.size(); ++i) {
         const int id = static_cast<int>(i + 1);
-        if (!findById(data.props, id))
+        if (!findById(data.of<PropClass>(), id))
             c.fileProblem(tableFile<PropClass>, "id", "缺少拾取物 " + to_string(id));
     }
-    c.rows(tableFile<PropClass>, data.props, [&](const PropClass& prop, size_t, auto flag) {
+    c.rows(tableFile<PropClass>, data.of<PropClass>(), [&](const PropClass& prop, size_t, auto flag) {
         if (prop.id < 1 || prop.id > static_cast<int>(kPickupKinds.size())) {
             flag("id", "拾取物 id 应在 1 到 15 之间 (图标编号即 id)");
         } else if (int expected = kPickupKinds[prop.id - 1]; prop.kind != expected) {
@@ -315,7 +333,7 @@ void checkWaves(Checker& c, const Content& data) {
                 flag("tms", "第 " + to_string(minute.tms) + " 分钟重复");
             }
             for (int id : minute.monsterList) {
-                if (!findById(data.monsters, id))
+                if (!findById(data.of<MonsterClass>(), id))
                     flag("monster", "怪物 " + to_string(id) + " 不在 monsterDB 中");
             }
             for (int form : minute.fomList) {
@@ -341,32 +359,19 @@ ContentReport checkContent(const std::filesystem::path& contentDir) {
     Checker c(contentDir, report);
     Content data;
     // The loader's order, so the counts read like its log.
-    bool loaded = c.load(tableFile<PropClass>, data.props);
-    loaded &= c.load(tableFile<MonsterClass>, data.monsters);
-    loaded &= c.load(tableFile<HeroClass>, data.heroes);
-    loaded &= c.load(tableFile<AbilityClass>, data.weapons);
-    loaded &= c.load(tableFile<PassiveClass>, data.passives, &data.passiveRows);
-    loaded &= c.load(tableFile<SkillClass>, data.skills);
-    loaded &= c.load(tableFile<MapClass>, data.maps);
-    loaded &= c.load(tableFile<SpecialSkillClass>, data.specialAttacks);
-    loaded &= c.load(tableFile<BossSkillClass>, data.bossSkills);
-    loaded &= c.load(tableFile<AchClass>, data.achievements);
-    loaded &= c.load(tableFile<TalentClass>, data.talents);
-    for (const MapClass& map : data.maps)
+    bool loaded = true;
+    forEachTable([&](const auto& table) {
+        using T = typename std::remove_cvref_t<decltype(table)>::Record;
+        nlohmann::json* rawRows = std::is_same_v<T, PassiveClass> ? &data.passiveRows : nullptr;
+        loaded &= c.load(table.file, data.of<T>(), rawRows);
+    });
+    for (const MapClass& map : data.of<MapClass>())
         loaded &= c.load(mapLevelFile(map.id), data.waves[map.id]);
     if (!loaded) return report;
 
-    c.uniqueIds(data.props);
-    c.uniqueIds(data.monsters);
-    c.uniqueIds(data.heroes);
-    c.uniqueIds(data.weapons);
-    c.uniqueIds(data.passives);
-    c.uniqueIds(data.skills);
-    c.uniqueIds(data.maps);
-    c.uniqueIds(data.specialAttacks);
-    c.uniqueIds(data.bossSkills);
-    c.uniqueIds(data.achievements);
-    c.uniqueIds(data.talents);
+    forEachTable([&](const auto& table) {
+        c.uniqueIds(data.of<typename std::remove_cvref_t<decltype(table)>::Record>());
+    });
     checkHeroes(c, data);
     checkWeapons(c, data);
     checkSkills(c, data);

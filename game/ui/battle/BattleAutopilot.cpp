@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "engine/core/Entity.h"
 #include "engine/core/World.h"
 #include "game/abilities/AbilityManager.h"
+#include "game/battle/BattleStateHash.h"
 #include "game/battle/GenerateMap.h"
 #include "game/battle/MapLevelManager.h"
 #include "game/battle/ObjectPool.h"
@@ -62,6 +65,10 @@ bool BattleAutopilot::heroOnGround() {
     return ground->tileAt(GenerateMap::cellOf(hero->position())) != nullptr;
 }
 
+BattleAutopilot::~BattleAutopilot() {
+    if (steer) VirtualJoystick::keyboardAxes = {};
+}
+
 void BattleAutopilot::pollInput() {
     if (!battleRunning() || battleOver()) return;
     engine::World& world = engine::World::current();
@@ -105,6 +112,7 @@ nlohmann::ordered_json battleRunReport(const BattleAutopilot& autopilot, double 
     report["peakAlive"] = autopilot.peakAlive;
     report["frames"] = autopilot.frames;
     report["offGroundFrames"] = autopilot.offGroundFrames;
+    report["stateHash"] = fmt::format("{:016x}", battleStateHash());
     report["wallSeconds"] = wallSeconds;
     return report;
 }

@@ -22,6 +22,12 @@ public:
     int offGroundFrames = 0;    // frames that ended with the hero over no ground tile
     double startedAt = -1.0;    // real seconds at the battle start, -1 before
 
+    BattleAutopilot() = default;
+    BattleAutopilot(const BattleAutopilot&) = delete;
+    BattleAutopilot& operator=(const BattleAutopilot&) = delete;
+    // Lets go of the steering: the hero of a later battle is not pushed by an autopilot that is gone.
+    ~BattleAutopilot() override;
+
     void pollInput() override;
     void lateFrame() override;
 
@@ -34,8 +40,8 @@ public:
 
 // The end report's fields as the statistics hold them, plus what the run measured: "spawned" (monsters
 // handed out), "spawnedByMinute" (the same per battle minute reached), "peakAlive", "frames",
-// "offGroundFrames" (frames the hero stood over no tile) and "wallSeconds". A battle that has not ended
-// copies the controller's totals first.
+// "offGroundFrames" (frames the hero stood over no tile), "stateHash" (battleStateHash as 16 hex digits)
+// and "wallSeconds". A battle that has not ended copies the controller's totals first.
 nlohmann::ordered_json battleRunReport(const BattleAutopilot& autopilot, double wallSeconds);
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Sprite.h"
+#include "tests/support/TestDataDir.h"
 
 namespace engine {
 namespace {
@@ -72,8 +73,8 @@ protected:
         return {p[0], p[1], p[2], p[3]};
     }
 
-    std::filesystem::path dir_ = std::filesystem::path(HORDE_TEST_DATA_DIR) /
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::path dir_ =
+        ::testing_support::testDataDir() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
     App app_;
     std::unique_ptr<SdlWindow> window_;
 };

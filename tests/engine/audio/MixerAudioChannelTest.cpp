@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include "tests/support/TestDataDir.h"
 
 namespace engine {
 namespace {
@@ -44,8 +45,8 @@ protected:
         return path;
     }
 
-    std::filesystem::path dir_ = std::filesystem::path(HORDE_TEST_DATA_DIR) /
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::path dir_ =
+        ::testing_support::testDataDir() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::unique_ptr<MixerAudioChannel> channel_;
 };
 

@@ -62,6 +62,23 @@ TEST_F(Scene, DestroyTakesEffectAtTheEndOfTheFrame) {
     EXPECT_EQ(successor->ref().get(), successor);
 }
 
+TEST(SceneDestroy, ReferencesKeptPastTheirWorldReadAsNoneInTheNext) {
+    EntityRef ref;
+    Handle<testing::Recorder> handle;
+    {
+        World gone;
+        Entity* e = gone.createEntity("kept");
+        ref = e->ref();
+        handle = handleOf(addRecorder(*e, "kept"));
+    }
+    World next;  // a manager's handle outlives the world of a scene or a test
+    Entity* successor = next.createEntity("successor");
+    ASSERT_EQ(successor->ref().index, ref.index);
+    EXPECT_EQ(ref.get(), nullptr);
+    EXPECT_EQ(handle.get(), nullptr);
+    EXPECT_EQ(successor->ref().get(), successor);
+}
+
 TEST(SceneDestroy, CallbacksRunOnceWhateverTheOrderOfRequests) {
     struct Case {
         const char* what;

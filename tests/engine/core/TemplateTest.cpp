@@ -207,6 +207,17 @@ TEST_F(Prefabs, InstancesAreIndependentTreesFromOneCachedParse) {
     EXPECT_EQ(c->getComponent<Probe>()->title, "怪物");  // the cache was not touched by the instances
 }
 
+TEST_F(Prefabs, OtherRootsAreReadAfresh) {
+    writeTemplate("Swap", R"({"name": "first"})");
+    World world;
+    ASSERT_EQ(Templates::instantiate("Prefabs/Test/Swap")->name(), "first");
+    const fs::path other = root_ / "other";
+    fs::create_directories(other / "Prefabs" / "Test");
+    std::ofstream(other / "Prefabs" / "Test" / "Swap.json") << R"({"name": "second"})";
+    Resources::setRoots({other});  // no clearCache: the cache knows its roots changed
+    EXPECT_EQ(Templates::instantiate("Prefabs/Test/Swap")->name(), "second");
+}
+
 TEST_F(Prefabs, AMissingOrBrokenTemplateIsLoggedAndGivesNothing) {
     writeTemplate("Broken", R"({"name": "x", "components": [{"type": "Nope"}]})");
     LogCapture log;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -185,6 +186,44 @@ TEST_F(Bodies, CollidersOnChildrenMoveWithTheBodyAtTheirOffsets) {
     EXPECT_EQ(physics.overlapCircle({-1.f, 2.f}, 0.05f, kAllLayers, found), 1u);
     EXPECT_EQ(physics.overlapCircle({2.f, 1.f}, 0.05f, kAllLayers, found), 0u);
     EXPECT_EQ(c.attachedRigidbody(), &bodyOf(hero));
+}
+
+TEST(PhysicsSettingsCheck, SettingsOutOfRangeAreABugThatStopsTheProgram) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "checks of our own invariants are compiled out of a release build";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* what;
+        void (*spoil)(PhysicsSettings&);
+    };
+    const Case cases[] = {
+        {"s.relaxation", [](PhysicsSettings& s) { s.relaxation = 1.5f; }},
+        {"s.positionIterations", [](PhysicsSettings& s) { s.positionIterations = -1; }},
+        {"s.teleportDistance", [](PhysicsSettings& s) { s.teleportDistance = 0.f; }},
+        {"s.maxCorrection", [](PhysicsSettings& s) { s.maxCorrection = -0.1f; }},
+    };
+    for (const Case& c : cases) {
+        PhysicsSettings settings;
+        c.spoil(settings);
+        EXPECT_DEATH(
+            {
+                World world;
+                PhysicsWorld physics(settings);
+            },
+            std::string("assertion failed: ") + c.what)
+            << c.what;
+    }
+    // Changed between steps: the next step stops.
+    EXPECT_DEATH(
+        {
+            World world;
+            PhysicsWorld physics;
+            physics.settings().cellSize = 0.f;
+            physics.fixedStep(0.02f);
+        },
+        "assertion failed: ");
+#endif
 }
 
 }  // namespace

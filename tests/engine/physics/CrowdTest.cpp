@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <ios>
 #include <vector>
 
 #include "engine/core/Layers.h"
@@ -217,7 +218,13 @@ TEST_F(Crowd, TheSameHordeEndsTheSameEveryRun) {
         }
         return hash;
     };
-    EXPECT_EQ(run(), run());
+    // The fingerprint this scene must end with on every build and machine. When the physics changes
+    // on purpose, check that the change is the intended one and write here the value the failure
+    // prints.
+    constexpr uint64_t kExpected = 0xb657757fa6c79138ull;
+    const uint64_t first = run();
+    EXPECT_EQ(first, run());
+    EXPECT_EQ(first, kExpected) << "crowd hash 0x" << std::hex << first;
 }
 
 }  // namespace

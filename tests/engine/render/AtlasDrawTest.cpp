@@ -15,6 +15,7 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/sdl/AtlasPage.h"
 #include "tests/engine/ui/SoftwareScreen.h"
+#include "tests/support/TestDataDir.h"
 
 namespace engine {
 namespace {
@@ -120,8 +121,8 @@ protected:
     }
 
     testing::SoftwareScreen screen_{kScreen, kScreen};
-    std::filesystem::path root_ = std::filesystem::path(HORDE_TEST_DATA_DIR) /
-                                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::path root_ =
+        ::testing_support::testDataDir() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
 };
 
 TEST_F(AtlasDrawTest, EveryPictureDrawsItsOwnTexelsOverSeveralPages) {

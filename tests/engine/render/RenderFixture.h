@@ -14,6 +14,7 @@
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Sprite.h"
+#include "tests/support/TestDataDir.h"
 
 namespace engine::render_testing {
 
@@ -76,8 +77,8 @@ protected:
     const DrawList& drawn() const { return null_->lastFrame(); }
 
 private:
-    std::filesystem::path root_ = std::filesystem::path(HORDE_TEST_DATA_DIR) /
-                                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::path root_ =
+        ::testing_support::testDataDir() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
     App app_;
     NullRenderBackend* null_ = nullptr;
     Entity* camera_ = nullptr;

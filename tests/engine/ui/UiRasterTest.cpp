@@ -7,6 +7,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "tests/engine/ui/SoftwareScreen.h"
 #include "tests/engine/ui/UiFixture.h"
+#include "tests/support/TestDataDir.h"
 
 namespace engine {
 namespace {
@@ -71,12 +72,13 @@ TEST_F(UiRasterTest, ABarFilledATenthShowsItsTenth) {
     Entity* root = canvas("screen", 0);
     Image& bar = plain(root, "bar", {500.f, 500.f}, {400.f, 40.f}, {1.f, 0.f, 0.f});
     // A white picture four texels wide: a tenth of it is under one texel.
-    std::filesystem::create_directories(HORDE_TEST_DATA_DIR);
+    const std::filesystem::path dir = ::testing_support::testDataDir();
+    std::filesystem::create_directories(dir);
     SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(white, nullptr, 0xffffffffu);
-    ASSERT_EQ(IMG_SavePNG(white, HORDE_TEST_DATA_DIR "/bar.png"), 0) << IMG_GetError();
+    ASSERT_EQ(IMG_SavePNG(white, (dir / "bar.png").c_str()), 0) << IMG_GetError();
     SDL_FreeSurface(white);
-    Resources::setRoots({HORDE_TEST_DATA_DIR});
+    Resources::setRoots({dir});
     bar.sprite = "bar";
     bar.type = Image::Type::Filled;
     bar.fillAmount = 0.1f;

@@ -71,13 +71,11 @@ TEST_F(BattleLinksTest, TheTopBarFollowsTheController) {
 
 TEST_F(BattleLinksTest, PassiveBonusesReachTheHero) {
     AbilityManager& model = AbilityManager::Instance();
-    const float speed = player->Speed;
-    model.listData = {{0, 5, 2, 1}};  // the speed passive
+    EXPECT_FLOAT_EQ(player->Speed, 10.f);  // hero 1's own speed
+    model.listData = {{0, 5, 2, 1}};       // the speed passive at level 1: 5 % faster
     model.switchAbility(0);
-    EXPECT_GT(model.abilitySysData.maximum_speed, 0.0);
-    EXPECT_FLOAT_EQ(player->Speed,
-                    static_cast<float>(player->heroData.speed * (1.0 + model.abilitySysData.maximum_speed)));
-    EXPECT_GT(player->Speed, speed);
+    EXPECT_DOUBLE_EQ(model.abilitySysData.maximum_speed, 0.05);
+    EXPECT_FLOAT_EQ(player->Speed, 10.5f);
     EXPECT_TRUE(StatisticsManager::Instance().passDic.count(5));
 }
 

@@ -8,10 +8,11 @@
 #include "engine/core/Template.h"
 #include "game/GameComponents.h"
 #include "game/abilities/AbilityManager.h"
-#include "game/battle/DropChoice.h"
 #include "game/battle/gameManager.h"
 #include "game/net/ApiReplies.h"
 #include "game/tables/DbManager.h"
+#include "tests/game/abilities/AbilityFixture.h"
+#include "tests/game/battle/DropRows.h"
 
 namespace game {
 namespace {
@@ -68,13 +69,24 @@ TEST_F(GameManagerTest, OneLevelPerPickupWithTheLeftoverKept) {
 }
 
 TEST_F(GameManagerTest, LevelUpPausesTheBattle) {
+    testing::RecordingBattle battle;
+    battle.hero.wisp = 1;
+    DbManager::Instance().abilityDB = {testing::weapon(1, 6, 70)};
+    AbilityManager& model = AbilityManager::Instance();
+    model.initAbility(battle);
+    for (auto& [key, value] : model.baseAbilityLuckDic)
+        value.luck = 100;  // eligible whatever the roll: the offer is never empty
     app->world().time.timeScale = 1.f;
     gm->levelUp(39.f);
     EXPECT_EQ(timeScale(), 1.f);
     EXPECT_EQ(gm->level, 1);
+    EXPECT_TRUE(battle.offers.empty());
     gm->levelUp(1.f);  // exactly the requirement
     EXPECT_EQ(gm->level, 2);
     EXPECT_FLOAT_EQ(gm->experience, 0.f);
+    EXPECT_EQ(battle.offers.size(), 1u);
+    EXPECT_EQ(timeScale(), 0.f);  // still while the offer waits for a pick
+    EXPECT_EQ(model.upTimes, 1);
 }
 
 TEST_F(GameManagerTest, ExperienceSpeedScalesEveryGain) {
@@ -150,6 +162,8 @@ TEST_F(GameManagerTest, BattleEndsByTimeAtFourteenMinutes) {
 TEST_F(GameManagerTest, BreakableDropFollowsTheTableWithTheRunsRandom) {
     app->world().random.seed(42);
     gm->gameTime = 125;
+    // No hero: the neutral luck 100 narrows nothing; second 125 gives the clock (9) at the end.
+    constexpr testing::DropRow kRows[] = {{30, 4}, {40, 5}, {55, 7}, {65, 0}, {75, 6}, {85, 4}, {100, 9}};
     for (int i = 0; i < 50; ++i) {
         engine::LogCapture log;
         const int propId = gm->countDropPropId();
@@ -158,7 +172,7 @@ TEST_F(GameManagerTest, BreakableDropFollowsTheTableWithTheRunsRandom) {
         const int r = std::stoi(first.substr(first.rfind(' ') + 1));
         EXPECT_GE(r, 1);
         EXPECT_LE(r, 100);
-        EXPECT_EQ(propId, dropPropIdFor(r, 100, 125));  // no hero: the neutral luck
+        EXPECT_EQ(propId, testing::dropByRows(r, kRows)) << r;
         EXPECT_TRUE(log.contains("countDropPropId random == propId" + std::to_string(propId)));
     }
 }

@@ -61,7 +61,7 @@ TEST(HeadlessBattleTest, SameSeedSameReport) {
     auto runOnce = [&](const char* name) {
         const auto report = server.dir() / name;
         EXPECT_EQ(runGame({"--headless", "--server", server.baseUrl(), "--battle", "1:1", "--seed", "11",
-                           "--frames", "2400", "--report", report.string()},
+                           "--frames", "600", "--report", report.string()},
                           server.dir() / (std::string(name) + ".log")),
                   0);
         std::ifstream in(report);
@@ -73,6 +73,12 @@ TEST(HeadlessBattleTest, SameSeedSameReport) {
     const auto second = runOnce("b.json");
     ASSERT_TRUE(first.is_object());
     EXPECT_EQ(first, second);
+    // Map 1 (endless ground) with seed 11 after 600 frames: the hero and nine monsters on the move.
+    // When the battle changes on purpose, check that the change is the intended one and write here
+    // the hash the failure prints.
+    EXPECT_EQ(first.at("frames"), 600);
+    EXPECT_EQ(first.at("spawned"), 9);
+    EXPECT_EQ(first.at("stateHash"), "61cbdc3a7fda6e3f");
 }
 
 TEST(HeadlessBattleTest, OnTheStripsAndTheSingleTileTheHeroStaysOnTheGround) {

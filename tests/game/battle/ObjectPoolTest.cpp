@@ -125,8 +125,19 @@ TEST_F(ObjectPoolTest, MissingIconsAreLoggedAndSkipped) {
     buildPools({});
     EXPECT_EQ(pool->propSprite(3), nullptr);  // the fixture tree has no sprites
     EXPECT_TRUE(log.contains("Load Sprite2D/prop3 ==  "));
-    EXPECT_TRUE(log.contains("loadAllPrefab ======== "));
-    EXPECT_LT(log.find("loadAllPrefab ======== "), log.find("initPool ======== "));
+    EXPECT_TRUE(log.inOrder({"loadAllPrefab ======== ", "initPool ======== "})) << log.joined();
+}
+
+TEST_F(ObjectPoolTest, ReturningWhatNoPoolHandedOutIsABug) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "checks of our own invariants are compiled out of a release build";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    buildPools({});
+    engine::Entity* stranger = world().createEntity("stranger");
+    EXPECT_DEATH(ObjectPool::ReturnObject(*stranger), "assertion failed: .*Instance->entity");
+    ObjectPool::ReturnObject(*pool->GetObject("Whip"));  // one of its own goes back quietly
+#endif
 }
 
 }  // namespace

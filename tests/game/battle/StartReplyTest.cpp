@@ -6,8 +6,10 @@
 #include "game/battle/MapLevelManager.h"
 #include "game/battle/Player.h"
 #include "game/battle/StatisticsManager.h"
+#include "game/battle/VirtualJoystick.h"
 #include "game/ui/battle/BattleAutopilot.h"
 #include "game/ui/battle/BattleUI.h"
+#include "tests/game/battle/DropRows.h"
 #include "tests/game/battle/StartSceneFixture.h"
 
 namespace game {
@@ -22,9 +24,9 @@ TEST_F(StartReplyTest, StartsTheBattleInOrder) {
     engine::LogCapture log;
     start(1, 1);
     // The pools first, then the data logged, then the waves and the ground.
-    EXPECT_LT(log.find("GamePost 1111111"), log.find("loadAllPrefab ======== "));
-    EXPECT_LT(log.find("initPool ======== "), log.find("sendGameStart data == {\"abilityIds\":[1,3]"));
-    EXPECT_TRUE(log.contains("sendGameStart data == "));
+    EXPECT_TRUE(log.inOrder({"GamePost 1111111", "loadAllPrefab ======== ", "initPool ======== ",
+                             "sendGameStart data == {\"abilityIds\":[1,3]"}))
+        << log.joined();
     EXPECT_TRUE(DbManager::Instance().isFinish);
     EXPECT_EQ(gm->curMapDB.id, 1);
     EXPECT_EQ(AbilityManager::Instance().netBaseAbi, (std::vector<int>{1, 3}));
@@ -53,13 +55,25 @@ TEST_F(StartReplyTest, BreakablesDropByTheHerosLuck) {
     start(1, 1);
     gm->playerLogic()->curLuck = 150;  // a = 5
     gm->gameTime = 125;
+    // Luck 150 narrows three rows by 5; second 125 of the minute gives the clock (9) at the end.
+    constexpr testing::DropRow kRows[] = {{30, 4}, {35, 5}, {55, 7}, {60, 0}, {75, 6}, {80, 4}, {100, 9}};
     for (int i = 0; i < 40; ++i) {
         engine::LogCapture log;
         const int propId = gm->countDropPropId();
         const std::string& first = log.lines().at(0);
         const int r = std::stoi(first.substr(first.rfind(' ') + 1));
-        EXPECT_EQ(propId, dropPropIdFor(r, 150, 125)) << r;
+        EXPECT_EQ(propId, testing::dropByRows(r, kRows)) << r;
     }
+}
+
+TEST_F(StartReplyTest, TheAutopilotLetsGoOfTheSteeringWhenItEnds) {
+    start(1, 1);
+    {
+        BattleAutopilot autopilot;
+        autopilot.pollInput();
+        EXPECT_FALSE(VirtualJoystick::keyboardAxes == engine::Vec2{});
+    }
+    EXPECT_TRUE(VirtualJoystick::keyboardAxes == engine::Vec2{});  // a later battle's hero stands still
 }
 
 TEST_F(StartReplyTest, AutopilotTakesTheFirstEntryOfALevelUpOffer) {

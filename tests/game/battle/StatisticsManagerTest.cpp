@@ -120,10 +120,9 @@ TEST_F(StatisticsManagerTest, LogDataAndClear) {
     engine::LogCapture log;
     stats().LogData();
     EXPECT_EQ(log.lines().size() > 10, true);
-    EXPECT_LT(log.find("LogData == start"), log.find("killNum == 3"));
-    EXPECT_LT(log.find("wispDic == "), log.find("hurtSum == 0"));
-    EXPECT_LT(log.find("partnerList == "), log.find("id == 4"));
-    EXPECT_LT(log.find("enemyDic == "), log.find("LogData == end"));
+    EXPECT_TRUE(log.inOrder({"LogData == start", "killNum == 3", "wispDic == ", "hurtSum == 0",
+                             "partnerList == ", "id == 4", "enemyDic == ", "LogData == end"}))
+        << log.joined();
     stats().isKillBoss = true;
     stats().clearData();
     EXPECT_TRUE(stats().wispDic.empty());

@@ -4,6 +4,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include "tests/support/TestDataDir.h"
 
 namespace testing_support {
 
@@ -11,8 +12,7 @@ namespace testing_support {
 // program's data folder, one per test and case, so that tests running side by side never share files.
 inline std::filesystem::path freshJsonCopy(const std::filesystem::path& from, const std::string& caseName) {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::filesystem::path to =
-        std::filesystem::path(HORDE_TEST_DATA_DIR) / test->test_suite_name() / test->name();
+    std::filesystem::path to = ::testing_support::testDataDir() / test->test_suite_name() / test->name();
     to /= caseName;
     std::filesystem::remove_all(to);
     std::filesystem::create_directories(to);

@@ -14,6 +14,7 @@
 #include "tests/engine/ui/SoftwareScreen.h"
 #include "tests/engine/ui/UiFixture.h"
 #include "tests/game/frame/FrameFixture.h"
+#include "tests/support/TestDataDir.h"
 
 namespace game::testing {
 
@@ -73,8 +74,8 @@ protected:
     }
     // Saves the picture beside the test data, to be looked at.
     void shoot(const std::string& name) {
-        std::filesystem::create_directories(HORDE_TEST_DATA_DIR);
-        screen.save(std::string(HORDE_TEST_DATA_DIR) + "/" + name + ".png");
+        std::filesystem::create_directories(::testing_support::testDataDir());
+        screen.save((::testing_support::testDataDir() / (name + ".png")).string());
     }
 
     engine::testing::SoftwareScreen screen{kWidth, kHeight};

@@ -1,8 +1,11 @@
+#include <vector>
+
 #include "engine/audio/AudioChannel.h"
 #include "game/frame/AudioManager.h"
 #include "game/frame/ConstStr.h"
 #include "game/frame/DatetimeFunc.h"
 #include "game/frame/MyTool.h"
+#include "game/frame/Singleton.h"
 #include "game/frame/WaitTimeManager.h"
 #include "tests/game/frame/FrameFixture.h"
 
@@ -83,6 +86,21 @@ TEST_F(ServicesTest, MusicNeedsTheAudioManagerEntityAndAClip) {
 
     AudioManager::Instance().PlaySound("no-such-track");
     EXPECT_FALSE(engine::AudioChannel::active().isPlaying());
+}
+
+struct Tally : Singleton<Tally> {
+    int count = 3;
+    std::vector<int> seen;
+};
+
+TEST(Singleton, ResetGivesEveryInstanceItsFirstStateAtTheSameAddress) {
+    Tally& tally = Tally::Instance();
+    tally.count = 7;
+    tally.seen = {1, 2};
+    resetSingletons();
+    EXPECT_EQ(&Tally::Instance(), &tally);  // references to it stay valid
+    EXPECT_EQ(tally.count, 3);
+    EXPECT_TRUE(tally.seen.empty());
 }
 
 }  // namespace

@@ -9,12 +9,13 @@
 #include <memory>
 #include <set>
 #include <string>
+#include "tests/support/TestDataDir.h"
 
 namespace {
 
 using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
-const std::filesystem::path kDir = std::filesystem::path(HORDE_TEST_DATA_DIR);
+const std::filesystem::path kDir = ::testing_support::testDataDir();
 
 int runGame(const std::string& args) {
     std::filesystem::create_directories(kDir);

@@ -22,6 +22,7 @@
 #include "game/net/HttpHelp.h"
 #include "game/net/NetworkFunc.h"
 #include "tests/game/net/RunUntilIdle.h"
+#include "tests/support/TestDataDir.h"
 
 namespace game {
 namespace {
@@ -99,7 +100,7 @@ protected:
     bool runUntilIdle() { return testing::runUntilIdle(app, http); }
 
     const std::filesystem::path dataDir =
-        std::filesystem::path(HORDE_TEST_DATA_DIR) / ("settings_" + std::to_string(::getpid()));
+        ::testing_support::testDataDir() / ("settings_" + std::to_string(::getpid()));
     engine::App app;
     engine::HttpClient http;
     engine::Component* entry = nullptr;
@@ -223,7 +224,7 @@ TEST_F(TransportTest, WithoutTheEntryComponentNothingStarts) {
 }
 
 TEST_F(TransportTest, TextAndByteFetchesReadAbsoluteLocalFiles) {
-    const auto file = std::filesystem::path(HORDE_TEST_DATA_DIR) / "版本 1.txt";
+    const auto file = ::testing_support::testDataDir() / "版本 1.txt";
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << "v1\n\x01";
     std::optional<std::string> text;

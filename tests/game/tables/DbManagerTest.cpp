@@ -11,6 +11,7 @@
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "game/data/TableFiles.h"
 #include "tests/game/data/ContentCopy.h"
 
 namespace game {
@@ -25,7 +26,8 @@ int loadedTables(const DbManager& db) {
                            !db.mapDB.empty(),     !db.specialSkillDB.empty(), !db.bossSkillDB.empty(),
                            !db.achDB.empty(),     !db.talentDB.empty()};
     int count = 0;
-    while (count < 11 && loaded[count])
+    static_assert(std::size(loaded) == kTableCount);
+    while (count < static_cast<int>(kTableCount) && loaded[count])
         ++count;
     return count;
 }
@@ -47,7 +49,7 @@ TEST_F(DbManagerTest, LoadsTheElevenTablesOneAfterAnotherOnePerFrame) {
     engine::LogCapture log;
     db.loadAllDB();
     EXPECT_EQ(loadedTables(db), 0);
-    for (int frame = 1; frame <= 11; ++frame) {
+    for (int frame = 1; frame <= static_cast<int>(kTableCount); ++frame) {
         EXPECT_FALSE(db.isLoadEnd);
         app.frame(engine::App::kDefaultFrameTime);
         EXPECT_EQ(loadedTables(db), frame) << "after frame " << frame;
@@ -69,6 +71,20 @@ TEST_F(DbManagerTest, LoadsTheElevenTablesOneAfterAnotherOnePerFrame) {
         url("Json/achDB.json"),       "加载完 achDB.json",          url("Json/talentDB.json"),
         "加载完 talentDB.json"};
     EXPECT_EQ(log.lines(), expected);
+}
+
+TEST_F(DbManagerTest, ReadsEveryTableOfTheSharedListInItsOrder) {
+    engine::LogCapture log;
+    loadToEnd();
+    std::vector<std::string> expected;
+    forEachTable([&](const auto& table) {
+        expected.push_back("url == file://" + std::filesystem::absolute(kFixtures / table.file).string());
+    });
+    std::vector<std::string> read;
+    for (const std::string& line : log.lines()) {
+        if (line.find("url == ") != std::string::npos) read.push_back(line.substr(line.find("url == ")));
+    }
+    EXPECT_EQ(read, expected);
 }
 
 TEST_F(DbManagerTest, SecondLoadReadsNothing) {

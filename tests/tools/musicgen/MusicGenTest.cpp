@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TestDataDir.h"
 #include "tools/musicgen/Score.h"
 #include "tools/musicgen/Synth.h"
 #include "tools/musicgen/WavFile.h"
@@ -59,7 +60,7 @@ TEST(MusicGen, LoopHasTheScoresLengthAndJoinsSmoothly) {
 
 TEST(MusicGen, WavFileCarriesEverySample) {
     const std::vector<std::int16_t> samples = render(parseScore(kScore, "test.score"), kRate);
-    const std::filesystem::path file = std::filesystem::path(HORDE_TEST_DATA_DIR) / "loop.wav";
+    const std::filesystem::path file = ::testing_support::testDataDir() / "loop.wav";
     std::filesystem::create_directories(file.parent_path());
     writeWav(samples, kRate, file);
     std::ifstream in(file, std::ios::binary);
