@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <map>
+#include <string>
 
 #include "bench/BenchMain.h"
 #include "bench/battle/BattleScene.h"
@@ -19,8 +21,15 @@ namespace {
 // Every frame of these runs holds exactly one physics step, as 0.02 s is the fixed step.
 constexpr float kFrame = engine::Time::kFixedDeltaTime;
 constexpr int kWarmFrames = 60;  // the horde closes in and the buffers reach their size
+constexpr int kWarmFramesUnderFire = 500;
 
 double allocationsPerFrame = -1;
+// Per horde size, with every weapon owned: shots fired and allocations made in the timed frames.
+struct FireFigures {
+    uint64_t shots = 0;
+    uint64_t allocations = 0;
+};
+std::map<int, FireFigures> underFire;
 long peakResidentKb = -1;
 long residentBeforeKb = -1;
 int battleSecondsReached = -1;
@@ -63,13 +72,20 @@ bench::BattleScene& sharedScene() {
     return *scene;
 }
 
-bench::BattleScene& hordeOf(int count) {
+// With every weapon owned, the horde is durable (it keeps its size under fire), and the warm-up is long
+// enough for the longest-lived weapon entities and the damage numbers to fill their pools.
+bench::BattleScene& hordeOf(int count, bool everyWeapon = false) {
     bench::BattleScene& scene = sharedScene();
     scene.makeHeroImmune();
     scene.returnHorde();
+    if (everyWeapon) {
+        scene.ownEveryWeapon();
+    } else {
+        scene.ownStartingWeapons();
+    }
     game::gameManager::Instance->gameTime = 0;  // far from the end by time, whatever ran before
-    scene.spawnHorde(count);
-    scene.app.runFrames(kWarmFrames, kFrame);
+    scene.spawnHorde(count, everyWeapon);
+    scene.app.runFrames(everyWeapon ? kWarmFramesUnderFire : kWarmFrames, kFrame);
     return scene;
 }
 
@@ -87,6 +103,28 @@ void BM_BattleFrame(benchmark::State& state) {
     state.counters["alive"] = scene.alive();
 }
 BENCHMARK(BM_BattleFrame)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+// The same frame with the hero owning every weapon id at its top level (see ownEveryWeapon).
+void BM_BattleFrameEveryWeapon(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    bench::BattleScene& scene = hordeOf(count, true);
+    const uint64_t allocationsBefore = bench::allocationCount();
+    const uint64_t shotsBefore = bench::BattleScene::shotsFired();
+    uint64_t frames = 0;
+    for (auto _ : state) {
+        scene.app.frame(kFrame);
+        ++frames;
+    }
+    FireFigures& figures = underFire[count];
+    figures.allocations = bench::allocationCount() - allocationsBefore;
+    figures.shots = bench::BattleScene::shotsFired() - shotsBefore;
+    state.counters["alive"] = scene.alive();
+    state.counters["shots/frame"] = static_cast<double>(figures.shots) / static_cast<double>(frames);
+    state.counters["allocs/shot"] =
+        figures.shots > 0 ? static_cast<double>(figures.allocations) / static_cast<double>(figures.shots)
+                          : 0.0;
+}
+BENCHMARK(BM_BattleFrameEveryWeapon)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 void BM_PhysicsStepOfTheBattle(benchmark::State& state) {
     bench::BattleScene& scene = hordeOf(static_cast<int>(state.range(0)));
@@ -122,6 +160,26 @@ const bool summaries = [] {
     }
     bench::addSummary("allocations per battle frame, 2000 monsters",
                       [](const auto&) { return fmt::format("{:.2f}", allocationsPerFrame); });
+    for (int n : {500, 2000, 8000}) {
+        bench::addSummary(fmt::format("battle frame with every weapon, {} monsters", n), [n](const auto& ns) {
+            const FireFigures& f = underFire[n];
+            return fmt::format("{:.2f} ms ({:.2f} without weapons), {} shots, {} allocations",
+                               ns(fmt::format("BM_BattleFrameEveryWeapon/{}", n)) / 1e6,
+                               ns(fmt::format("BM_BattleFrame/{}", n)) / 1e6, f.shots, f.allocations);
+        });
+    }
+    bench::addSummary("budget", [](const auto&) {
+        uint64_t shots = 0;
+        uint64_t allocations = 0;
+        for (const auto& [n, f] : underFire) {
+            shots += f.shots;
+            allocations += f.allocations;
+        }
+        if (shots == 0) return std::string("allocations per shot once warm: not measured (no weapon fired)");
+        return fmt::format("allocations per shot once warm 0: {} ({:.3f}, {} allocations in {} shots)",
+                           allocations == 0 ? "met" : "MISSED",
+                           static_cast<double>(allocations) / static_cast<double>(shots), allocations, shots);
+    });
     bench::addSummary("peak resident memory of a 14-minute battle", [](const auto&) {
         return fmt::format("{} MiB ({} MiB before the battle; ran to second {})", peakResidentKb / 1024,
                            residentBeforeKb / 1024, battleSecondsReached);

@@ -6,11 +6,14 @@
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "game/GameComponents.h"
+#include "game/abilities/AbilityManager.h"
+#include "game/abilities/WeaponTable.h"
 #include "game/battle/BattlePhysics.h"
 #include "game/battle/EnemyController.h"
 #include "game/battle/MapLevelManager.h"
 #include "game/battle/ObjectPool.h"
 #include "game/battle/Player.h"
+#include "game/battle/StatisticsManager.h"
 #include "game/battle/gameManager.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/Scenes.h"
@@ -19,6 +22,10 @@
 #include "game/ui/battle/BattleAutopilot.h"
 
 namespace bench {
+
+namespace {
+constexpr float kDurableHealth = 1e9f;
+}  // namespace
 
 BattleScene::BattleScene(int heroId, int mapId, bool waves) : physics(game::makeBattlePhysics()) {
     engine::Log::setMinLevel(engine::LogLevel::Error);
@@ -45,6 +52,8 @@ BattleScene::BattleScene(int heroId, int mapId, bool waves) : physics(game::make
         game::MapLevelManager::Instance().mapLevelDic.clear();
         game::MapLevelManager::Instance().isStart = false;
     }
+    for (const auto& [id, level] : game::AbilityManager::Instance().abilityDic)
+        startingWeapons_.emplace_back(id, level);
 }
 
 BattleScene::~BattleScene() = default;
@@ -61,7 +70,7 @@ std::vector<engine::Vec2> hordeOffsets(int count) {
     return out;
 }
 
-void BattleScene::spawnHorde(int count) {
+void BattleScene::spawnHorde(int count, bool durable) {
     game::gameManager& gm = *game::gameManager::Instance;
     const engine::Vec3 hero = gm.player.get()->position();
     const auto& monsters = game::DbManager::Instance().monsterDB;
@@ -75,19 +84,66 @@ void BattleScene::spawnHorde(int count) {
         enemy->player = gm.player;
         monster->setPosition(hero + engine::Vec3(offsets[static_cast<size_t>(i)]));
         monster->setActive(true);
+        if (durable) enemy->curHp = enemy->maxHp = kDurableHealth;
     }
 }
 
 void BattleScene::returnHorde() {
-    for (auto& [id, list] : game::ObjectPool::Instance->monsterPool) {
-        for (engine::Entity* monster : list)
-            monster->setActive(false);
-    }
+    game::ObjectPool::Instance->AllReturnObject();
     game::gameManager::Instance->player.get()->setPosition({});
 }
 
 void BattleScene::makeHeroImmune() {
-    game::gameManager::Instance->playerLogic()->isImmunity = true;
+    game::Player& hero = *game::gameManager::Instance->playerLogic();
+    hero.isImmunity = true;
+    hero.immunityTime = kDurableHealth;  // a laurel's guard ends the flag, never this clock
+}
+
+void BattleScene::ownEveryWeapon() {
+    game::AbilityManager& abilities = game::AbilityManager::Instance();
+    game::Player& hero = *game::gameManager::Instance->playerLogic();
+    for (const game::WeaponEntry& weapon : game::weaponTable()) {
+        const game::AbilityClass* record = game::DbManager::Instance().getAbilityDataById(weapon.id);
+        if (record == nullptr) continue;
+        if (engine::Entity* guard = hero.entity().find(std::string(weapon.className))) guard->setActive(true);
+        if (abilities.abilityDic.contains(weapon.id)) continue;
+        game::AbilityDetailData stats;
+        for (int level = 1; level <= record->lvmax; ++level)
+            stats.upLv(weapon.id, level);
+        abilities.abilityDic.set(weapon.id, record->lvmax);
+        abilities.abilityDataDic[weapon.id] = stats;
+        game::StatisticsManager::Instance().addNewAbi(weapon.id, record->kind == 3 ? 3 : 1);
+        game::StatisticsManager::Instance().upLvAbi(weapon.id, record->kind == 3 ? 3 : 1, record->lvmax);
+        hero.AddAbility(weapon.id, record->lvmax);
+    }
+}
+
+void BattleScene::ownStartingWeapons() {
+    game::AbilityManager& abilities = game::AbilityManager::Instance();
+    game::Player& hero = *game::gameManager::Instance->playerLogic();
+    for (const game::WeaponEntry& weapon : game::weaponTable()) {
+        if (engine::Entity* guard = hero.entity().find(std::string(weapon.className)))
+            guard->setActive(false);
+    }
+    game::InsertionMap<int, int> owned;
+    for (const auto& [id, level] : startingWeapons_) {
+        owned.set(id, level);
+        if (engine::Entity* guard = hero.entity().find(std::string(game::weaponEntry(id)->className)))
+            guard->setActive(true);
+    }
+    std::erase_if(abilities.abilityDataDic,
+                  [&](const auto& record) { return !owned.contains(record.first); });
+    abilities.abilityDic = std::move(owned);
+}
+
+uint64_t BattleScene::shotsFired() {
+    uint64_t shots = 0;
+    for (const game::WeaponEntry& weapon : game::weaponTable()) {
+        if (weapon.poolName.empty()) continue;
+        if (const auto* pool = game::ObjectPool::Instance->namedPool(weapon.poolName))
+            shots += pool->handedOut;
+    }
+    return shots;
 }
 
 int BattleScene::alive() const {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/app/App.h"
@@ -24,13 +26,25 @@ public:
     std::unique_ptr<engine::PhysicsWorld> physics;
 
     // `count` monsters of the map's first kinds at hordeOffsets(count) around the hero, taken from
-    // the pools as the wave director does.
-    void spawnHorde(int count);
-    // Every monster back to its pool, the hero back at the origin.
+    // the pools as the wave director does. Durable ones outlive any number of hits, so that a horde
+    // under fire keeps its size.
+    void spawnHorde(int count, bool durable = false);
+    // Everything the pools handed out back in them, the hero back at the origin.
     void returnHorde();
-    // The hero takes no damage, so that a benchmark never ends the battle.
+    // The hero takes no damage, so that a benchmark never ends the battle; not even a laurel ends it.
     void makeHeroImmune();
     int alive() const;
+
+    // The hero owns every weapon id of the weapon table at its record's top level: base and evolved
+    // forms at once, more than one battle can hold. The guards stay on the hero.
+    void ownEveryWeapon();
+    // Back to what the start gave it: the guards put away, the other weapons dropped.
+    void ownStartingWeapons();
+    // Weapon entities handed out by the pools so far: one per shot, follow-up and volley member.
+    static uint64_t shotsFired();
+
+private:
+    std::vector<std::pair<int, int>> startingWeapons_;  // weapon id and level, as the start gave them
 };
 
 }  // namespace bench

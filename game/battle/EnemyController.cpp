@@ -1,5 +1,6 @@
 #include "game/battle/EnemyController.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -9,6 +10,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
+#include "game/abilities/Ability.h"
 #include "game/battle/BattleScreen.h"
 #include "game/battle/Bonuses.h"
 #include "game/battle/GroundEdges.h"
@@ -137,11 +139,14 @@ float EnemyController::GetHpPer() const {
     return monsterData.hp == 0 ? 1.f : curHp / maxHp;
 }
 
-void EnemyController::playHit(float damage, int type) {
-    hit({0.f, 1.f, 0.f}, damage, type);
+void EnemyController::playHit(float damage, int type, const Ability* weapon) {
+    hit({0.f, 1.f, 0.f}, damage, type, weapon);
 }
 
-void EnemyController::hit(engine::Vec3 reactVec, float damage, int type) {
+void EnemyController::hit(engine::Vec3 reactVec, float damage, int type, const Ability* weapon) {
+    const float dealt = std::clamp(damage, 0.f, std::max(curHp, 0.f));
+    const bool herosWeapon = weapon != nullptr && weapon->onwerId == 0;
+    StatisticsManager::Instance().monsterHurt(dealt, herosWeapon ? weapon->abilityId : 0);
     curHp -= damage;
     HurtEffect();
     if (IsBoss()) specialSkill->CheckStartSkill();

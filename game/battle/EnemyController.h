@@ -101,12 +101,15 @@ public:
 
     void setSpecailMove(engine::Vec3 point, int type);
     void frozen(float uFrozenTime);
-    void playHit(float damage, int type);
+    // `weapon` is the weapon entity that dealt the hit, if one did (see hit).
+    void playHit(float damage, int type, const Ability* weapon = nullptr);
     float GetHpPer() const;
     void resumeAni();
     void pauseAni();
     void stopAni();
-    void hit(engine::Vec3 reactVec, float damage, int type);
+    // Every hit ends here. What it deals is what the health loses: never more than was left, nothing
+    // to a monster already dead. The statistics count that, to the weapon when the hero owns `weapon`.
+    void hit(engine::Vec3 reactVec, float damage, int type, const Ability* weapon = nullptr);
     void playDie();
     void dropItem();
     void HurtEffect();

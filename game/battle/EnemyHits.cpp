@@ -8,7 +8,6 @@
 #include "game/battle/Bonuses.h"
 #include "game/battle/EnemyController.h"
 #include "game/battle/Player.h"
-#include "game/battle/StatisticsManager.h"
 #include "game/skills/GenSkill.h"
 
 namespace game {
@@ -101,8 +100,7 @@ void EnemyController::weaponEnter(engine::Entity& other) {
     float damage = weaponDamage(*weapon, type);
     // The evolved cap slays the weakest kinds outright on a critical hit.
     if (id == kEvolvedCap && type == kCriticalHit && monsterData.spx == 1) damage = curHp;
-    if (weapon->onwerId == 0) StatisticsManager::Instance().updateAbiHurt(id, damage);
-    hit(awayFrom(other.position(), entity().position()), damage, type);
+    hit(awayFrom(other.position(), entity().position()), damage, type, weapon);
     weapon->updateHitNum();
     pushAwayFrom(heroPosition(), static_cast<float>(weapon->hou + heroTalents().repulsion_distance));
     if (id == kEvolvedNeedle) {
@@ -119,14 +117,14 @@ void EnemyController::weaponStay(engine::Entity& other) {
     bool multiHit = other.compareTag("ability Multi Hit");
     int id = weapon->abilityId;
     if (!multiHit && id != kShield && id != kEvolvedShield) return;
-    int type = kNormalHit;
-    float damage = weaponDamage(*weapon, type);
-    if (weapon->onwerId == 0) StatisticsManager::Instance().updateAbiHurt(id, damage);
-    // The doodles share one timer, so two of them hit no more often than the faster one allows.
+    // The doodles share one timer, so two of them hit no more often than the faster one allows. Only a
+    // pass of the timer hits, so only then is the damage rolled and counted.
     float& timer = multiHit ? doodleAttackTime : abilityTimer(id);
     timer += kStepTime;
     if (timer > weapon->hurtand) {
-        hit(awayFrom(other.position(), entity().position()), damage, type);
+        int type = kNormalHit;
+        float damage = weaponDamage(*weapon, type);
+        hit(awayFrom(other.position(), entity().position()), damage, type, weapon);
         timer = 0.f;
     }
 }

@@ -143,7 +143,9 @@ engine::Entity* ObjectPool::GetObject(std::string_view name) {
         engine::Log::error("GetObject: 没有名为 {} 的对象池", name);
         return nullptr;
     }
-    return handOut(pool->prefab, pool->list);
+    engine::Entity* found = handOut(pool->prefab, pool->list);
+    if (found != nullptr) ++pool->handedOut;
+    return found;
 }
 
 engine::Entity* ObjectPool::GetMonsterObject(int monsterId) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -29,6 +30,7 @@ public:
         const NamedPoolEntry* entry = nullptr;
         const engine::EntityDef* prefab = nullptr;  // nullptr when its template failed to load
         std::vector<engine::Entity*> list;
+        uint64_t handedOut = 0;  // requests answered: the benchmarks count shots by it
     };
 
     std::map<int, std::string> propSpriteDic;                // icon number to sprite asset path

@@ -72,6 +72,15 @@ void StatisticsManager::updateAbiHurt(int id, float hurt) {
     if (auto it = wispDic.find(id); it != wispDic.end()) it->second.hurtSum += static_cast<int>(hurt);
 }
 
+void StatisticsManager::monsterHurt(float hurt, int heroWeaponId) {
+    if (heroWeaponId == 0) {
+        otherDamageTaken += static_cast<int>(hurt);
+        return;
+    }
+    damageTaken += static_cast<int>(hurt);
+    updateAbiHurt(heroWeaponId, hurt);
+}
+
 void StatisticsManager::updateProp(int id) {
     ++propDic[id];
 }

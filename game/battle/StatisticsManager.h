@@ -47,6 +47,11 @@ public:
     int skillSum = 0;
     bool isKillBoss = false;
     int64_t battleId = 0;  // the battle the start reply opened, named in the report
+    // Whole points of health the monsters lost, each hit's fraction dropped as in hurtSum; not part of
+    // the report. To the hero's own weapons (what the weapons' hurtSum add up to), and to everything
+    // else: partners' weapons, skills, pickups.
+    int damageTaken = 0;
+    int otherDamageTaken = 0;
 
     // type 1 or 3: a weapon; type 2: a passive; other types are ignored.
     void addNewAbi(int id, int type);
@@ -54,6 +59,9 @@ public:
     // A weapon replaced by its evolved form.
     void removeAbi(int id, int type);
     void updateAbiHurt(int id, float hurt);
+    // A monster lost `hurt` health: to the hero's own weapon `heroWeaponId`, or to anything else when
+    // that is 0.
+    void monsterHurt(float hurt, int heroWeaponId);
     void updateProp(int id);
 
     // Copies the controller's totals, closes the held weapons and sends the report.

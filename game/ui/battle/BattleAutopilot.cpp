@@ -109,6 +109,8 @@ nlohmann::ordered_json battleRunReport(const BattleAutopilot& autopilot, double 
          ++minute)
         perMinute.push_back(waves.spawnedByMinute[static_cast<size_t>(minute)]);
     report["spawnedByMinute"] = std::move(perMinute);
+    report["damageTaken"] = stats.damageTaken;
+    report["otherDamageTaken"] = stats.otherDamageTaken;
     report["peakAlive"] = autopilot.peakAlive;
     report["frames"] = autopilot.frames;
     report["offGroundFrames"] = autopilot.offGroundFrames;

@@ -57,6 +57,69 @@ TEST_F(EnemyControllerTest, EvolvedCapCriticalSlaysTheWeakestKindsOutright) {
     }
 }
 
+TEST_F(EnemyControllerTest, TheStatisticsCountWhatTheHealthLost) {
+    enum class Touch { Enter, TwoEntities, StayTenSteps, Direct };
+    struct Case {
+        const char* name;
+        int weaponId;
+        const char* tag;
+        int owner;      // 0: the hero's weapon, else the partner's hero id
+        float twohurt;  // 100 always reaches the critical roll, -1 never does
+        float hpLeft;
+        Touch touch;
+        int hurtSum;  // of the weapon
+        int damageTaken;
+        int otherDamageTaken;
+    };
+    const Case cases[] = {
+        {"a normal hit", 3, "ability", 0, -1.f, 250.f, Touch::Enter, 7, 7, 0},
+        {"a critical doubles once", 3, "ability", 0, 100.f, 250.f, Touch::Enter, 14, 14, 0},
+        {"an overkill hit counts what was left", 3, "ability", 0, -1.f, 5.f, Touch::Enter, 5, 5, 0},
+        {"the fraction left is dropped", 3, "ability", 0, -1.f, 4.5f, Touch::Enter, 4, 4, 0},
+        {"a dying monster loses nothing more", 3, "ability", 0, -1.f, 5.f, Touch::TwoEntities, 5, 5, 0},
+        // 0.2 s of contact with a timer of 0.11 s: the timer passes once, so one hit of 7.
+        {"a lasting shield contact between passes", 7, "ability", 0, -1.f, 250.f, Touch::StayTenSteps, 7, 7,
+         0},
+        {"a lasting doodle contact between passes", 5, "ability Multi Hit", 0, -1.f, 250.f,
+         Touch::StayTenSteps, 7, 7, 0},
+        {"a partner's hit is not the hero's", 3, "ability", 2, -1.f, 250.f, Touch::Enter, 0, 0, 7},
+        {"a skill or pickup is no weapon", 3, "ability", 0, -1.f, 250.f, Touch::Direct, 0, 0, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StatisticsManager& stats = StatisticsManager::Instance();
+        stats.clearData();
+        stats.addNewAbi(c.weaponId, 1);
+        EnemyController* monster = spawn(14, {10.f, 0.f, 0.f});
+        monster->curHp = c.hpLeft;
+        Ability* w = weapon(c.weaponId, 7.f, c.twohurt, c.tag);
+        w->onwerId = c.owner;
+        w->hurtand = 0.11f;
+        switch (c.touch) {
+            case Touch::Enter:
+                monster->onTriggerEnter(w->entity());
+                break;
+            case Touch::TwoEntities:  // the second in the same step, while the first hit's death waits
+                monster->onTriggerEnter(w->entity());
+                monster->onTriggerEnter(weapon(c.weaponId, 7.f, c.twohurt, c.tag)->entity());
+                break;
+            case Touch::StayTenSteps:
+                for (int step = 0; step < 10; ++step)
+                    monster->onTriggerStay(w->entity());
+                break;
+            case Touch::Direct:
+                monster->playHit(7.f, EnemyController::kSkillHit);
+                break;
+        }
+        EXPECT_EQ(stats.wispDic.at(c.weaponId).hurtSum, c.hurtSum);
+        EXPECT_EQ(stats.damageTaken, c.damageTaken);
+        EXPECT_EQ(stats.otherDamageTaken, c.otherDamageTaken);
+        monster->entity().setActive(false);
+        w->entity().destroy();
+        frames(120);  // damage numbers and a dying monster's wait are over
+    }
+}
+
 TEST_F(EnemyControllerTest, HeroTalentCriticalAddsToTheWeaponChance) {
     HeroTalentManager::Instance().abilitySysData.critical = 100.0;
     EnemyController* monster = spawn(4, {10.f, 0.f, 0.f});

@@ -81,6 +81,39 @@ TEST(HeadlessBattleTest, SameSeedSameReport) {
     EXPECT_EQ(first.at("stateHash"), "61cbdc3a7fda6e3f");
 }
 
+// Every hero on map 1 with its own starting weapon, one program each: monsters die to the weapons, and
+// the weapons' damage in the report adds up to what the monsters lost to them. Long enough for the
+// first waves to close in and die.
+class HeroBattleTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(HeroBattleTest, MonstersDieToTheWeaponsWhoseDamageAddsUpToWhatTheyLost) {
+    const int heroId = GetParam();
+    testing_server::ServerProcess server;
+    ASSERT_TRUE(server.running());
+    const auto report = server.dir() / "report.json";
+    const auto log = server.dir() / "game.log";
+    ASSERT_EQ(runGame({"--headless", "--server", server.baseUrl(), "--battle", std::to_string(heroId) + ":1",
+                       "--seed", "5", "--frames", "1500", "--report", report.string()},
+                      log),
+              0)
+        << "see " << log;
+    std::ifstream in(report);
+    const auto r = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(r.is_object());
+    EXPECT_EQ(r.at("heroId"), heroId);
+    EXPECT_GT(r.at("killNum").get<int>(), 0);
+    int hurtSum = 0;
+    for (const auto& [id, w] : r.at("wispDic").items())
+        hurtSum += w.at("hurtSum").get<int>();
+    EXPECT_GT(r.at("damageTaken").get<int>(), 0);
+    EXPECT_EQ(hurtSum, r.at("damageTaken").get<int>()) << r.at("wispDic").dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryHero, HeroBattleTest, ::testing::Range(1, 11),
+                         [](const ::testing::TestParamInfo<int>& hero) {
+                             return "hero" + std::to_string(hero.param);
+                         });
+
 TEST(HeadlessBattleTest, OnTheStripsAndTheSingleTileTheHeroStaysOnTheGround) {
     testing_server::ServerProcess server;
     ASSERT_TRUE(server.running());

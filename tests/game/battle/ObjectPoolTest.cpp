@@ -84,6 +84,17 @@ TEST_F(ObjectPoolTest, EmptyPoolsMakeTheirEntitiesOnDemand) {
     EXPECT_EQ(pool->GetObject("Cap"), nullptr);  // its template is missing: nothing to copy
 }
 
+TEST_F(ObjectPoolTest, EveryAnsweredRequestIsCounted) {
+    buildPools({});
+    pool->GetObject("Needle")->setActive(true);
+    pool->GetObject("Needle");  // grown, or handed out again: a request answered either way
+    pool->GetObject("Needle");
+    pool->GetObject("Cap");  // its template is missing: nothing handed out
+    EXPECT_EQ(pool->namedPool("Needle")->handedOut, 3u);
+    EXPECT_EQ(pool->namedPool("Cap")->handedOut, 0u);
+    EXPECT_EQ(pool->namedPool("Staff")->handedOut, 0u);
+}
+
 TEST_F(ObjectPoolTest, SpecialAttackPoolsByRegisteredNameOnly) {
     buildPools({});
     EXPECT_EQ(pool->GetSpecialSkillObj("BSL"), nullptr);
