@@ -24,7 +24,14 @@
 namespace bench {
 
 namespace {
+
 constexpr float kDurableHealth = 1e9f;
+
+// The child of the hero that a guarding weapon lives in; nullptr for pooled weapons and unbuilt guards.
+engine::Entity* guardOf(game::Player& hero, const game::WeaponEntry& weapon) {
+    return weapon.poolName.empty() ? hero.entity().find(std::string(weapon.className)) : nullptr;
+}
+
 }  // namespace
 
 BattleScene::BattleScene(int heroId, int mapId, bool waves) : physics(game::makeBattlePhysics()) {
@@ -52,8 +59,8 @@ BattleScene::BattleScene(int heroId, int mapId, bool waves) : physics(game::make
         game::MapLevelManager::Instance().mapLevelDic.clear();
         game::MapLevelManager::Instance().isStart = false;
     }
-    for (const auto& [id, level] : game::AbilityManager::Instance().abilityDic)
-        startingWeapons_.emplace_back(id, level);
+    startingWeapons_ = game::AbilityManager::Instance().abilityDic;
+    startingStats_ = game::AbilityManager::Instance().abilityDataDic;
 }
 
 BattleScene::~BattleScene() = default;
@@ -105,15 +112,18 @@ void BattleScene::ownEveryWeapon() {
     for (const game::WeaponEntry& weapon : game::weaponTable()) {
         const game::AbilityClass* record = game::DbManager::Instance().getAbilityDataById(weapon.id);
         if (record == nullptr) continue;
-        if (engine::Entity* guard = hero.entity().find(std::string(weapon.className))) guard->setActive(true);
-        if (abilities.abilityDic.contains(weapon.id)) continue;
+        if (engine::Entity* guard = guardOf(hero, weapon)) guard->setActive(true);
+        if (const int* level = abilities.abilityDic.find(weapon.id);
+            level != nullptr && *level == record->lvmax)
+            continue;
         game::AbilityDetailData stats;
         for (int level = 1; level <= record->lvmax; ++level)
             stats.upLv(weapon.id, level);
         abilities.abilityDic.set(weapon.id, record->lvmax);
         abilities.abilityDataDic[weapon.id] = stats;
-        game::StatisticsManager::Instance().addNewAbi(weapon.id, record->kind == 3 ? 3 : 1);
-        game::StatisticsManager::Instance().upLvAbi(weapon.id, record->kind == 3 ? 3 : 1, record->lvmax);
+        const int type = record->kind == 3 ? 3 : 1;
+        game::StatisticsManager::Instance().addNewAbi(weapon.id, type);
+        game::StatisticsManager::Instance().upLvAbi(weapon.id, type, record->lvmax);
         hero.AddAbility(weapon.id, record->lvmax);
     }
 }
@@ -121,19 +131,12 @@ void BattleScene::ownEveryWeapon() {
 void BattleScene::ownStartingWeapons() {
     game::AbilityManager& abilities = game::AbilityManager::Instance();
     game::Player& hero = *game::gameManager::Instance->playerLogic();
+    abilities.abilityDic = startingWeapons_;
+    abilities.abilityDataDic = startingStats_;
     for (const game::WeaponEntry& weapon : game::weaponTable()) {
-        if (engine::Entity* guard = hero.entity().find(std::string(weapon.className)))
-            guard->setActive(false);
+        if (engine::Entity* guard = guardOf(hero, weapon))
+            guard->setActive(startingWeapons_.contains(weapon.id));
     }
-    game::InsertionMap<int, int> owned;
-    for (const auto& [id, level] : startingWeapons_) {
-        owned.set(id, level);
-        if (engine::Entity* guard = hero.entity().find(std::string(game::weaponEntry(id)->className)))
-            guard->setActive(true);
-    }
-    std::erase_if(abilities.abilityDataDic,
-                  [&](const auto& record) { return !owned.contains(record.first); });
-    abilities.abilityDic = std::move(owned);
 }
 
 uint64_t BattleScene::shotsFired() {

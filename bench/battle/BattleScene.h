@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "engine/app/App.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/abilities/AbilityDetailData.h"
+#include "game/abilities/InsertionMap.h"
 
 namespace bench {
 
@@ -44,7 +46,9 @@ public:
     static uint64_t shotsFired();
 
 private:
-    std::vector<std::pair<int, int>> startingWeapons_;  // weapon id and level, as the start gave them
+    // What the start gave the hero: weapon levels and their stats.
+    game::InsertionMap<int, int> startingWeapons_;
+    std::map<int, game::AbilityDetailData> startingStats_;
 };
 
 }  // namespace bench
