@@ -4,7 +4,6 @@
 #include "game/abilities/Ability.h"
 #include "game/abilities/Laurel.h"
 #include "game/abilities/Needle.h"
-#include "game/abilities/NeedleS.h"
 #include "game/battle/Bonuses.h"
 #include "game/battle/EnemyController.h"
 #include "game/battle/Player.h"
@@ -103,13 +102,12 @@ void EnemyController::weaponEnter(engine::Entity& other) {
     if (id == kEvolvedCap && type == kCriticalHit && monsterData.spx == 1) damage = curHp;
     if (weapon->onwerId == 0) StatisticsManager::Instance().updateAbiHurt(id, damage);
     hit(awayFrom(other.position(), entity().position()), damage, type);
-    weapon->updateHitNum();
-    pushAwayFrom(heroPosition(), static_cast<float>(weapon->hou + heroTalents().repulsion_distance));
-    if (id == kEvolvedNeedle) {
-        if (auto* needle = dynamic_cast<NeedleS*>(weapon)) needle->setNewNeedle();
-    } else if (id == kNeedle) {
+    // The needle chains on before its hit count may return it, so the next one keeps its owner.
+    if (id == kNeedle || id == kEvolvedNeedle) {
         if (auto* needle = dynamic_cast<Needle*>(weapon)) needle->setNewNeedle();
     }
+    weapon->updateHitNum();
+    pushAwayFrom(heroPosition(), static_cast<float>(weapon->hou + heroTalents().repulsion_distance));
     abilityTimer(id) = 0.f;
 }
 

@@ -16,25 +16,23 @@ namespace game {
 
 void Player::attack() {
     AbilityManager& abilities = AbilityManager::Instance();
-    ObjectPool* pool = ObjectPool::Instance;
     float dt = engine::World::current().time.deltaTime;
     float coolFactor = 1.f - static_cast<float>(passivesAndTalents(&AbilityDataClass::CD));
     for (const auto& owned : abilities.abilityDic) {
         const WeaponEntry* weapon = weaponEntry(owned.first);
-        auto found = abilities.abilityDataDic.find(owned.first);
-        // Guarding weapons and ids without a behaviour act by themselves (or never); their clock stays.
-        if (weapon == nullptr || weapon->poolName.empty() || found == abilities.abilityDataDic.end())
+        if (weapon == nullptr) {
+            WeaponServices::Instance().report(owned.first, WeaponFault::NoBehaviour);
             continue;
+        }
+        auto found = abilities.abilityDataDic.find(owned.first);
+        // Guarding weapons act by themselves; their clock stays.
+        if (weapon->poolName.empty() || found == abilities.abilityDataDic.end()) continue;
         AbilityDetailData& stats = found->second;
         stats.curTime += dt;
         if (stats.curTime < stats.coolTime * coolFactor) continue;
         stats.curTime = 0.f;
-        engine::Entity* shot = pool != nullptr ? pool->GetObject(weapon->poolName) : nullptr;
-        Ability* ability = shot != nullptr ? shot->getComponent<Ability>() : nullptr;
-        if (ability == nullptr) continue;
-        ability->player = entity().ref();
-        shot->setActive(true);
-        fireWeapon(*ability, *weapon, entity().position());
+        if (Ability* shot = launchFromPool(*weapon, entity().ref(), 0))
+            fireWeapon(*shot, *weapon, entity().position());
     }
 }
 

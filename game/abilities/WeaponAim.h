@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/core/Math.h"
+
+namespace game {
+
+// The physics layer monsters lie on, which every weapon's search reads.
+inline constexpr const char* kMonsterSearchLayer = "Monster";
+
+// One circle query of the monster layer around `center`. The nearest monster's position (the first
+// of smallest distance, in the query's order), or none when the circle holds no monster.
+std::optional<engine::Vec3> nearestMonster(engine::Vec2 center, float radius);
+// One circle query; a monster chosen uniformly among those found, or none.
+std::optional<engine::Vec3> randomMonster(engine::Vec2 center, float radius);
+// (to - from) in the plane scaled to length 1, the zero vector for equal points.
+engine::Vec3 directionTo(engine::Vec3 from, engine::Vec3 to);
+
+}  // namespace game
