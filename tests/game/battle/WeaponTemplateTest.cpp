@@ -8,10 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/App.h"
+#include "engine/core/Entity.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
+#include "engine/core/Time.h"
 #include "engine/physics/LayerMatrix.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/GameComponents.h"
 #include "game/abilities/WeaponTable.h"
 #include "game/battle/AssetPaths.h"
@@ -165,6 +169,28 @@ TEST_F(WeaponTemplateTest, TheDoodlesAttackAnAreaAndTheHatchetsFall) {
         EXPECT_FALSE(fieldOf(*body, "freezeRotation", false)) << "it spins";
     }
     EXPECT_LT(makeBattlePhysics()->settings().gravity.y, 0.f);
+}
+
+TEST_F(WeaponTemplateTest, AThrownHatchetFallsBackWithinItsLifeWhileShotsStayPut) {
+    engine::App app;
+    auto physics = makeBattlePhysics();
+    app.addSystem(physics.get());
+    engine::Entity* hatchet = engine::Templates::instantiate(kPrefix + "Hatchet");
+    engine::Entity* staff = engine::Templates::instantiate(kPrefix + "Staff");
+    ASSERT_NE(hatchet, nullptr);
+    ASSERT_NE(staff, nullptr);
+    hatchet->setActive(true);
+    staff->setActive(true);
+    // The table's hatchet: thrown up at 28 units a second, living 2.5 s.
+    hatchet->getComponent<engine::Rigidbody>()->setVelocity({0.f, 28.f});
+    float highest = 0.f;
+    for (int step = 0; step < 125; ++step) {
+        app.runFrames(1, engine::Time::kFixedDeltaTime);
+        highest = std::max(highest, hatchet->position().y);
+    }
+    EXPECT_GT(highest, 10.f) << "it rises well above the owner";
+    EXPECT_NEAR(hatchet->position().y, 0.f, 3.f) << "and is back down by the end of its life";
+    EXPECT_EQ(staff->position(), engine::Vec3{}) << "a shot without a gravity scale does not fall";
 }
 
 TEST_F(WeaponTemplateTest, EveryPoolAndGuardPathIsAWeaponTemplate) {
