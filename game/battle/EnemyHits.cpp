@@ -129,6 +129,11 @@ void EnemyController::weaponStay(engine::Entity& other) {
     }
 }
 
+void EnemyController::takeWeaponHit(const Ability& weapon, float damage, int type) {
+    if (weapon.onwerId == 0) StatisticsManager::Instance().updateAbiHurt(weapon.abilityId, damage);
+    playHit(damage, type);
+}
+
 float EnemyController::skillDamage(const GenSkill& skill) const {
     const SkillDataStruct& data = skill.skillDataStruct;
     float damage = data.exAtk + engine::World::current().random.range(data.minAtk, data.maxAtk);
