@@ -18,7 +18,9 @@ bool LightningS::findParts() {
 
 void LightningS::prepareStrike(engine::Vec3 target) {
     showOtherLight(false);
-    engine::Log::info("vec == ({}, {}, {})", target.x, target.y, target.z);
+    // Formatted only when written: a strike allocates nothing in a quiet log.
+    if (engine::Log::minLevel() <= engine::LogLevel::Info)
+        engine::Log::info("vec == ({}, {}, {})", target.x, target.y, target.z);
 }
 
 void LightningS::showOtherLight(bool isShow) {

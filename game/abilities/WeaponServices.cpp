@@ -34,7 +34,10 @@ void WeaponServices::install(WeaponBattle* newBattle) {
 }
 
 bool WeaponServices::report(int abilityId, WeaponFault fault, std::string_view detail) {
-    if (!told_.emplace(abilityId, fault).second) return false;
+    // Looked up before inserting: a fault seen every frame must not allocate every frame.
+    std::pair<int, WeaponFault> key{abilityId, fault};
+    if (told_.contains(key)) return false;
+    told_.insert(key);
     engine::Log::error("武器 {} {} {}，不再发射", abilityId, describe(fault), detail);
     return true;
 }

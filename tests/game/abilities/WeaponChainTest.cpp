@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "game/abilities/Hatchet.h"
 #include "game/abilities/LeftWing.h"
@@ -29,6 +30,55 @@ TEST_F(ChainTest, AStaffAttackIsThreeBoltsApartEachLivingItsEnding) {
         EXPECT_EQ(active(3).size(), step.bolts) << step.at;
     }
     EXPECT_EQ(pools.made("Staff"), 3u);  // one entity per bolt, none made twice
+}
+
+TEST_F(ChainTest, EachWeaponSpacesItsChainItsOwnWay) {
+    struct Sample {
+        float at;
+        size_t alive;
+    };
+    struct Case {
+        int id;
+        std::vector<Sample> samples;  // weapons_num 3, ending 2
+    };
+    const std::vector<Sample> stream = {{0.1f, 1}, {0.3f, 2}, {0.5f, 3}, {2.1f, 2}, {2.5f, 0}};
+    const Case cases[] = {
+        {3, stream},
+        {21, stream},
+        {28, stream},
+        {9, stream},
+        {15, stream},
+        {4, {{0.1f, 1}, {0.5f, 1}, {0.9f, 1}, {1.1f, 0}}},                              // one beam of 1 s
+        {16, {{0.01f, 3}, {1.9f, 3}, {2.1f, 0}}},                                       // the ring at once
+        {11, {{0.1f, 1}, {0.25f, 2}, {0.35f, 1}, {0.45f, 2}, {0.55f, 1}, {0.85f, 0}}},  // 0.3 s strikes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        AbilityDetailData& s = stats(c.id);
+        s.weapons_num = 3;
+        s.ending = 2.f;
+        engine::Entity* target = monster({0.f, 30.f, 0.f});
+        fire(c.id);
+        float now = 0.f;
+        for (Sample sample : c.samples) {
+            seconds(sample.at - now);
+            now = sample.at;
+            EXPECT_EQ(active(c.id).size(), sample.alive) << sample.at;
+        }
+        target->destroy();
+        seconds(3.f);
+    }
+}
+
+TEST_F(ChainTest, TheEvolvedStaffTurnsWhollyAndStaysOnItsOwner) {
+    stats(4);
+    monster({0.f, 20.f, 0.f});
+    fire(4);
+    Ability* beam = active(4).front();
+    EXPECT_NEAR(beam->entity().localRotation(), 90.f, 1e-3f);
+    ownerEntity->setPosition({3.f, 4.f, 0.f});
+    frames(2);
+    EXPECT_EQ(beam->entity().position(), engine::Vec3(3.f, 4.f, 0.f));
 }
 
 TEST_F(ChainTest, EachFollowUpIsAimedAnewFromTheOwnersPlace) {
