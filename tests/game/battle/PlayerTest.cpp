@@ -186,7 +186,7 @@ class GuardBuildTest : public PlayerTest {
 protected:
     void SetUp() override {
         PlayerTest::SetUp();
-        engine::Resources::setRoots({GAME_BATTLE_FIXTURES, HORDE_CONTENT_DIR});
+        engine::Resources::setRoots({GAME_BATTLE_FIXTURES "/weapons", HORDE_CONTENT_DIR});
         for (int id : {7, 8, 23}) {
             AbilityDetailData& s = AbilityManager::Instance().abilityDataDic[id];
             s.abilityId = id;
