@@ -78,8 +78,9 @@ void Laurel::attackCir() {
     engine::Random& random = engine::World::current().random;
     engine::Vec3 from = ownerPosition();
     const std::vector<engine::Collider*>& found = monstersIn(entity().position().xy(), kBurstRadius);
+    burstTargets_.assign(found.begin(), found.end());
     bool finished = false;
-    for (engine::Collider* collider : found) {
+    for (engine::Collider* collider : burstTargets_) {
         auto* monster = collider->entity().getComponent<WeaponTarget>();
         if (monster == nullptr) continue;
         curHitNum += 1;
@@ -90,7 +91,7 @@ void Laurel::attackCir() {
         if (monster->health() <= hurt) finished = true;
         if (curHitNum >= curData.hitNum) break;
     }
-    if ((found.empty() || finished) && abilityLV >= kQuickReadyLevel) ready();
+    if ((burstTargets_.empty() || finished) && abilityLV >= kQuickReadyLevel) ready();
     curHitNum = 0;
 }
 

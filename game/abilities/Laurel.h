@@ -1,9 +1,12 @@
 #pragma once
 
+#include <vector>
+
 #include "game/abilities/GuardingWeapon.h"
 
 namespace engine {
 class CircleCollider;
+class Collider;
 class Entity;
 class Sprite;
 }  // namespace engine
@@ -42,6 +45,10 @@ public:
     void attackCir();
 
 private:
+    // The burst's monsters, copied from the shared query buffer so that a hit cannot disturb the loop;
+    // kept for the next burst, so that bursting allocates nothing once warm.
+    std::vector<engine::Collider*> burstTargets_;
+
     void ready();
     void setImmune(bool immune);
     void setAlpha(float alpha);
