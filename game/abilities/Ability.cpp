@@ -40,13 +40,17 @@ const AbilityDetailData* Ability::ownerStats() const {
     return partner ? partner->ownerStats(abilityId) : nullptr;
 }
 
-const AbilityDetailData* Ability::statsOrReturn() {
+const AbilityDetailData* Ability::statsOrReport() {
     const AbilityDetailData* stats = player.get() ? ownerStats() : nullptr;
-    if (stats == nullptr) {
+    if (stats == nullptr)
         WeaponServices::Instance().report(abilityId,
                                           player.get() ? WeaponFault::NoStats : WeaponFault::NoOwner);
-        returnToPool();
-    }
+    return stats;
+}
+
+const AbilityDetailData* Ability::statsOrReturn() {
+    const AbilityDetailData* stats = statsOrReport();
+    if (stats == nullptr) returnToPool();
     return stats;
 }
 

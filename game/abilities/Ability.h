@@ -79,6 +79,8 @@ protected:
     WeaponOwner* owner() const;
     // The owner's position; this entity's own when the owner is gone.
     engine::Vec3 ownerPosition() const;
+    // The owner's stats, or nullptr after telling the fault once (the guards, which have no pool).
+    const AbilityDetailData* statsOrReport();
     // The owner's stats, or nullptr after telling the fault once and going back to the pool.
     const AbilityDetailData* statsOrReturn();
     // damage, weapons_num (with the hero-talent weapons_num), flay, ending and what `what` names.

@@ -8,6 +8,8 @@
 #include "game/abilities/ArrowsS.h"
 #include "game/abilities/Cap.h"
 #include "game/abilities/CapS.h"
+#include "game/abilities/Doodle.h"
+#include "game/abilities/DoodleS.h"
 #include "game/abilities/Fireball.h"
 #include "game/abilities/FireballS.h"
 #include "game/abilities/Hatchet.h"
@@ -17,19 +19,20 @@
 #include "game/abilities/LeftWingS.h"
 #include "game/abilities/Lightning.h"
 #include "game/abilities/LightningS.h"
+#include "game/abilities/MBook.h"
+#include "game/abilities/MBookS.h"
 #include "game/abilities/Needle.h"
 #include "game/abilities/NeedleS.h"
+#include "game/abilities/ShieldCap.h"
+#include "game/abilities/ShieldCapS.h"
 #include "game/abilities/Staff.h"
 #include "game/abilities/StaffS.h"
+#include "game/abilities/Whip.h"
+#include "game/abilities/WhipS.h"
 
 namespace game {
 
 namespace {
-
-// A weapon whose behaviour is not built yet: its templates load and it never fires.
-void registerPlaceholder(const char* className) {
-    engine::ComponentRegistry::add<Ability>(className).field("abilityId", &Ability::abilityId);
-}
 
 // A pooled weapon: its template may name its sprite child, and its damage before the first attack.
 template <typename T>
@@ -63,15 +66,14 @@ void registerAbilityComponents() {
     registerPooled<LightningS>("LightningS");
 
     // The melee, area, orbiting and guarding weapons.
-
-    registerPlaceholder("Whip");
-    registerPlaceholder("WhipS");
-    registerPlaceholder("Doodle");
-    registerPlaceholder("DoodleS");
-    registerPlaceholder("MBook");
-    registerPlaceholder("MBookS");
-    registerPlaceholder("ShieldCap");
-    registerPlaceholder("ShieldCapS");
+    registerPooled<Whip>("Whip");
+    registerPooled<WhipS>("WhipS");
+    registerPooled<Doodle>("Doodle");
+    registerPooled<DoodleS>("DoodleS");
+    registerPooled<MBook>("MBook");
+    registerPooled<MBookS>("MBookS");
+    engine::ComponentRegistry::add<ShieldCap>("ShieldCap");
+    engine::ComponentRegistry::add<ShieldCapS>("ShieldCapS");
     engine::ComponentRegistry::add<Laurel>("Laurel");
 }
 

@@ -11,9 +11,6 @@
 
 namespace game {
 
-namespace {
-
-// The monsters' colliders touching the circle, in the query's order, in the shared buffer.
 const std::vector<engine::Collider*>& monstersIn(engine::Vec2 center, float radius) {
     std::vector<engine::Collider*>& found = WeaponServices::Instance().found;
     found.clear();
@@ -21,8 +18,6 @@ const std::vector<engine::Collider*>& monstersIn(engine::Vec2 center, float radi
         physics->overlapCircle(center, radius, engine::Layers::mask(kMonsterSearchLayer), found);
     return found;
 }
-
-}  // namespace
 
 std::optional<engine::Vec3> nearestMonster(engine::Vec2 center, float radius) {
     std::optional<engine::Vec3> best;

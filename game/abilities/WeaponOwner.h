@@ -17,6 +17,8 @@ public:
     virtual engine::Vec2 getDirVec() const = 0;
     // Whether the owner faces right.
     virtual bool facesRight() const = 0;
+    // Damage to the owner is ignored while set (the laurel's guard). Only the hero can be made immune.
+    virtual void setImmunity(bool /*immune*/) {}
 };
 
 }  // namespace game

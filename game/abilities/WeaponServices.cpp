@@ -20,6 +20,8 @@ const char* describe(WeaponFault fault) {
             return "没有持有者";
         case WeaponFault::MissingChild:
             return "模板缺少子节点";
+        case WeaponFault::NoTemplate:
+            return "没有模板";
     }
     return "";
 }

@@ -27,7 +27,7 @@ public:
 };
 
 // Kinds of broken weapon set-up, each told once per weapon id.
-enum class WeaponFault { NoBehaviour, NoPool, NoComponent, NoStats, NoOwner, MissingChild };
+enum class WeaponFault { NoBehaviour, NoPool, NoComponent, NoStats, NoOwner, MissingChild, NoTemplate };
 
 // The weapons' shared state: the installed battle, the faults already told, and the buffer every
 // target query reuses (so that aiming allocates nothing once warm).

@@ -117,16 +117,21 @@ void EnemyController::weaponStay(engine::Entity& other) {
     bool multiHit = other.compareTag("ability Multi Hit");
     int id = weapon->abilityId;
     if (!multiHit && id != kShield && id != kEvolvedShield) return;
-    int type = kNormalHit;
-    float damage = weaponDamage(*weapon, type);
-    if (weapon->onwerId == 0) StatisticsManager::Instance().updateAbiHurt(id, damage);
     // The doodles share one timer, so two of them hit no more often than the faster one allows.
     float& timer = multiHit ? doodleAttackTime : abilityTimer(id);
     timer += kStepTime;
-    if (timer > weapon->hurtand) {
-        hit(awayFrom(other.position(), entity().position()), damage, type);
-        timer = 0.f;
-    }
+    if (timer <= weapon->hurtand) return;
+    timer = 0.f;
+    // Rolled and counted per hit, so that the weapon's recorded damage is what its hits dealt.
+    int type = kNormalHit;
+    float damage = weaponDamage(*weapon, type);
+    if (weapon->onwerId == 0) StatisticsManager::Instance().updateAbiHurt(id, damage);
+    hit(awayFrom(other.position(), entity().position()), damage, type);
+}
+
+void EnemyController::takeWeaponHit(const Ability& weapon, float damage, int type) {
+    if (weapon.onwerId == 0) StatisticsManager::Instance().updateAbiHurt(weapon.abilityId, damage);
+    playHit(damage, type);
 }
 
 float EnemyController::skillDamage(const GenSkill& skill) const {

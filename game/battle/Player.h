@@ -76,6 +76,7 @@ public:
     void HurtEffect();
     engine::Vec2 getDirVec() const override { return dirVec; }
     bool facesRight() const override { return isRight; }
+    void setImmunity(bool immune) override { isImmunity = immune; }
     // The hero's weapon records live in AbilityManager, which the weapons read for the hero.
     const AbilityDetailData* ownerStats(int /*abilityId*/) const override { return nullptr; }
     void setMapVec(Vector2Int v) { curMapVec = v; }

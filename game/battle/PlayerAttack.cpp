@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "game/abilities/Ability.h"
@@ -42,15 +43,24 @@ void Player::AddAbility(int abilityId, int abilityLv) {
     std::string name(weapon->className);
     engine::Entity* guard = entity().find(name);
     if (guard == nullptr) {
-        guard = engine::Templates::instantiate("Prefabs/Ability/" + name, &entity());
+        std::string path = "Prefabs/Ability/" + name;
+        // Asked on every level-up: a missing template is told once, not at each.
+        if (!engine::Resources::locate(path + ".json")) {
+            WeaponServices::Instance().report(abilityId, WeaponFault::NoTemplate, path);
+            return;
+        }
+        guard = engine::Templates::instantiate(path, &entity());
         if (guard == nullptr) return;
         guard->setActive(true);
         guard->setName(name);
     }
-    if (auto* ability = guard->getComponent<Ability>()) {
-        ability->player = entity().ref();
-        fireWeapon(*ability, *weapon, entity().position(), abilityLv);
+    auto* ability = guard->getComponent<Ability>();
+    if (ability == nullptr) {
+        WeaponServices::Instance().report(abilityId, WeaponFault::NoComponent, name);
+        return;
     }
+    ability->player = entity().ref();
+    fireWeapon(*ability, *weapon, entity().position(), abilityLv);
 }
 
 void Player::updateAbilityS(int baseID, int upId) {

@@ -220,6 +220,32 @@ TEST_F(EnemyControllerTest, MultiHitWeaponsShareOneTimer) {
     EXPECT_FLOAT_EQ(start - monster->curHp, 3.f);
 }
 
+TEST_F(EnemyControllerTest, LastingContactsHitEveryHurtandAndCountOnlyWhatTheyDealt) {
+    struct Case {
+        int id;
+        const char* tag;
+        bool enters;  // the shields hit at once on entering
+        int hits;     // over 30 steps of contact, every 0.11 s
+    };
+    for (Case c :
+         {Case{7, "ability", true, 6}, {8, "ability", true, 6}, {5, "ability Multi Hit", false, 5}}) {
+        SCOPED_TRACE(c.id);
+        StatisticsManager::Instance().addNewAbi(c.id, 1);
+        EnemyController* monster = spawn(14, {10.f, 0.f, 0.f});  // 250 health
+        float start = monster->curHp;
+        Ability* part = weapon(c.id, 7.f, -1.f, c.tag);
+        part->hurtand = 0.11f;
+        AbilityManager::Instance().abilityDataDic[c.id].hitNum = 1;  // the lasting contacts never wear out
+        if (c.enters) monster->onTriggerEnter(part->entity());
+        for (int step = 0; step < 30; ++step)
+            monster->onTriggerStay(part->entity());
+        EXPECT_FLOAT_EQ(start - monster->curHp, 7.f * static_cast<float>(c.hits));
+        EXPECT_EQ(StatisticsManager::Instance().wispDic[c.id].hurtSum, 7 * c.hits);
+        EXPECT_TRUE(part->entity().activeSelf());
+        monster->entity().setActive(false);
+    }
+}
+
 TEST_F(EnemyControllerTest, AWeaponPartWithoutItsWeaponIsLoggedOnceAndHurtsNobody) {
     EnemyController* monster = spawn(4, {10.f, 0.f, 0.f});
     engine::Entity* orphan = world().createEntity("orphanPart");

@@ -154,5 +154,52 @@ TEST_F(WeaponHitTest, TheHeroFiresOnItsShortenedCoolDownAndBrokenWeaponsAreToldO
     EXPECT_LE(pool->namedPool("Cap")->list.size(), 1u) << "a shot given up goes back to its pool";
 }
 
+// The melee, area and guarding weapons hurt by lasting or short contacts; what they record is what the
+// monsters took.
+TEST_F(WeaponHitTest, AWhipLashHitsTheMonsterBesideTheHeroOnce) {
+    own(1);
+    StatisticsManager::Instance().wispDic[1].id = 1;
+    EnemyController* beside = standing({2.f, 0.f, 0.f});
+    EnemyController* behind = standing({-2.f, 0.f, 0.f});
+    Ability* lash = fireOnce(1, *hero);
+    ASSERT_NE(lash, nullptr);
+    seconds(0.5f);
+    EXPECT_FALSE(lash->entity().activeSelf());
+    EXPECT_GT(taken(beside), 0.f);
+    EXPECT_EQ(taken(behind), 0.f);  // the hero faces right
+    EXPECT_EQ(StatisticsManager::Instance().wispDic[1].hurtSum, static_cast<int>(taken(beside)));
+}
+
+TEST_F(WeaponHitTest, ADoodlesAreaHurtsAgainEveryHurtandOnceItHasLanded) {
+    AbilityDetailData& s = own(5);
+    s.hurtand = 0.25f;
+    s.ending = 2.6f;
+    StatisticsManager::Instance().wispDic[5].id = 5;
+    EnemyController* target = standing({6.f, 0.f, 0.f});
+    target->curHp = target->maxHp = 1000.f;
+    Ability* doodle = fireOnce(5, *hero);
+    ASSERT_NE(doodle, nullptr);
+    seconds(0.5f);
+    EXPECT_EQ(taken(target), 0.f);  // in flight, the area is off
+    seconds(2.3f);
+    EXPECT_FALSE(doodle->entity().activeSelf());
+    EXPECT_GE(taken(target), 2.f * 3.f);  // several hits of 2 while it sat
+    EXPECT_EQ(StatisticsManager::Instance().wispDic[5].hurtSum, static_cast<int>(taken(target)));
+}
+
+TEST_F(WeaponHitTest, TheShieldHurtsAtOnceAndAgainWhileTheMonsterStays) {
+    AbilityDetailData& s = own(7);
+    s.hurtand = 0.2f;
+    StatisticsManager::Instance().wispDic[7].id = 7;
+    EnemyController* target = standing({0.f, 4.f, 0.f});
+    target->curHp = target->maxHp = 1000.f;
+    player->AddAbility(7, 1);
+    ASSERT_NE(hero->find("ShieldCap"), nullptr);
+    seconds(1.f);
+    EXPECT_GE(taken(target), 2.f * 3.f);
+    EXPECT_EQ(StatisticsManager::Instance().wispDic[7].hurtSum, static_cast<int>(taken(target)));
+    EXPECT_TRUE(hero->find("ShieldCap")->activeSelf());  // it never wears out
+}
+
 }  // namespace
 }  // namespace game
