@@ -73,12 +73,13 @@ TEST(HeadlessBattleTest, SameSeedSameReport) {
     const auto second = runOnce("b.json");
     ASSERT_TRUE(first.is_object());
     EXPECT_EQ(first, second);
-    // Map 1 (endless ground) with seed 11 after 600 frames: the hero and nine monsters on the move.
+    // Map 1 (endless ground) with seed 11 after 600 frames: the hero lashing with its whip and nine
+    // monsters on the move.
     // When the battle changes on purpose, check that the change is the intended one and write here
     // the hash the failure prints.
     EXPECT_EQ(first.at("frames"), 600);
     EXPECT_EQ(first.at("spawned"), 9);
-    EXPECT_EQ(first.at("stateHash"), "61cbdc3a7fda6e3f");
+    EXPECT_EQ(first.at("stateHash"), "0af406cbba247c1c");
 }
 
 TEST(HeadlessBattleTest, OnTheStripsAndTheSingleTileTheHeroStaysOnTheGround) {
