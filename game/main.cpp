@@ -22,6 +22,8 @@
 #include "game/GameComponents.h"
 #include "game/battle/BattleCommand.h"
 #include "game/battle/BattlePhysics.h"
+#include "game/data/TableFiles.h"
+#include "game/data/TableParse.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/Scenes.h"
 #include "game/ui/battle/BattleAutopilot.h"
@@ -47,6 +49,7 @@ struct Options {
     std::optional<game::BattleRequest> battle;
     std::optional<uint64_t> seed;
     std::string report;
+    std::optional<std::string> weapons;  // --weapons as given; checked against the weapon table later
 };
 
 // Frames a battle run takes at most: the 840 battle seconds, the start-up before them and the end
@@ -61,7 +64,7 @@ void usage() {
     std::cerr
         << "usage: game [--headless | --offscreen] [--frames N] [--screenshot PATH] [--screenshots DIR]\n"
            "            [--size WxH] [--check-content] [--content DIR] [--offline] [--server URL]\n"
-           "            [--battle HERO:MAP [--seed N] [--report PATH]]\n";
+           "            [--battle HERO:MAP [--seed N] [--report PATH] [--weapons ID[:LV],...]]\n";
 }
 
 // "WxH", each side from 64 to 8192 pixels.
@@ -120,6 +123,10 @@ bool parse(int argc, char** argv, Options& o) {
             unsigned long long n = v ? std::strtoull(v, &end, 10) : 0;
             if (!v || *v == '\0' || *v == '-' || *end != '\0') return false;
             o.seed = n;
+        } else if (a == "--weapons") {
+            const char* v = value();
+            if (!v) return false;
+            o.weapons = v;
         } else if (a == "--report") {
             const char* v = value();
             if (!v) return false;
@@ -131,8 +138,8 @@ bool parse(int argc, char** argv, Options& o) {
     // Pictures need pixels, and the last frame needs an end.
     if (o.headless && (o.offscreen || !o.screenshot.empty() || !o.screenshotDir.empty())) return false;
     if (!o.screenshot.empty() && o.frames < 1) return false;
-    // A seed or a report only make sense for a battle.
-    return o.battle || (!o.seed && o.report.empty());
+    // A seed, a report or weapons only make sense for a battle.
+    return o.battle || (!o.seed && o.report.empty() && !o.weapons);
 }
 
 bool hasDisplay() {
@@ -150,6 +157,27 @@ std::string screenshotFor(const Options& o, int index, bool last) {
         return (std::filesystem::path(o.screenshotDir) / name).string();
     }
     return {};
+}
+
+// The --weapons list, checked against the shipped weapon table; false with the bad item printed.
+bool readWeapons(Options& o) {
+    if (!o.weapons) return true;
+    const std::string_view file = game::tableFile<game::AbilityClass>;
+    auto text = engine::Resources::readText(std::string(file));
+    auto table = text ? game::parseTable<game::AbilityClass>(*text, file)
+                      : game::Result<std::vector<game::AbilityClass>, game::DataError>::failure(
+                            {std::string(file), 0, "", "", "cannot be read"});
+    if (!table) {
+        std::cerr << "game: --weapons cannot be checked: " << table.error().text() << "\n";
+        return false;
+    }
+    auto grants = game::parseWeaponGrants(*o.weapons, table.value());
+    if (!grants) {
+        std::cerr << "game: --weapons " << *o.weapons << " is refused: " << grants.error() << "\n";
+        return false;
+    }
+    o.battle->weapons = std::move(grants).value();
+    return true;
 }
 
 }  // namespace
@@ -173,6 +201,7 @@ int main(int argc, char** argv) {
     }
 
     engine::Resources::setRoots({options.contentDir, options.generatedDir});
+    if (!readWeapons(options)) return 2;
     if (options.offline) engine::setReachabilityOverride(false);
     if (!options.headless && !options.offscreen && !hasDisplay()) {
         engine::Log::info("没有显示器, 以离屏模式运行");

@@ -13,6 +13,7 @@
 #include "bench/battle/BattleScene.h"
 #include "bench/physics/Box2DHorde.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "game/battle/gameManager.h"
 #include "game/ui/battle/BattleAutopilot.h"
 
@@ -21,7 +22,16 @@ namespace {
 // Every frame of these runs holds exactly one physics step, as 0.02 s is the fixed step.
 constexpr float kFrame = engine::Time::kFixedDeltaTime;
 constexpr int kWarmFrames = 60;  // the horde closes in and the buffers reach their size
-constexpr int kWarmFramesUnderFire = 500;
+// Under fire the pools grow until they hold the most entities that are ever out at once, the engine's
+// buffers until they hold the most contacts and sprites, and each picture is read when first drawn.
+// Warm: twenty seconds of fire (two laurel cycles at its top level), the pools padded by a quarter over
+// what they grew to, then until five seconds pass without an allocation (a minute at most). The timed
+// frames are ten seconds of fire.
+constexpr int kWarmFramesUnderFire = 1000;
+constexpr double kPoolPadding = 0.25;
+constexpr int kQuietFrames = 250;
+constexpr int kMostQuietTries = 12;
+constexpr int kTimedFramesUnderFire = 500;
 
 double allocationsPerFrame = -1;
 // Per horde size, with every weapon owned: shots fired and allocations made in the timed frames.
@@ -72,8 +82,7 @@ bench::BattleScene& sharedScene() {
     return *scene;
 }
 
-// With every weapon owned, the horde is durable (it keeps its size under fire), and the warm-up is long
-// enough for the longest-lived weapon entities and the damage numbers to fill their pools.
+// With every weapon owned, the horde is durable (it keeps its size under fire).
 bench::BattleScene& hordeOf(int count, bool everyWeapon = false) {
     bench::BattleScene& scene = sharedScene();
     scene.makeHeroImmune();
@@ -81,16 +90,31 @@ bench::BattleScene& hordeOf(int count, bool everyWeapon = false) {
     if (everyWeapon) {
         scene.ownEveryWeapon();
     } else {
-        scene.ownStartingWeapons();
+        scene.ownNoWeapon();
     }
     game::gameManager::Instance->gameTime = 0;  // far from the end by time, whatever ran before
     scene.spawnHorde(count, everyWeapon);
     scene.app.runFrames(everyWeapon ? kWarmFramesUnderFire : kWarmFrames, kFrame);
+    if (!everyWeapon) return scene;
+    scene.padPools(kPoolPadding);
+    for (int tries = 0; tries < kMostQuietTries; ++tries) {
+        const uint64_t before = bench::allocationCount();
+        scene.app.runFrames(kQuietFrames, kFrame);
+        if (bench::allocationCount() == before) break;
+    }
     return scene;
+}
+
+// A paused battle steps nothing: its frames would time an idle loop.
+bool stillRunning(benchmark::State& state) {
+    if (engine::World::current().time.timeScale > 0.f && !game::BattleAutopilot::battleOver()) return true;
+    state.SkipWithError("the battle paused or ended");
+    return false;
 }
 
 void BM_BattleFrame(benchmark::State& state) {
     bench::BattleScene& scene = hordeOf(static_cast<int>(state.range(0)));
+    if (!stillRunning(state)) return;
     const uint64_t before = bench::allocationCount();
     uint64_t frames = 0;
     for (auto _ : state) {
@@ -108,10 +132,15 @@ BENCHMARK(BM_BattleFrame)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMill
 void BM_BattleFrameEveryWeapon(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     bench::BattleScene& scene = hordeOf(count, true);
-    const uint64_t allocationsBefore = bench::allocationCount();
-    const uint64_t shotsBefore = bench::BattleScene::shotsFired();
+    if (!stillRunning(state)) return;
+    uint64_t allocationsBefore = 0;
+    uint64_t shotsBefore = 0;
     uint64_t frames = 0;
     for (auto _ : state) {
+        if (frames == 0) {  // inside the loop: its start allocates for the library's own use
+            allocationsBefore = bench::allocationCount();
+            shotsBefore = bench::BattleScene::shotsFired();
+        }
         scene.app.frame(kFrame);
         ++frames;
     }
@@ -124,10 +153,16 @@ void BM_BattleFrameEveryWeapon(benchmark::State& state) {
         figures.shots > 0 ? static_cast<double>(figures.allocations) / static_cast<double>(figures.shots)
                           : 0.0;
 }
-BENCHMARK(BM_BattleFrameEveryWeapon)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleFrameEveryWeapon)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Arg(8000)
+    ->Iterations(kTimedFramesUnderFire)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PhysicsStepOfTheBattle(benchmark::State& state) {
     bench::BattleScene& scene = hordeOf(static_cast<int>(state.range(0)));
+    if (!stillRunning(state)) return;
     for (auto _ : state)
         scene.physics->step(kFrame);
     state.counters["alive"] = scene.alive();
@@ -163,9 +198,10 @@ const bool summaries = [] {
     for (int n : {500, 2000, 8000}) {
         bench::addSummary(fmt::format("battle frame with every weapon, {} monsters", n), [n](const auto& ns) {
             const FireFigures& f = underFire[n];
-            return fmt::format("{:.2f} ms ({:.2f} without weapons), {} shots, {} allocations",
-                               ns(fmt::format("BM_BattleFrameEveryWeapon/{}", n)) / 1e6,
-                               ns(fmt::format("BM_BattleFrame/{}", n)) / 1e6, f.shots, f.allocations);
+            return fmt::format(
+                "{:.2f} ms ({:.2f} without weapons), {} shots, {} allocations",
+                ns(fmt::format("BM_BattleFrameEveryWeapon/{}/iterations:{}", n, kTimedFramesUnderFire)) / 1e6,
+                ns(fmt::format("BM_BattleFrame/{}", n)) / 1e6, f.shots, f.allocations);
         });
     }
     bench::addSummary("budget", [](const auto&) {

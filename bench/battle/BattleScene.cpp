@@ -13,7 +13,6 @@
 #include "game/battle/MapLevelManager.h"
 #include "game/battle/ObjectPool.h"
 #include "game/battle/Player.h"
-#include "game/battle/StatisticsManager.h"
 #include "game/battle/gameManager.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/Scenes.h"
@@ -26,6 +25,7 @@ namespace bench {
 namespace {
 
 constexpr float kDurableHealth = 1e9f;
+constexpr int kEvolvedKind = 3;  // of a weapon record
 
 // The child of the hero that a guarding weapon lives in; nullptr for pooled weapons and unbuilt guards.
 engine::Entity* guardOf(game::Player& hero, const game::WeaponEntry& weapon) {
@@ -59,8 +59,6 @@ BattleScene::BattleScene(int heroId, int mapId, bool waves) : physics(game::make
         game::MapLevelManager::Instance().mapLevelDic.clear();
         game::MapLevelManager::Instance().isStart = false;
     }
-    startingWeapons_ = game::AbilityManager::Instance().abilityDic;
-    startingStats_ = game::AbilityManager::Instance().abilityDataDic;
 }
 
 BattleScene::~BattleScene() = default;
@@ -80,10 +78,15 @@ std::vector<engine::Vec2> hordeOffsets(int count) {
 void BattleScene::spawnHorde(int count, bool durable) {
     game::gameManager& gm = *game::gameManager::Instance;
     const engine::Vec3 hero = gm.player.get()->position();
-    const auto& monsters = game::DbManager::Instance().monsterDB;
+    // The table's first four kinds; a durable horde skips the weakest (spx 1), which the evolved cap
+    // slays outright whatever their health.
+    std::vector<int> kinds;
+    for (const game::MonsterClass& monster : game::DbManager::Instance().monsterDB) {
+        if (kinds.size() < 4 && !(durable && monster.spx == 1)) kinds.push_back(monster.id);
+    }
     const std::vector<engine::Vec2> offsets = hordeOffsets(count);
     for (int i = 0; i < count; ++i) {
-        const int id = monsters[static_cast<size_t>(i) % 4].id;
+        const int id = kinds[static_cast<size_t>(i) % kinds.size()];
         engine::Entity* monster = game::ObjectPool::Instance->GetMonsterObject(id);
         if (monster == nullptr) continue;
         auto* enemy = monster->getComponent<game::EnemyController>();
@@ -107,36 +110,47 @@ void BattleScene::makeHeroImmune() {
 }
 
 void BattleScene::ownEveryWeapon() {
-    game::AbilityManager& abilities = game::AbilityManager::Instance();
     game::Player& hero = *game::gameManager::Instance->playerLogic();
     for (const game::WeaponEntry& weapon : game::weaponTable()) {
-        const game::AbilityClass* record = game::DbManager::Instance().getAbilityDataById(weapon.id);
-        if (record == nullptr) continue;
         if (engine::Entity* guard = guardOf(hero, weapon)) guard->setActive(true);
-        if (const int* level = abilities.abilityDic.find(weapon.id);
-            level != nullptr && *level == record->lvmax)
-            continue;
-        game::AbilityDetailData stats;
-        for (int level = 1; level <= record->lvmax; ++level)
-            stats.upLv(weapon.id, level);
-        abilities.abilityDic.set(weapon.id, record->lvmax);
-        abilities.abilityDataDic[weapon.id] = stats;
-        const int type = record->kind == 3 ? 3 : 1;
-        game::StatisticsManager::Instance().addNewAbi(weapon.id, type);
-        game::StatisticsManager::Instance().upLvAbi(weapon.id, type, record->lvmax);
-        hero.AddAbility(weapon.id, record->lvmax);
+    }
+    // The evolved forms first: granted after its base, an evolved form would replace it.
+    const game::DbManager& db = game::DbManager::Instance();
+    for (const bool evolved : {true, false}) {
+        for (const game::WeaponEntry& weapon : game::weaponTable()) {
+            const game::AbilityClass* record = db.getAbilityDataById(weapon.id);
+            if (record != nullptr && (record->kind == kEvolvedKind) == evolved)
+                game::AbilityManager::Instance().grantWeapon(weapon.id, record->lvmax);
+        }
     }
 }
 
-void BattleScene::ownStartingWeapons() {
+void BattleScene::ownNoWeapon() {
     game::AbilityManager& abilities = game::AbilityManager::Instance();
     game::Player& hero = *game::gameManager::Instance->playerLogic();
-    abilities.abilityDic = startingWeapons_;
-    abilities.abilityDataDic = startingStats_;
+    abilities.abilityDic.clear();
+    abilities.abilityDataDic.clear();
     for (const game::WeaponEntry& weapon : game::weaponTable()) {
-        if (engine::Entity* guard = guardOf(hero, weapon))
-            guard->setActive(startingWeapons_.contains(weapon.id));
+        if (engine::Entity* guard = guardOf(hero, weapon)) guard->setActive(false);
     }
+}
+
+void BattleScene::padPools(double fraction) {
+    game::ObjectPool& pools = *game::ObjectPool::Instance;
+    std::vector<engine::Entity*> taken;
+    for (const game::ObjectPool::NamedPool& pool : pools.namedPools) {
+        if (pool.entry == nullptr || pool.prefab == nullptr) continue;
+        const auto size =
+            static_cast<size_t>(std::ceil(static_cast<double>(pool.list.size()) * (1.0 + fraction)));
+        // Handed out and held until the list is that long: the inactive ones first, then new ones.
+        while (pool.list.size() < size) {
+            engine::Entity* e = pools.GetObject(pool.entry->name);
+            e->setActive(true);
+            taken.push_back(e);
+        }
+    }
+    for (engine::Entity* e : taken)
+        e->setActive(false);
 }
 
 uint64_t BattleScene::shotsFired() {

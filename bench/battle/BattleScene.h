@@ -1,14 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <vector>
 
 #include "engine/app/App.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/abilities/AbilityDetailData.h"
-#include "game/abilities/InsertionMap.h"
 
 namespace bench {
 
@@ -29,7 +26,7 @@ public:
 
     // `count` monsters of the map's first kinds at hordeOffsets(count) around the hero, taken from
     // the pools as the wave director does. Durable ones outlive any number of hits, so that a horde
-    // under fire keeps its size.
+    // under fire keeps its size (and drops nothing).
     void spawnHorde(int count, bool durable = false);
     // Everything the pools handed out back in them, the hero back at the origin.
     void returnHorde();
@@ -37,18 +34,18 @@ public:
     void makeHeroImmune();
     int alive() const;
 
-    // The hero owns every weapon id of the weapon table at its record's top level: base and evolved
-    // forms at once, more than one battle can hold. The guards stay on the hero.
+    // The hero owns every weapon id of the weapon table at its record's top level, granted as the
+    // development runs grant them: base and evolved forms at once, more than one battle can hold. The
+    // guards stay on the hero.
     void ownEveryWeapon();
-    // Back to what the start gave it: the guards put away, the other weapons dropped.
-    void ownStartingWeapons();
+    // The hero owns nothing that fires: the guards put away, every weapon dropped (its starting one
+    // too, so that no monster dies and the horde keeps its size).
+    void ownNoWeapon();
+    // Every named pool (weapons, damage numbers, hurt effects) grown by `fraction` of its size, so that
+    // a new peak of entities out at once, which chance brings now and then, finds one ready.
+    void padPools(double fraction);
     // Weapon entities handed out by the pools so far: one per shot, follow-up and volley member.
     static uint64_t shotsFired();
-
-private:
-    // What the start gave the hero: weapon levels and their stats.
-    game::InsertionMap<int, int> startingWeapons_;
-    std::map<int, game::AbilityDetailData> startingStats_;
 };
 
 }  // namespace bench

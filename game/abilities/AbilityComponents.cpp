@@ -1,18 +1,45 @@
 #include "game/abilities/AbilityComponents.h"
 
+#include <string>
+
 #include "engine/core/ComponentRegistry.h"
 #include "game/abilities/Ability.h"
+#include "game/abilities/Arrows.h"
+#include "game/abilities/ArrowsS.h"
+#include "game/abilities/Cap.h"
+#include "game/abilities/CapS.h"
+#include "game/abilities/Doodle.h"
+#include "game/abilities/DoodleS.h"
+#include "game/abilities/Fireball.h"
+#include "game/abilities/FireballS.h"
+#include "game/abilities/Hatchet.h"
+#include "game/abilities/HatchetS.h"
 #include "game/abilities/Laurel.h"
+#include "game/abilities/LeftWing.h"
+#include "game/abilities/LeftWingS.h"
+#include "game/abilities/Lightning.h"
+#include "game/abilities/LightningS.h"
+#include "game/abilities/MBook.h"
+#include "game/abilities/MBookS.h"
 #include "game/abilities/Needle.h"
 #include "game/abilities/NeedleS.h"
+#include "game/abilities/ShieldCap.h"
+#include "game/abilities/ShieldCapS.h"
+#include "game/abilities/Staff.h"
+#include "game/abilities/StaffS.h"
+#include "game/abilities/Whip.h"
+#include "game/abilities/WhipS.h"
 
 namespace game {
 
 namespace {
 
-// A weapon whose behaviour is not built yet: its templates load and it never fires.
-void registerPlaceholder(const char* className) {
-    engine::ComponentRegistry::add<Ability>(className).field("abilityId", &Ability::abilityId);
+// A pooled weapon: its template may name its sprite child, and its damage before the first attack.
+template <typename T>
+void registerPooled(const char* className) {
+    engine::ComponentRegistry::add<T>(className)
+        .field("damage", static_cast<float T::*>(&T::damage))
+        .field("spriteRenderer", static_cast<std::string T::*>(&T::spriteRenderer));
 }
 
 }  // namespace
@@ -21,33 +48,32 @@ void registerAbilityComponents() {
     engine::ComponentRegistry::add<Ability>("Ability").field("abilityId", &Ability::abilityId);
 
     // The projectile weapons.
-    registerPlaceholder("Staff");
-    registerPlaceholder("StaffS");
-    registerPlaceholder("Cap");
-    registerPlaceholder("CapS");
-    registerPlaceholder("Fireball");
-    registerPlaceholder("FireballS");
-    registerPlaceholder("Arrows");
-    registerPlaceholder("ArrowsS");
-    engine::ComponentRegistry::add<Needle>("Needle");
-    engine::ComponentRegistry::add<NeedleS>("NeedleS");
-    registerPlaceholder("LeftWing");
-    registerPlaceholder("LeftWingS");
-    registerPlaceholder("Hatchet");
-    registerPlaceholder("HatchetS");
-    registerPlaceholder("Lightning");
-    registerPlaceholder("LightningS");
+    registerPooled<Staff>("Staff");
+    registerPooled<StaffS>("StaffS");
+    registerPooled<Cap>("Cap");
+    registerPooled<CapS>("CapS");
+    registerPooled<Fireball>("Fireball");
+    registerPooled<FireballS>("FireballS");
+    registerPooled<Arrows>("Arrows");
+    registerPooled<ArrowsS>("ArrowsS");
+    registerPooled<Needle>("Needle");
+    registerPooled<NeedleS>("NeedleS");
+    registerPooled<LeftWing>("LeftWing");
+    registerPooled<LeftWingS>("LeftWingS");
+    registerPooled<Hatchet>("Hatchet");
+    registerPooled<HatchetS>("HatchetS");
+    registerPooled<Lightning>("Lightning");
+    registerPooled<LightningS>("LightningS");
 
     // The melee, area, orbiting and guarding weapons.
-
-    registerPlaceholder("Whip");
-    registerPlaceholder("WhipS");
-    registerPlaceholder("Doodle");
-    registerPlaceholder("DoodleS");
-    registerPlaceholder("MBook");
-    registerPlaceholder("MBookS");
-    registerPlaceholder("ShieldCap");
-    registerPlaceholder("ShieldCapS");
+    registerPooled<Whip>("Whip");
+    registerPooled<WhipS>("WhipS");
+    registerPooled<Doodle>("Doodle");
+    registerPooled<DoodleS>("DoodleS");
+    registerPooled<MBook>("MBook");
+    registerPooled<MBookS>("MBookS");
+    engine::ComponentRegistry::add<ShieldCap>("ShieldCap");
+    engine::ComponentRegistry::add<ShieldCapS>("ShieldCapS");
     engine::ComponentRegistry::add<Laurel>("Laurel");
 }
 

@@ -77,6 +77,11 @@ public:
     void deleteRandOtherPassive();
     void setAdState(bool isWatched) { isAd = isWatched; }
 
+    // Development runs: owns weapon `id` at `level` as level-ups would have made it, and an evolved
+    // form as the evolution would (replacing its base when that is owned). Needs a running battle; an
+    // id without a record or a level outside 1 to lvmax is refused (false, with the reason logged).
+    bool grantWeapon(int id, int level);
+
 private:
     void applyWeapon(int id);
     void applyPassive(int id);

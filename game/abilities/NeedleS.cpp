@@ -1,11 +1,7 @@
 #include "game/abilities/NeedleS.h"
 
-#include "engine/core/Log.h"
-
 namespace game {
 
-void NeedleS::setNewNeedle() {
-    engine::Log::debug("NeedleS setNewNeedle: 进化飞针尚未实现");
-}
+NeedleS::NeedleS() : Needle(18, "needleS") {}
 
 }  // namespace game

@@ -1,15 +1,17 @@
 #pragma once
 
-#include "game/abilities/Ability.h"
+#include "game/abilities/Needle.h"
 
 namespace game {
 
-// Stand-in until the projectile weapons are built: the evolved needle, which a monster tells of each hit.
-class NeedleS : public Ability {
+// The evolved needle: chains like the needle, and makes its follow-up whatever is left of the
+// throw's life (a needle made after the life has run out ends at once).
+class NeedleS : public Needle {
 public:
-    NeedleS() { abilityId = 18; }
-    // After a hit the needle would make its follow-up; logs only, for now.
-    void setNewNeedle();
+    NeedleS();
+
+protected:
+    bool lifeAllowsNext() override { return true; }
 };
 
 }  // namespace game

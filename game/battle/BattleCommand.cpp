@@ -7,6 +7,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "game/abilities/AbilityManager.h"
+#include "game/abilities/WeaponTable.h"
+#include "game/battle/Player.h"
 #include "game/battle/gameManager.h"
 #include "game/frame/ConstStr.h"
 #include "game/frame/GameEntry.h"
@@ -23,7 +26,51 @@ std::optional<int> positiveId(std::string_view text) {
     return value;
 }
 
+// One item of --weapons; the error says what is wrong with it.
+Result<WeaponGrant> parseWeaponGrant(std::string_view item, const std::vector<AbilityClass>& weapons) {
+    using R = Result<WeaponGrant>;
+    const size_t colon = item.find(':');
+    auto id = positiveId(item.substr(0, colon));
+    if (!id) return R::failure("\"" + std::string(item) + "\": expected ID or ID:LEVEL");
+    WeaponGrant grant{*id, 1};
+    if (colon != std::string_view::npos) {
+        auto level = positiveId(item.substr(colon + 1));
+        if (!level)
+            return R::failure("\"" + std::string(item) + "\": the level must be a positive whole number");
+        grant.level = *level;
+    }
+    const AbilityClass* record = nullptr;
+    for (const AbilityClass& weapon : weapons) {
+        if (weapon.id == grant.id) record = &weapon;
+    }
+    if (record == nullptr || weaponEntry(grant.id) == nullptr)
+        return R::failure("\"" + std::string(item) + "\": no weapon has the id " + std::to_string(grant.id));
+    if (grant.level > record->lvmax) {
+        return R::failure("\"" + std::string(item) + "\": weapon " + std::to_string(grant.id) +
+                          " has levels 1 to " + std::to_string(record->lvmax));
+    }
+    return grant;
+}
+
 }  // namespace
+
+Result<std::vector<WeaponGrant>> parseWeaponGrants(std::string_view text,
+                                                   const std::vector<AbilityClass>& weapons) {
+    using R = Result<std::vector<WeaponGrant>>;
+    std::vector<WeaponGrant> grants;
+    size_t start = 0;
+    while (true) {
+        const size_t comma = text.find(',', start);
+        const std::string_view item =
+            text.substr(start, comma == std::string_view::npos ? comma : comma - start);
+        auto grant = parseWeaponGrant(item, weapons);
+        if (!grant) return R::failure(grant.error());
+        grants.push_back(grant.value());
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+    return grants;
+}
 
 std::optional<BattleRequest> parseBattleRequest(std::string_view text) {
     const size_t colon = text.find(':');
@@ -31,7 +78,7 @@ std::optional<BattleRequest> parseBattleRequest(std::string_view text) {
     auto hero = positiveId(text.substr(0, colon));
     auto map = positiveId(text.substr(colon + 1));
     if (!hero || !map) return std::nullopt;
-    return BattleRequest{*hero, *map};
+    return BattleRequest{*hero, *map, {}};
 }
 
 BattleLauncher::BattleLauncher(BattleRequest request) : request_(request) {
@@ -39,7 +86,11 @@ BattleLauncher::BattleLauncher(BattleRequest request) : request_(request) {
 }
 
 void BattleLauncher::poll() {
-    if (requested_ || gameManager::Instance == nullptr || !GameEntry::PlayerData) return;
+    if (requested_) {
+        if (!granted_) grantWeapons();
+        return;
+    }
+    if (gameManager::Instance == nullptr || !GameEntry::PlayerData) return;
     if (!DbManager::Instance().isLoadEnd) return;
     if (engine::SettingsStore::shared().getString(ConstStr::tokenStr).empty()) return;  // not logged in yet
     engine::Log::info("SelectLevelConfirm {}", request_.mapId);
@@ -49,6 +100,14 @@ void BattleLauncher::poll() {
     gameManager::Instance->GameStart();
     if (engine::Entity* menus = UIManager::Instance().UIRoot()) menus->setActive(false);
     requested_ = true;
+}
+
+void BattleLauncher::grantWeapons() {
+    const Player* hero = gameManager::Instance != nullptr ? gameManager::Instance->playerLogic() : nullptr;
+    if (hero == nullptr || !hero->isBattleStart) return;
+    for (const WeaponGrant& grant : request_.weapons)
+        AbilityManager::Instance().grantWeapon(grant.id, grant.level);
+    granted_ = true;
 }
 
 bool writeBattleReport(const std::filesystem::path& path, const nlohmann::ordered_json& report) {

@@ -2,22 +2,39 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/app/App.h"
+#include "game/data/AbilityClass.h"
+#include "game/data/Result.h"
 
 namespace game {
+
+// A weapon owned from the start of a development battle ("--weapons ID[:LV],...").
+struct WeaponGrant {
+    int id = 0;
+    int level = 1;
+    bool operator==(const WeaponGrant&) const = default;
+};
 
 // A battle asked for on the command line ("--battle HERO:MAP").
 struct BattleRequest {
     int heroId = 0;
     int mapId = 0;
+    std::vector<WeaponGrant> weapons;  // granted once the battle has started, in this order
 };
 
 // "3:1" as hero 3 on map 1; nothing for anything else (both ids must be positive decimal integers).
 std::optional<BattleRequest> parseBattleRequest(std::string_view text);
+
+// "3:6,21,12:2": weapon ids of the weapon table, base or evolved, each with a level from 1 to its
+// record's lvmax (1 when left out). The error names the item at fault and why.
+Result<std::vector<WeaponGrant>> parseWeaponGrants(std::string_view text,
+                                                   const std::vector<AbilityClass>& weapons);
 
 // Starts the asked-for battle the way the map screen does, once this run has logged in and the tables
 // are loaded: sets the profile's hero and map, asks the controller to start and hides the menus.
@@ -30,8 +47,12 @@ public:
     bool requested() const { return requested_; }
 
 private:
+    // Once the battle has set the hero up: the asked-for weapons, through the upgrade model.
+    void grantWeapons();
+
     BattleRequest request_;
     bool requested_ = false;
+    bool granted_ = false;
 };
 
 // Writes the report as indented JSON; false with the reason logged when the file cannot be written.

@@ -6,7 +6,7 @@
 
 namespace game {
 
-// The physics of a battle: no gravity (the ground is seen from above) and the world's layer matrix.
+// The physics of a battle: gravity for the few bodies that ask for it, and the world's layer matrix.
 std::unique_ptr<engine::PhysicsWorld> makeBattlePhysics();
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/core/EntityRef.h"
 #include "engine/core/Math.h"
 #include "engine/core/Tween.h"
+#include "game/abilities/WeaponTarget.h"
 #include "game/data/MonsterClass.h"
 #include "game/frame/MyGame.h"
 
@@ -31,7 +32,7 @@ class gameManager;
 // Every monster: chases the hero (or moves as a wave or skill says), hurts it on contact, takes hits
 // from weapons, skills and pickups, flashes, is knocked back, shows its damage numbers, dies, drops and
 // goes back to its pool. Monsters come only from the pool and are never destroyed during a battle.
-class EnemyController : public engine::Component {
+class EnemyController : public engine::Component, public WeaponTarget {
 public:
     // Hit-number sizes.
     static constexpr int kNormalHit = 1;
@@ -103,6 +104,10 @@ public:
     void frozen(float uFrozenTime);
     // `weapon` is the weapon entity that dealt the hit, if one did (see hit).
     void playHit(float damage, int type, const Ability* weapon = nullptr);
+    // What a weapon that hurts directly (the laurel's burst) sees of the monster.
+    float health() const override { return curHp; }
+    void takeWeaponHit(const Ability& weapon, float damage, int type) override;
+    void pushAwayFrom(engine::Vec3 from, float distance) override;
     float GetHpPer() const;
     void resumeAni();
     void pauseAni();
@@ -125,7 +130,6 @@ private:
     void skillStay(engine::Entity& other);
     float weaponDamage(const Ability& weapon, int& type) const;
     float skillDamage(const GenSkill& skill) const;
-    void pushAwayFrom(engine::Vec3 from, float distance);
     void showDamageNumber(float damage, int type);
 
     // Movement (EnemyMove.cpp).

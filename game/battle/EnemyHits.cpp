@@ -4,7 +4,6 @@
 #include "game/abilities/Ability.h"
 #include "game/abilities/Laurel.h"
 #include "game/abilities/Needle.h"
-#include "game/abilities/NeedleS.h"
 #include "game/battle/Bonuses.h"
 #include "game/battle/EnemyController.h"
 #include "game/battle/Player.h"
@@ -101,13 +100,12 @@ void EnemyController::weaponEnter(engine::Entity& other) {
     // The evolved cap slays the weakest kinds outright on a critical hit.
     if (id == kEvolvedCap && type == kCriticalHit && monsterData.spx == 1) damage = curHp;
     hit(awayFrom(other.position(), entity().position()), damage, type, weapon);
-    weapon->updateHitNum();
-    pushAwayFrom(heroPosition(), static_cast<float>(weapon->hou + heroTalents().repulsion_distance));
-    if (id == kEvolvedNeedle) {
-        if (auto* needle = dynamic_cast<NeedleS*>(weapon)) needle->setNewNeedle();
-    } else if (id == kNeedle) {
+    // The needle chains on before its hit count may return it, so the next one keeps its owner.
+    if (id == kNeedle || id == kEvolvedNeedle) {
         if (auto* needle = dynamic_cast<Needle*>(weapon)) needle->setNewNeedle();
     }
+    weapon->updateHitNum();
+    pushAwayFrom(heroPosition(), static_cast<float>(weapon->hou + heroTalents().repulsion_distance));
     abilityTimer(id) = 0.f;
 }
 
@@ -121,12 +119,15 @@ void EnemyController::weaponStay(engine::Entity& other) {
     // pass of the timer hits, so only then is the damage rolled and counted.
     float& timer = multiHit ? doodleAttackTime : abilityTimer(id);
     timer += kStepTime;
-    if (timer > weapon->hurtand) {
-        int type = kNormalHit;
-        float damage = weaponDamage(*weapon, type);
-        hit(awayFrom(other.position(), entity().position()), damage, type, weapon);
-        timer = 0.f;
-    }
+    if (timer <= weapon->hurtand) return;
+    timer = 0.f;
+    int type = kNormalHit;
+    float damage = weaponDamage(*weapon, type);
+    hit(awayFrom(other.position(), entity().position()), damage, type, weapon);
+}
+
+void EnemyController::takeWeaponHit(const Ability& weapon, float damage, int type) {
+    playHit(damage, type, &weapon);
 }
 
 float EnemyController::skillDamage(const GenSkill& skill) const {

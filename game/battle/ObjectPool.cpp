@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "game/battle/EnemyController.h"
 #include "game/battle/Prop.h"
+#include "game/battle/WeaponLinks.h"
 #include "game/tables/DbManager.h"
 
 namespace game {
@@ -18,6 +19,7 @@ ObjectPool* ObjectPool::Instance = nullptr;
 
 void ObjectPool::awake() {
     Instance = this;
+    WeaponServices::Instance().install(&WeaponLinks::shared());
     for (size_t i = 0; i < kNamedPools.size(); ++i)
         namedPools[i].entry = &kNamedPools[i];
     DbManager::Instance().buildPools = [] {
@@ -31,6 +33,7 @@ void ObjectPool::awake() {
 void ObjectPool::onDestroy() {
     if (Instance != this) return;
     Instance = nullptr;
+    WeaponServices::Instance().install(nullptr);
     DbManager::Instance().buildPools = nullptr;
 }
 

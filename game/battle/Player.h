@@ -4,6 +4,7 @@
 #include "engine/core/EntityRef.h"
 #include "engine/core/Math.h"
 #include "engine/core/Tween.h"
+#include "game/abilities/WeaponOwner.h"
 #include "game/battle/Vector2Int.h"
 #include "game/data/HeroClass.h"
 
@@ -21,7 +22,7 @@ class gameManager;
 
 // The hero: steering, facing, health and the revive offer, and the firing loop over the owned
 // weapons. It stands in the battle scene from the start and acts only once setPlayerData has run.
-class Player : public engine::Component {
+class Player : public engine::Component, public WeaponOwner {
 public:
     gameManager* gm = nullptr;
     engine::Material* material = nullptr;  // the body sprite's; "_BeAttack" drives the hit flash
@@ -73,7 +74,11 @@ public:
     void isUpdateSkill(int lv);
     void playSkill();
     void HurtEffect();
-    engine::Vec2 getDirVec() const { return dirVec; }
+    engine::Vec2 getDirVec() const override { return dirVec; }
+    bool facesRight() const override { return isRight; }
+    void setImmunity(bool immune) override { isImmunity = immune; }
+    // The hero's weapon records live in AbilityManager, which the weapons read for the hero.
+    const AbilityDetailData* ownerStats(int /*abilityId*/) const override { return nullptr; }
     void setMapVec(Vector2Int v) { curMapVec = v; }
     Vector2Int getMapVec() const { return curMapVec; }
     void JoystickMoveStart();

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "game/abilities/Ability.h"
@@ -16,25 +17,23 @@ namespace game {
 
 void Player::attack() {
     AbilityManager& abilities = AbilityManager::Instance();
-    ObjectPool* pool = ObjectPool::Instance;
     float dt = engine::World::current().time.deltaTime;
     float coolFactor = 1.f - static_cast<float>(passivesAndTalents(&AbilityDataClass::CD));
     for (const auto& owned : abilities.abilityDic) {
         const WeaponEntry* weapon = weaponEntry(owned.first);
-        auto found = abilities.abilityDataDic.find(owned.first);
-        // Guarding weapons and ids without a behaviour act by themselves (or never); their clock stays.
-        if (weapon == nullptr || weapon->poolName.empty() || found == abilities.abilityDataDic.end())
+        if (weapon == nullptr) {
+            WeaponServices::Instance().report(owned.first, WeaponFault::NoBehaviour);
             continue;
+        }
+        auto found = abilities.abilityDataDic.find(owned.first);
+        // Guarding weapons act by themselves; their clock stays.
+        if (weapon->poolName.empty() || found == abilities.abilityDataDic.end()) continue;
         AbilityDetailData& stats = found->second;
         stats.curTime += dt;
         if (stats.curTime < stats.coolTime * coolFactor) continue;
         stats.curTime = 0.f;
-        engine::Entity* shot = pool != nullptr ? pool->GetObject(weapon->poolName) : nullptr;
-        Ability* ability = shot != nullptr ? shot->getComponent<Ability>() : nullptr;
-        if (ability == nullptr) continue;
-        ability->player = entity().ref();
-        shot->setActive(true);
-        fireWeapon(*ability, *weapon, entity().position());
+        if (Ability* shot = launchFromPool(*weapon, entity().ref(), 0))
+            fireWeapon(*shot, *weapon, entity().position());
     }
 }
 
@@ -44,15 +43,24 @@ void Player::AddAbility(int abilityId, int abilityLv) {
     std::string name(weapon->className);
     engine::Entity* guard = entity().find(name);
     if (guard == nullptr) {
-        guard = engine::Templates::instantiate("Prefabs/Ability/" + name, &entity());
+        std::string path = "Prefabs/Ability/" + name;
+        // Asked on every level-up: a missing template is told once, not at each.
+        if (!engine::Resources::locate(path + ".json")) {
+            WeaponServices::Instance().report(abilityId, WeaponFault::NoTemplate, path);
+            return;
+        }
+        guard = engine::Templates::instantiate(path, &entity());
         if (guard == nullptr) return;
         guard->setActive(true);
         guard->setName(name);
     }
-    if (auto* ability = guard->getComponent<Ability>()) {
-        ability->player = entity().ref();
-        fireWeapon(*ability, *weapon, entity().position(), abilityLv);
+    auto* ability = guard->getComponent<Ability>();
+    if (ability == nullptr) {
+        WeaponServices::Instance().report(abilityId, WeaponFault::NoComponent, name);
+        return;
     }
+    ability->player = entity().ref();
+    fireWeapon(*ability, *weapon, entity().position(), abilityLv);
 }
 
 void Player::updateAbilityS(int baseID, int upId) {

@@ -28,6 +28,7 @@ void setWorldLayers(engine::LayerMatrix& matrix) {
     int goods = engine::Layers::id(kGoodsLayer);
     int prop = engine::Layers::id(kPropLayer);
     int partner = engine::Layers::id(kPartnerLayer);
+    int ability = engine::Layers::id(kAbilityLayer);
 
     matrix.setReporting(monster, monster, false);
     reportOnlyWith(matrix, ground, {hero});
@@ -35,6 +36,7 @@ void setWorldLayers(engine::LayerMatrix& matrix) {
     matrix.setReporting(goods, goods, false);
     for (int silent : {hero, monster, ground, prop, partner})
         matrix.setReporting(goods, silent, false);
+    reportOnlyWith(matrix, ability, {monster, goods});
 }
 
 }  // namespace game

@@ -13,9 +13,11 @@ inline constexpr const char* kGroundLayer = "Ground";
 inline constexpr const char* kGoodsLayer = "Goods";
 inline constexpr const char* kPropLayer = "Prop";
 inline constexpr const char* kPartnerLayer = "Partner";
+inline constexpr const char* kAbilityLayer = "Ability";  // the weapons' parts
 
 // Which layers report contacts to each other. Monsters push each other silently; ground tiles only
-// hear the hero, pickups only the hero and partners, breakables nobody but weapons. Without this a
+// hear the hero, pickups only the hero and partners, breakables nobody but weapons; weapons only
+// monsters and breakables (never the hero, a partner or a pickup, nor each other). Without this a
 // horde standing on a tile would report thousands of trigger contacts nobody reads, every step.
 void setWorldLayers(engine::LayerMatrix& matrix);
 

@@ -280,6 +280,48 @@ TEST_F(Contacts, AColliderBelowItsBodyTellsBothEntities) {
     EXPECT_EQ(feet->getComponent<CircleCollider>()->attachedRigidbody(), hero->getComponent<Rigidbody>());
 }
 
+// A lash: a trigger box on a child beside a kinematic root, mirrored by a negative x scale of the root,
+// switched on over a monster that already stands there.
+TEST_F(Contacts, AMirroredChildTriggerSwitchedOnOverAMonsterLiesOnItsSideAndTellsTheEnter) {
+    struct Case {
+        float scaleX;
+        float scaleY;
+    };
+    const Case cases[] = {{1.f, 1.f}, {-1.f, 1.f}, {1.3225f, 1.3225f}, {-1.3225f, 1.3225f}};
+    float y = 0.f;  // each case far from the others
+    for (Case c : cases) {
+        SCOPED_TRACE(c.scaleX);
+        y += 100.f;
+        journal.clear();
+        Entity* lash = make("lash", {10.f, y}, BodyType::Kinematic);
+        lash->setLocalScale({c.scaleX, c.scaleY});
+        Entity* blade = lash->createChild("blade");
+        blade->setLocalPosition({3.f, 0.f, 0.f});
+        auto& box = blade->addComponent<BoxCollider>();
+        box.size = {6.f, 1.6f};
+        box.isTrigger = true;
+        lash->setActive(false);
+        const float side = c.scaleX > 0.f ? 1.f : -1.f;
+        Entity* struck = circle("struck", {10.f + side * 5.5f * c.scaleY, y}, 0.5f);
+        Entity* spared = circle("spared", {10.f - side * 2.f, y}, 0.5f);
+        log(struck);
+        log(spared);
+        step();
+        lash->setActive(true);
+        step();
+        const physics::Aabb bounds = box.bounds();
+        const float centre = 10.f + side * 3.f * c.scaleY;
+        EXPECT_NEAR(bounds.min.x, centre - 3.f * c.scaleY, 1e-4f);
+        EXPECT_NEAR(bounds.max.x, centre + 3.f * c.scaleY, 1e-4f);
+        EXPECT_NEAR(bounds.min.y, y - 0.8f * c.scaleY, 1e-4f);
+        EXPECT_NEAR(bounds.max.y, y + 0.8f * c.scaleY, 1e-4f);
+        EXPECT_EQ(journal, (Journal{"struck.onTriggerEnter(blade)"}));
+        lash->setActive(false);
+        struck->setActive(false);
+        spared->setActive(false);
+    }
+}
+
 TEST_F(Contacts, OnlyEnabledComponentsOfActiveEntitiesAreCalled) {
     Entity* pickup = circle("pickup", {0.f, 0.f}, 1.f, BodyType::Static, true);
     Entity* hero = circle("hero", {0.f, 0.f}, 0.5f, BodyType::Kinematic);

@@ -58,7 +58,7 @@ TEST_F(EnemyControllerTest, EvolvedCapCriticalSlaysTheWeakestKindsOutright) {
 }
 
 TEST_F(EnemyControllerTest, TheStatisticsCountWhatTheHealthLost) {
-    enum class Touch { Enter, TwoEntities, StayTenSteps, Direct };
+    enum class Touch { Enter, TwoEntities, StayTenSteps, Burst, Direct };
     struct Case {
         const char* name;
         int weaponId;
@@ -82,6 +82,8 @@ TEST_F(EnemyControllerTest, TheStatisticsCountWhatTheHealthLost) {
          0},
         {"a lasting doodle contact between passes", 5, "ability Multi Hit", 0, -1.f, 250.f,
          Touch::StayTenSteps, 7, 7, 0},
+        {"a laurel's burst", 23, "ability", 0, -1.f, 250.f, Touch::Burst, 7, 7, 0},
+        {"a laurel's burst past what was left", 23, "ability", 0, -1.f, 3.f, Touch::Burst, 3, 3, 0},
         {"a partner's hit is not the hero's", 3, "ability", 2, -1.f, 250.f, Touch::Enter, 0, 0, 7},
         {"a skill or pickup is no weapon", 3, "ability", 0, -1.f, 250.f, Touch::Direct, 0, 0, 7},
     };
@@ -106,6 +108,9 @@ TEST_F(EnemyControllerTest, TheStatisticsCountWhatTheHealthLost) {
             case Touch::StayTenSteps:
                 for (int step = 0; step < 10; ++step)
                     monster->onTriggerStay(w->entity());
+                break;
+            case Touch::Burst:  // a weapon that hurts without a contact
+                monster->takeWeaponHit(*w, 7.f, EnemyController::kSkillHit);
                 break;
             case Touch::Direct:
                 monster->playHit(7.f, EnemyController::kSkillHit);
@@ -281,6 +286,32 @@ TEST_F(EnemyControllerTest, MultiHitWeaponsShareOneTimer) {
     }
     // One timer over both: 20 advances of 0.02 s pass 0.11 s three times (every sixth advance).
     EXPECT_FLOAT_EQ(start - monster->curHp, 3.f);
+}
+
+TEST_F(EnemyControllerTest, LastingContactsHitEveryHurtandAndCountOnlyWhatTheyDealt) {
+    struct Case {
+        int id;
+        const char* tag;
+        bool enters;  // the shields hit at once on entering
+        int hits;     // over 30 steps of contact, every 0.11 s
+    };
+    for (Case c :
+         {Case{7, "ability", true, 6}, {8, "ability", true, 6}, {5, "ability Multi Hit", false, 5}}) {
+        SCOPED_TRACE(c.id);
+        StatisticsManager::Instance().addNewAbi(c.id, 1);
+        EnemyController* monster = spawn(14, {10.f, 0.f, 0.f});  // 250 health
+        float start = monster->curHp;
+        Ability* part = weapon(c.id, 7.f, -1.f, c.tag);
+        part->hurtand = 0.11f;
+        AbilityManager::Instance().abilityDataDic[c.id].hitNum = 1;  // the lasting contacts never wear out
+        if (c.enters) monster->onTriggerEnter(part->entity());
+        for (int step = 0; step < 30; ++step)
+            monster->onTriggerStay(part->entity());
+        EXPECT_FLOAT_EQ(start - monster->curHp, 7.f * static_cast<float>(c.hits));
+        EXPECT_EQ(StatisticsManager::Instance().wispDic[c.id].hurtSum, 7 * c.hits);
+        EXPECT_TRUE(part->entity().activeSelf());
+        monster->entity().setActive(false);
+    }
 }
 
 TEST_F(EnemyControllerTest, AWeaponPartWithoutItsWeaponIsLoggedOnceAndHurtsNobody) {

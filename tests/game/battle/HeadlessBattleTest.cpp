@@ -73,17 +73,19 @@ TEST(HeadlessBattleTest, SameSeedSameReport) {
     const auto second = runOnce("b.json");
     ASSERT_TRUE(first.is_object());
     EXPECT_EQ(first, second);
-    // Map 1 (endless ground) with seed 11 after 600 frames: the hero and nine monsters on the move.
+    // Map 1 (endless ground) with seed 11 after 600 frames: the hero lashing with its whip and nine
+    // monsters on the move.
     // When the battle changes on purpose, check that the change is the intended one and write here
     // the hash the failure prints.
     EXPECT_EQ(first.at("frames"), 600);
     EXPECT_EQ(first.at("spawned"), 9);
-    EXPECT_EQ(first.at("stateHash"), "61cbdc3a7fda6e3f");
+    EXPECT_EQ(first.at("stateHash"), "0af406cbba247c1c");
 }
 
 // Every hero on map 1 with its own starting weapon, one program each: monsters die to the weapons, and
-// the weapons' damage in the report adds up to what the monsters lost to them. Long enough for the
-// first waves to close in and die.
+// the weapons' damage in the report adds up to what the monsters lost to them. 40 battle seconds: the
+// arrows fly where the hero walks and the books circle close, so the slowest starting weapons need
+// that long to kill a few of the first waves.
 class HeroBattleTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(HeroBattleTest, MonstersDieToTheWeaponsWhoseDamageAddsUpToWhatTheyLost) {
@@ -93,7 +95,7 @@ TEST_P(HeroBattleTest, MonstersDieToTheWeaponsWhoseDamageAddsUpToWhatTheyLost) {
     const auto report = server.dir() / "report.json";
     const auto log = server.dir() / "game.log";
     ASSERT_EQ(runGame({"--headless", "--server", server.baseUrl(), "--battle", std::to_string(heroId) + ":1",
-                       "--seed", "5", "--frames", "1500", "--report", report.string()},
+                       "--seed", "9", "--frames", "2400", "--report", report.string()},
                       log),
               0)
         << "see " << log;

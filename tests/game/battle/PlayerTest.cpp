@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
+#include "game/abilities/Laurel.h"
+#include "game/abilities/ShieldCapS.h"
 #include "game/battle/BuffManager.h"
 #include "game/battle/VirtualJoystick.h"
 #include "game/frame/GameEntry.h"
@@ -177,6 +180,97 @@ TEST_F(PlayerTest, EvolvingTheShieldTakesAwayTheOldShield) {
     EXPECT_EQ(hero->find("ShieldCap"), nullptr);
     EXPECT_TRUE(log.contains("updateAbilityS === 8"));
     EXPECT_TRUE(log.contains("updateAbilityS heroData.wisp=== 1"));
+}
+
+class GuardBuildTest : public PlayerTest {
+protected:
+    void SetUp() override {
+        PlayerTest::SetUp();
+        engine::Resources::setRoots({GAME_BATTLE_FIXTURES "/weapons", HORDE_CONTENT_DIR});
+        for (int id : {7, 8, 23}) {
+            AbilityDetailData& s = AbilityManager::Instance().abilityDataDic[id];
+            s.abilityId = id;
+            s.minAtk = s.maxAtk = 10.f;
+            s.weapon_range = 1.f;
+            s.ending = 1.f;
+            s.coolTime = 2.f;
+        }
+    }
+    void TearDown() override {
+        AbilityManager::Instance().abilityDataDic.clear();
+        PlayerTest::TearDown();
+    }
+    template <typename T>
+    T* guardNamed(const char* name) {
+        engine::Entity* e = hero->find(name);
+        return e != nullptr ? e->getComponent<T>() : nullptr;
+    }
+};
+
+TEST_F(GuardBuildTest, TheHeroBuildsEachGuardOnceAndRefreshesItOnEveryLevel) {
+    struct Case {
+        int id;
+        const char* name;
+    };
+    for (Case c : {Case{7, "ShieldCap"}, {23, "Laurel"}}) {
+        SCOPED_TRACE(c.name);
+        player->AddAbility(c.id, 1);
+        Ability* guard = guardNamed<Ability>(c.name);
+        ASSERT_NE(guard, nullptr);
+        EXPECT_TRUE(guard->entity().activeSelf());
+        EXPECT_EQ(guard->player.get(), hero);
+        EXPECT_EQ(guard->abilityLV, 1);
+        EXPECT_NEAR(guard->entity().position().y, hero->position().y + 2.5f, 1e-4f);
+        player->AddAbility(c.id, 2);
+        EXPECT_EQ(guardNamed<Ability>(c.name), guard);
+        EXPECT_EQ(guard->abilityLV, 2);
+        int copies = 0;
+        for (const auto& child : hero->children())
+            copies += child->name() == c.name ? 1 : 0;
+        EXPECT_EQ(copies, 1);
+    }
+}
+
+TEST_F(GuardBuildTest, TheEvolvedShieldReplacesTheShield) {
+    player->AddAbility(7, 3);
+    player->updateAbilityS(7, 8);
+    frames(1);
+    EXPECT_EQ(hero->find("ShieldCap"), nullptr);
+    auto* evolved = guardNamed<ShieldCapS>("ShieldCapS");
+    ASSERT_NE(evolved, nullptr);
+    EXPECT_EQ(evolved->abilityId, 8);
+    EXPECT_EQ(evolved->abilityLV, 1);
+}
+
+TEST_F(GuardBuildTest, AGuardWithoutATemplateIsToldOnceAndNotBuilt) {
+    engine::Resources::setRoots({std::string(HORDE_TEST_DATA_DIR) + "/no-content"});
+    engine::LogCapture log;
+    player->AddAbility(23, 1);
+    player->AddAbility(23, 2);
+    int told = 0;
+    for (const auto& line : log.lines())
+        told += line.find("Prefabs/Ability/Laurel") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(hero->find("Laurel"), nullptr);
+}
+
+TEST_F(GuardBuildTest, AMonsterTouchingTheLaurelMakesTheHeroImmuneForItsGuard) {
+    player->AddAbility(23, 1);
+    auto* laurel = guardNamed<Laurel>("Laurel");
+    ASSERT_NE(laurel, nullptr);
+    EnemyController* enemy = spawn(4, {30.f, 0.f, 0.f});
+    enemy->monsterData.speed = 0.0;
+    enemy->onTriggerEnter(*laurel->laurel);
+    EXPECT_FLOAT_EQ(enemy->curHp, enemy->maxHp);  // the laurel guards, it does not hurt
+    EXPECT_TRUE(laurel->isStart);
+    EXPECT_TRUE(player->isImmunity);
+    float hp = player->curHp;
+    player->printPlayerHp(100.f);
+    EXPECT_FLOAT_EQ(player->curHp, hp);
+    seconds(1.2f);
+    EXPECT_FALSE(player->isImmunity);
+    player->printPlayerHp(100.f);
+    EXPECT_LT(player->curHp, hp);
 }
 
 TEST_F(PlayerTest, MaximumRisesButCurrentHealthStays) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "engine/app/App.h"
 #include "engine/core/Resources.h"
@@ -33,8 +35,11 @@ class WorldTest : public ::testing::Test {
 protected:
     static constexpr float kFrame = 1.f / 50.f;  // one physics step per frame
 
+    // Where templates and tables are read from, first root first.
+    virtual std::vector<std::filesystem::path> resourceRoots() const { return {HORDE_CONTENT_DIR}; }
+
     void SetUp() override {
-        engine::Resources::setRoots({HORDE_CONTENT_DIR});
+        engine::Resources::setRoots(resourceRoots());
         registerGameComponents();
         registerBattleComponents();
         app = std::make_unique<engine::App>();

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -98,9 +100,31 @@ TEST(GameFlagsTest, FlagsThatCannotWorkTogetherAreRefused) {
         "--size 800x",
         "--size 10x10",
         "--size 800x600x2",
+        "--weapons 3:6",  // weapons only for a battle
+        "--battle 1:1 --weapons",
     };
     for (const char* args : cases)
         EXPECT_EQ(runGame(args), 2) << args;
+}
+
+std::string readLog() {
+    std::ifstream in(kDir / "game.log");
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(GameFlagsTest, ABadWeaponIsRefusedBeforeTheBattleNamingIt) {
+    const char* cases[][2] = {
+        {"3:6,99", "\"99\""},
+        {"3:7", "\"3:7\""},
+        {"21:6,,3", "\"\""},
+        {"3;6", "\"3;6\""},
+    };
+    for (const auto& [weapons, named] : cases) {
+        EXPECT_EQ(runGame(std::string("--headless --battle 1:1 --weapons '") + weapons + "'"), 2) << weapons;
+        const std::string log = readLog();
+        EXPECT_NE(log.find("--weapons"), std::string::npos) << log;
+        EXPECT_NE(log.find(named), std::string::npos) << weapons << ": " << log;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,7 @@
+#include "game/abilities/CapS.h"
+
+namespace game {
+
+CapS::CapS() : Cap(22) {}
+
+}  // namespace game

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "game/abilities/Ability.h"
+
+namespace game {
+
+// A weapon that lives as one child of its owner (the shields, the laurel) instead of in a pool. The
+// owner calls logic(level) when it gains the weapon and on every level-up; the guard keeps its level
+// in abilityLV, so a repeated call for the same level changes nothing.
+class GuardingWeapon : public Ability {
+public:
+    static constexpr float kAboveOwner = 2.5f;  // the guard sits this far above the owner's feet
+
+protected:
+    // The refresh for level `lv`: nullptr when the guard already has that level, or when the owner has
+    // no stats for it (told once; the level stays, so a later call tries again). Otherwise the level,
+    // the hit count, the size, the place above the owner and the stats (hurtand too) are taken anew.
+    const AbilityDetailData* refresh(int lv);
+};
+
+}  // namespace game

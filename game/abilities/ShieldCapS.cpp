@@ -1,0 +1,7 @@
+#include "game/abilities/ShieldCapS.h"
+
+namespace game {
+
+ShieldCapS::ShieldCapS() : ShieldCap(8) {}
+
+}  // namespace game
