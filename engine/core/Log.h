@@ -25,19 +25,27 @@ public:
 
     template <typename... Args>
     static void debug(fmt::format_string<Args...> f, Args&&... args) {
-        write(LogLevel::Debug, fmt::format(f, std::forward<Args>(args)...));
+        emit(LogLevel::Debug, f, std::forward<Args>(args)...);
     }
     template <typename... Args>
     static void info(fmt::format_string<Args...> f, Args&&... args) {
-        write(LogLevel::Info, fmt::format(f, std::forward<Args>(args)...));
+        emit(LogLevel::Info, f, std::forward<Args>(args)...);
     }
     template <typename... Args>
     static void warn(fmt::format_string<Args...> f, Args&&... args) {
-        write(LogLevel::Warning, fmt::format(f, std::forward<Args>(args)...));
+        emit(LogLevel::Warning, f, std::forward<Args>(args)...);
     }
     template <typename... Args>
     static void error(fmt::format_string<Args...> f, Args&&... args) {
-        write(LogLevel::Error, fmt::format(f, std::forward<Args>(args)...));
+        emit(LogLevel::Error, f, std::forward<Args>(args)...);
+    }
+
+private:
+    // A line below the level is not even formatted: battle code logs on hot paths.
+    template <typename... Args>
+    static void emit(LogLevel level, fmt::format_string<Args...> f, Args&&... args) {
+        if (level < minLevel()) return;
+        write(level, fmt::format(f, std::forward<Args>(args)...));
     }
 };
 
