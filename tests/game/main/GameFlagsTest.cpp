@@ -19,10 +19,15 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
 const std::filesystem::path kDir = ::testing_support::testDataDir();
 
+// Each test its own log: ctest runs the tests of this program side by side in one folder.
+std::filesystem::path logPath() {
+    return kDir / (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".log");
+}
+
 int runGame(const std::string& args) {
     std::filesystem::create_directories(kDir);
-    const std::string command = std::string("'") + GAME_BIN + "' --offline " + args + " > '" +
-                                (kDir / "game.log").string() + "' 2>&1";
+    const std::string command =
+        std::string("'") + GAME_BIN + "' --offline " + args + " > '" + logPath().string() + "' 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -108,7 +113,7 @@ TEST(GameFlagsTest, FlagsThatCannotWorkTogetherAreRefused) {
 }
 
 std::string readLog() {
-    std::ifstream in(kDir / "game.log");
+    std::ifstream in(logPath());
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
