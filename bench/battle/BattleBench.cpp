@@ -134,18 +134,20 @@ void BM_BattleFrameEveryWeapon(benchmark::State& state) {
     bench::BattleScene& scene = hordeOf(count, true);
     if (!stillRunning(state)) return;
     uint64_t allocationsBefore = 0;
+    uint64_t allocationsAfter = 0;
     uint64_t shotsBefore = 0;
     uint64_t frames = 0;
     for (auto _ : state) {
-        if (frames == 0) {  // inside the loop: its start allocates for the library's own use
+        if (frames == 0) {  // inside the loop: its start and its end allocate for the library's own use
             allocationsBefore = bench::allocationCount();
             shotsBefore = bench::BattleScene::shotsFired();
         }
         scene.app.frame(kFrame);
+        allocationsAfter = bench::allocationCount();
         ++frames;
     }
     FireFigures& figures = underFire[count];
-    figures.allocations = bench::allocationCount() - allocationsBefore;
+    figures.allocations = allocationsAfter - allocationsBefore;
     figures.shots = bench::BattleScene::shotsFired() - shotsBefore;
     state.counters["alive"] = scene.alive();
     state.counters["shots/frame"] = static_cast<double>(figures.shots) / static_cast<double>(frames);

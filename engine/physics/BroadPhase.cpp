@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/Assert.h"
+#include "engine/core/Headroom.h"
 
 namespace engine::physics {
 namespace {
@@ -110,8 +111,8 @@ bool BroadPhase::buildDense() {
     denseY0_ = y0;
     denseW_ = x1 - x0 + 1;
     denseH_ = y1 - y0 + 1;
-    denseStart_.assign(static_cast<size_t>(cells) + 1, 0u);
-    denseCell_.resize(proxies_.size());
+    assignWithHeadroom(denseStart_, static_cast<size_t>(cells) + 1, 0u);
+    resizeWithHeadroom(denseCell_, proxies_.size());
     for (uint32_t i = 0; i < proxies_.size(); ++i) {
         const Proxy& p = proxies_[i];
         if (p.level != 0) continue;
@@ -124,8 +125,9 @@ bool BroadPhase::buildDense() {
     for (size_t c = 1; c < denseStart_.size(); ++c)
         denseStart_[c] += denseStart_[c - 1];
     HORDE_ASSERT(denseStart_.back() == count);  // every proxy of the finest level in one cell
-    denseItems_.resize(count);
-    denseBoxes_.resize(count);
+    resizeWithHeadroom(denseItems_, count);
+    resizeWithHeadroom(denseBoxes_, count);
+    reserveWithHeadroom(entrySlots_, cells);
     entrySlots_.assign(denseStart_.begin(), denseStart_.end() - 1);  // a running cursor per cell
     for (uint32_t i = 0; i < proxies_.size(); ++i) {
         if (proxies_[i].level != 0) continue;
@@ -174,7 +176,7 @@ void BroadPhase::finish() {
         start += c.count;
         c.count = 0;
     }
-    items_.resize(start);
+    resizeWithHeadroom(items_, start);
     // Pass 2: fill the runs in proxy order.
     size_t entry = 0;
     for (uint32_t i = 0; i < proxies_.size(); ++i) {

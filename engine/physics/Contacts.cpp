@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Entity.h"
+#include "engine/core/Headroom.h"
 
 namespace engine::physics {
 namespace {
@@ -112,6 +113,10 @@ void ContactTracker::deliver() {
 
     events_.clear();
     next_.clear();
+    // active_ and next_ swap below, so each must hold a peak on its own; every step of the merge adds at
+    // most one contact to next_ and an event for each side.
+    reserveWithHeadroom(next_, current_.size());
+    reserveWithHeadroom(events_, active_.size() + current_.size());
     size_t i = 0;
     size_t j = 0;
     while (i < active_.size() || j < current_.size()) {

@@ -1,6 +1,7 @@
 #include "engine/physics/Solver.h"
 
 #include "engine/core/Assert.h"
+#include "engine/core/Headroom.h"
 #include "engine/physics/Lanes.h"
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 
 namespace engine::physics {
 namespace {
+
+constexpr size_t kRoomyLanes = 256;  // floats per lane buffer: 8 KiB in all
 
 constexpr uint32_t kUnset = std::numeric_limits<uint32_t>::max();
 constexpr uint32_t kUnvisited = kUnset - 1;  // in a pair, rank not known yet
@@ -50,13 +53,13 @@ ColliderForm Solver::formOf(const ColliderRecord& collider) {
 void Solver::prepare(const std::vector<SolverPair>& pairs, const std::vector<BodyRecord>& bodies,
                      const std::vector<ColliderRecord>& colliders, const std::vector<ColliderForm>& forms) {
     const size_t n = bodies.size();
-    position_.resize(n);
-    velocity_.resize(n);
-    movable_.resize(n);
-    rank_.resize(n);
-    group_.resize(n);
-    groupSize_.resize(n);
-    rootBox_.resize(n);
+    resizeWithHeadroom(position_, n);
+    resizeWithHeadroom(velocity_, n);
+    resizeWithHeadroom(movable_, n);
+    resizeWithHeadroom(rank_, n);
+    resizeWithHeadroom(group_, n);
+    resizeWithHeadroom(groupSize_, n);
+    resizeWithHeadroom(rootBox_, n);
     for (uint32_t i = 0; i < n; ++i) {
         position_[i] = bodies[i].position;
         velocity_[i] = {bodies[i].velocity, bodies[i].invMass};
@@ -69,7 +72,7 @@ void Solver::prepare(const std::vector<SolverPair>& pairs, const std::vector<Bod
     // One pass over the pairs: what the sweep needs of each, which bodies are in any, which touch
     // (union-find), the bounds of what holds the pile up (bodies that contacts do not move, each with its
     // colliders that meet the crowd), and the pairs of unequal mass.
-    links_.resize(pairs.size());
+    resizeWithHeadroom(links_, pairs.size());
     order_.clear();
     for (uint32_t i = 0; i < pairs.size(); ++i) {
         const SolverPair& p = pairs[i];
@@ -112,7 +115,7 @@ void Solver::sortByKey(size_t begin) {
     // Non-negative floats order as their bit patterns do. The lowest ten bits of the mantissa are left
     // out: keys closer than a part in eight thousand keep the walk's order, which serves as well.
     const size_t n = visit_.size() - begin;
-    scratch_.resize(n);
+    resizeWithHeadroom(scratch_, n);
     uint32_t* from = visit_.data() + begin;
     uint32_t* to = scratch_.data();
     for (int shift = 10; shift < 32; shift += 11) {
@@ -152,7 +155,7 @@ inline __attribute__((always_inline)) void Solver::join(uint32_t a, uint32_t b) 
 bool Solver::groupBodies(size_t holders) {
     // The groups were joined in prepare; each is known by its representative.
     const size_t n = rank_.size();
-    groups_.resize(n);
+    resizeWithHeadroom(groups_, n);
     for (uint32_t b = 0; b < n; ++b) {
         if (rank_[b] != kUnset && group_[b] == b) groups_[b] = {};
     }
@@ -190,14 +193,15 @@ bool Solver::groupBodies(size_t holders) {
 
 void Solver::walkBodies() {
     const size_t n = rank_.size();
-    first_.assign(n + 1, 0);
+    assignWithHeadroom(first_, n + 1, 0);
     for (const Link& l : links_) {
         ++first_[l.a + 1];
         ++first_[l.b + 1];
     }
     for (size_t i = 1; i <= n; ++i)
         first_[i] += first_[i - 1];
-    byBody_.resize(first_[n]);
+    resizeWithHeadroom(byBody_, first_[n]);
+    reserveWithHeadroom(counts_, n);
     counts_.assign(first_.begin(), first_.end() - 1);  // a running cursor per body
     for (uint32_t i = 0; i < links_.size(); ++i) {
         byBody_[counts_[links_[i].a]++] = {links_[i].b, i};
@@ -239,8 +243,8 @@ void Solver::walkBodies() {
 void Solver::rank() {
     const size_t n = rank_.size();
     visit_.clear();
-    root_.resize(n);
-    key_.resize(n);
+    resizeWithHeadroom(root_, n);
+    resizeWithHeadroom(key_, n);
     // The holders first, in slot order.
     for (uint32_t b = 0; b < n; ++b) {
         if (rank_[b] != kUnvisited || movable_[b]) continue;
@@ -274,13 +278,13 @@ void Solver::rank() {
     // work outwards. Between equals the sweep alone decides, and decides better: a pile stays tighter
     // without that pass's back and forth.
     if (order_.empty()) return;
-    counts_.assign(visit_.size() + 1, 0);
+    assignWithHeadroom(counts_, visit_.size() + 1, 0);
     auto inner = [this](uint32_t pair) { return std::min(links_[pair].a, links_[pair].b); };
     for (uint32_t i : order_)
         ++counts_[inner(i) + 1];
     for (size_t i = 1; i < counts_.size(); ++i)
         counts_[i] += counts_[i - 1];
-    scratch_.resize(order_.size());
+    resizeWithHeadroom(scratch_, order_.size());
     for (uint32_t i : order_)
         scratch_[counts_[inner(i)]++] = i;
     order_.swap(scratch_);
@@ -290,7 +294,7 @@ namespace {
 
 template <typename T>
 void permute(std::vector<T>& values, const std::vector<uint32_t>& from, std::vector<T>& scratch) {
-    scratch.resize(from.size());
+    resizeWithHeadroom(scratch, from.size());
     for (size_t i = 0; i < from.size(); ++i)
         scratch[i] = values[from[i]];
     values.swap(scratch);
@@ -307,7 +311,7 @@ void Solver::renumberByRank() {
     permute(movable_, visit_, flagScratch_);
     permute(root_, visit_, scratch_);
     // Each pair is listed under its higher-ranked body: how many under each is counted on the way.
-    belowStart_.assign(visit_.size() + 1, 0);
+    assignWithHeadroom(belowStart_, visit_.size() + 1, 0);
     for (Link& l : links_) {
         l.a = rank_[l.a];
         l.b = rank_[l.b];
@@ -319,7 +323,8 @@ void Solver::listBelow() {
     // Each pair under its higher-ranked body, by rank: the sweep then reads them in the order it goes.
     for (size_t i = 1; i < belowStart_.size(); ++i)
         belowStart_[i] += belowStart_[i - 1];
-    below_.resize(links_.size());
+    resizeWithHeadroom(below_, links_.size());
+    reserveWithHeadroom(counts_, visit_.size());
     counts_.assign(belowStart_.begin(), belowStart_.end() - 1);  // a running cursor per rank
     for (uint32_t i = 0; i < links_.size(); ++i) {
         const Link& l = links_[i];
@@ -516,10 +521,12 @@ void Solver::sweep(const std::vector<ColliderRecord>& colliders, const SolverSet
         const Below* below = below_.data() + begin;
         // Those hold still while this body moves: where each stands is read once, in whole lanes, with
         // room for a full lane of padding past the neighbours.
+        // The most neighbours of one body jump from pile to pile, so the buffers start roomy.
         if (baseX_.size() < count + kLaneCount) {
+            const size_t size = std::max<size_t>(count + kLaneCount, kRoomyLanes);
             for (std::vector<float>* v :
                  {&baseX_, &baseY_, &extentX_, &extentY_, &normalX_, &normalY_, &depth_, &firstDepth_})
-                v->resize(count + kLaneCount);
+                resizeWithHeadroom(*v, size);
         }
         bool boxes = true;
         for (uint32_t k = 0; k < count; ++k) {
@@ -577,7 +584,7 @@ void Solver::sweep(const std::vector<ColliderRecord>& colliders, const SolverSet
 void Solver::separate(const std::vector<SolverPair>& pairs, std::vector<BodyRecord>& bodies,
                       const std::vector<ColliderRecord>& colliders, const std::vector<ColliderForm>& forms,
                       const SolverSettings& settings) {
-    touched_.assign(pairs.size(), 0);
+    assignWithHeadroom(touched_, pairs.size(), 0);
     if (pairs.empty()) return;
     prepare(pairs, bodies, colliders, forms);
     rank();

@@ -1,5 +1,6 @@
 #include "engine/render/NullRenderBackend.h"
 
+#include "engine/core/Headroom.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -51,6 +52,9 @@ FontMetrics NullRenderBackend::fontMetrics(int pixelSize) {
 
 void NullRenderBackend::submit(DrawList& list) {
     lastBatches_ = list.batches().size();
+    // A copy to a shorter buffer would allocate just enough, and again at the next peak.
+    reserveWithHeadroom(last_.quads, list.quads.size());
+    reserveWithHeadroom(last_.clips, list.clips.size());
     last_.quads = list.quads;
     last_.clips = list.clips;
     ++frames_;

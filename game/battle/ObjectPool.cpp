@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderBackend.h"
 #include "game/battle/EnemyController.h"
 #include "game/battle/Prop.h"
 #include "game/battle/WeaponLinks.h"
@@ -61,6 +62,8 @@ void ObjectPool::loadAllPrefab() {
         const std::string sprite = std::string(kPropSpritePrefix) + std::to_string(n);
         if (engine::Resources::locate(sprite + ".png")) {
             propSpriteDic[n] = sprite;
+            // Read now: a pickup first drawn mid-battle would load its picture in that frame.
+            engine::RenderBackend::active().image(sprite);
         } else {
             engine::Log::warn("Load Sprite2D/prop{} ==  找不到图片 {}.png", n, sprite);
         }
