@@ -43,6 +43,11 @@ struct Vec3 {
     constexpr Vec2 xy() const { return {x, y}; }
 };
 
+// (to - from) on the ground plane scaled to length 1; the zero vector for equal points.
+inline Vec3 directionTo(Vec3 from, Vec3 to) {
+    return Vec3((to - from).xy().normalized());
+}
+
 constexpr float kPi = 3.14159265358979323846f;
 constexpr float kDegToRad = kPi / 180.f;
 constexpr float kRadToDeg = 180.f / kPi;

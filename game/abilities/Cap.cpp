@@ -26,7 +26,7 @@ void Cap::logic(int curSortId) {
     engine::Vec3 here = entity().position();
     std::optional<engine::Vec3> target = randomMonster(here.xy(), kSearchRadius);
     if (target) curEnemyVec3 = *target;
-    if (!aimAlong(target ? directionTo(here, *target) : engine::Vec3())) return;
+    if (!aimAlong(target ? engine::directionTo(here, *target) : engine::Vec3())) return;
     beginAttack();
 }
 

@@ -38,7 +38,7 @@ engine::Vec3 Doodle::fireVec() {
     if (curAmonut == 1) {
         engine::Vec3 from = ownerPosition();
         std::optional<engine::Vec3> target = nearestMonster(from.xy(), kSearchRadius);
-        return target ? directionTo(from, *target) : engine::Vec3();
+        return target ? engine::directionTo(from, *target) : engine::Vec3();
     }
     engine::Random& random = engine::World::current().random;
     int i = random.range(-37, 37);

@@ -39,7 +39,7 @@ engine::Vec3 PooledWeapon::getNear(float radius) {
     std::optional<engine::Vec3> target = nearestMonster(here.xy(), radius);
     if (!target) return {};
     curEnemyVec3 = *target;
-    return directionTo(here, *target);
+    return engine::directionTo(here, *target);
 }
 
 void PooledWeapon::turnSprite(engine::Vec3 direction) {

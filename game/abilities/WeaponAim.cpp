@@ -40,8 +40,4 @@ std::optional<engine::Vec3> randomMonster(engine::Vec2 center, float radius) {
     return found[static_cast<size_t>(pick)]->entity().position();
 }
 
-engine::Vec3 directionTo(engine::Vec3 from, engine::Vec3 to) {
-    return engine::Vec3((to - from).xy().normalized());
-}
-
 }  // namespace game

@@ -22,7 +22,5 @@ const std::vector<engine::Collider*>& monstersIn(engine::Vec2 center, float radi
 std::optional<engine::Vec3> nearestMonster(engine::Vec2 center, float radius);
 // One circle query; a monster chosen uniformly among those found, or none.
 std::optional<engine::Vec3> randomMonster(engine::Vec2 center, float radius);
-// (to - from) in the plane scaled to length 1, the zero vector for equal points.
-engine::Vec3 directionTo(engine::Vec3 from, engine::Vec3 to);
 
 }  // namespace game

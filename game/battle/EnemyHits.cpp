@@ -30,10 +30,6 @@ bool rollCritical(double chance) {
     return chance >= engine::World::current().random.range(0, 101);
 }
 
-engine::Vec3 awayFrom(engine::Vec3 from, engine::Vec3 to) {
-    return engine::Vec3((to - from).xy().normalized());
-}
-
 }  // namespace
 
 void EnemyController::onCollisionEnter(engine::Entity& other) {
@@ -99,7 +95,7 @@ void EnemyController::weaponEnter(engine::Entity& other) {
     float damage = weaponDamage(*weapon, type);
     // The evolved cap slays the weakest kinds outright on a critical hit.
     if (id == kEvolvedCap && type == kCriticalHit && monsterData.spx == 1) damage = curHp;
-    hit(awayFrom(other.position(), entity().position()), damage, type, weapon);
+    hit(engine::directionTo(other.position(), entity().position()), damage, type, weapon);
     // The needle chains on before its hit count may return it, so the next one keeps its owner.
     if (id == kNeedle || id == kEvolvedNeedle) {
         if (auto* needle = dynamic_cast<Needle*>(weapon)) needle->setNewNeedle();
@@ -123,7 +119,7 @@ void EnemyController::weaponStay(engine::Entity& other) {
     timer = 0.f;
     int type = kNormalHit;
     float damage = weaponDamage(*weapon, type);
-    hit(awayFrom(other.position(), entity().position()), damage, type, weapon);
+    hit(engine::directionTo(other.position(), entity().position()), damage, type, weapon);
 }
 
 void EnemyController::takeWeaponHit(const Ability& weapon, float damage, int type) {
@@ -171,7 +167,7 @@ float& EnemyController::abilityTimer(int weaponId) {
 
 void EnemyController::pushAwayFrom(engine::Vec3 from, float distance) {
     engine::Vec3 here = entity().position();
-    entity().setPosition(here + awayFrom(from, here) * distance);
+    entity().setPosition(here + engine::directionTo(from, here) * distance);
 }
 
 }  // namespace game

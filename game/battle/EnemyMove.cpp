@@ -15,10 +15,6 @@ constexpr float kChargeFactor = 3.f;
 constexpr float kCircleFactor = 0.5f;
 constexpr float kPullSpeed = 30.f;
 
-engine::Vec3 directionTo(engine::Vec3 from, engine::Vec3 to) {
-    return engine::Vec3((to - from).xy().normalized());
-}
-
 }  // namespace
 
 engine::Vec3 EnemyController::heroPosition() const {
@@ -57,7 +53,7 @@ void EnemyController::Move() {
     switch (moveType) {
         case 1:
             if (!isStartSpecailMove) {
-                specailMoveVector3 = directionTo(here, hero);
+                specailMoveVector3 = engine::directionTo(here, hero);
                 isStartSpecailMove = true;
                 face(specailMoveVector3.x);
             } else {
@@ -66,20 +62,20 @@ void EnemyController::Move() {
             break;
         case 2:
         case 4:
-            step(directionTo(here, specailMoveVector3), kCircleFactor * v, true);
+            step(engine::directionTo(here, specailMoveVector3), kCircleFactor * v, true);
             break;
         case 3:
         case 5:
-            step(directionTo(specailMoveVector3, here), kCircleFactor * v, false);
+            step(engine::directionTo(specailMoveVector3, here), kCircleFactor * v, false);
             break;
         case 6:
-            step(directionTo(here, specailMoveVector3), kPullSpeed, false);
+            step(engine::directionTo(here, specailMoveVector3), kPullSpeed, false);
             break;
         case 7:
-            step(directionTo(hero, here), v, false);
+            step(engine::directionTo(hero, here), v, false);
             break;
         default:
-            step(directionTo(here, hero), v, true);
+            step(engine::directionTo(here, hero), v, true);
             break;
     }
 }
