@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -25,7 +26,8 @@ constexpr int kWarmFrames = 60;  // the horde closes in and the buffers reach th
 // Under fire the pools grow until they hold the most entities that are ever out at once, the engine's
 // buffers until they hold the most contacts and sprites, and each picture is read when first drawn.
 // Warm: twenty seconds of fire (two laurel cycles at its top level), the pools padded by a quarter over
-// what they grew to, then until five seconds pass without an allocation (a minute at most). The timed
+// what they grew to, then until five seconds set no new peak of solid pairs, then until five seconds pass
+// without an allocation (a minute at most each). The timed
 // frames are ten seconds of fire.
 constexpr int kWarmFramesUnderFire = 1000;
 constexpr double kPoolPadding = 0.25;
@@ -82,6 +84,21 @@ bench::BattleScene& sharedScene() {
     return *scene;
 }
 
+// A big horde under fire packs tighter for a long time, and its solid pairs keep setting new peaks that
+// the physics buffers grow for; warm is when a stretch of frames sets no new peak (a minute at most).
+void warmUntilPairsSettle(bench::BattleScene& scene) {
+    size_t peak = 0;
+    for (int tries = 0; tries < kMostQuietTries; ++tries) {
+        size_t stretchPeak = 0;
+        for (int f = 0; f < kQuietFrames; ++f) {
+            scene.app.frame(kFrame);
+            stretchPeak = std::max(stretchPeak, scene.physics->stats().solverPairs);
+        }
+        if (stretchPeak <= peak) return;
+        peak = stretchPeak;
+    }
+}
+
 // With every weapon owned, the horde is durable (it keeps its size under fire).
 bench::BattleScene& hordeOf(int count, bool everyWeapon = false) {
     bench::BattleScene& scene = sharedScene();
@@ -97,6 +114,7 @@ bench::BattleScene& hordeOf(int count, bool everyWeapon = false) {
     scene.app.runFrames(everyWeapon ? kWarmFramesUnderFire : kWarmFrames, kFrame);
     if (!everyWeapon) return scene;
     scene.padPools(kPoolPadding);
+    warmUntilPairsSettle(scene);
     for (int tries = 0; tries < kMostQuietTries; ++tries) {
         const uint64_t before = bench::allocationCount();
         scene.app.runFrames(kQuietFrames, kFrame);

@@ -11,6 +11,7 @@ class Partner : public engine::Component {
 public:
     bool isFollow = false;
     engine::EntityRef TargetTF;
+    engine::EntityRef skillObj;  // the partner's skill entity, or none when its hero has no skill
 
     void setFollow(engine::EntityRef curTarget) {
         TargetTF = curTarget;

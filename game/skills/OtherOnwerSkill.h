@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/core/EntityRef.h"
+#include "game/skills/SkillDataStruct.h"
+
+namespace game {
+
+// A partner's skill: the same level arithmetic as the hero's, with the record looked up by id each
+// time, and the firing on the partner's own skill entity.
+class OtherOnwerSkill {
+public:
+    SkillDataStruct skillDataStruct;
+    engine::EntityRef skillObj;
+
+    void upLv(int id, int lv);
+    // Rebuilds the numbers from level 1 up to sLv and plays skill sId on the partner's skill entity.
+    void playSkillByPartner(int sId, int sLv, engine::EntityRef upTransform);
+};
+
+}  // namespace game
