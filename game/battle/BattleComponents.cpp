@@ -6,6 +6,7 @@
 #include "game/battle/ObjectPool.h"
 #include "game/battle/WorldComponents.h"
 #include "game/battle/gameManager.h"
+#include "game/skills/SkillComponents.h"
 
 namespace game {
 
@@ -15,6 +16,7 @@ void registerBattleComponents() {
     engine::ComponentRegistry::add<ObjectPool>("ObjectPool");
     registerWorldComponents();
     registerAbilityComponents();
+    registerSkillComponents();
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "game/abilities/WeaponTarget.h"
 #include "game/data/MonsterClass.h"
 #include "game/frame/MyGame.h"
+#include "game/skills/SkillDataStruct.h"
 
 namespace engine {
 class Animator;
@@ -108,6 +109,10 @@ public:
     float health() const override { return curHp; }
     void takeWeaponHit(const Ability& weapon, float damage, int type) override;
     void pushAwayFrom(engine::Vec3 from, float distance) override;
+    // A hero skill's hit, by a touched skill part or an area skill: the skill damage (extra damage plus
+    // a roll in the range, doubled on a critical roll), shown as a skill hit, and a push of `hou` units
+    // straight away from `origin`.
+    void takeSkillHit(const SkillDataStruct& data, engine::Vec3 origin);
     float GetHpPer() const;
     void resumeAni();
     void pauseAni();
@@ -129,7 +134,7 @@ private:
     void skillEnter(engine::Entity& other);
     void skillStay(engine::Entity& other);
     float weaponDamage(const Ability& weapon, int& type) const;
-    float skillDamage(const GenSkill& skill) const;
+    float skillDamage(const SkillDataStruct& data) const;
     void showDamageNumber(float damage, int type);
 
     // Movement (EnemyMove.cpp).

@@ -126,8 +126,7 @@ void EnemyController::takeWeaponHit(const Ability& weapon, float damage, int typ
     playHit(damage, type, &weapon);
 }
 
-float EnemyController::skillDamage(const GenSkill& skill) const {
-    const SkillDataStruct& data = skill.skillDataStruct;
+float EnemyController::skillDamage(const SkillDataStruct& data) const {
     float damage = data.exAtk + engine::World::current().random.range(data.minAtk, data.maxAtk);
     return rollCritical(data.twohurt * 100.0) ? damage * 2.f : damage;
 }
@@ -136,10 +135,14 @@ void EnemyController::skillEnter(engine::Entity& other) {
     if (!entity().activeInHierarchy()) return;
     auto* skill = other.getComponent<GenSkill>();
     if (skill == nullptr) return;
-    playHit(skillDamage(*skill), kSkillHit);
     engine::Entity* origin = skill->oTransform.get();
-    pushAwayFrom(origin != nullptr ? origin->position() : heroPosition(), skill->skillDataStruct.hou);
+    takeSkillHit(skill->skillDataStruct, origin != nullptr ? origin->position() : heroPosition());
     if (skill->skillId == 8) setSpecailMove(heroPosition(), 7);
+}
+
+void EnemyController::takeSkillHit(const SkillDataStruct& data, engine::Vec3 origin) {
+    playHit(skillDamage(data), kSkillHit);
+    pushAwayFrom(origin, data.hou);
 }
 
 void EnemyController::skillStay(engine::Entity& other) {
@@ -148,7 +151,7 @@ void EnemyController::skillStay(engine::Entity& other) {
     if (skill == nullptr) return;
     int skillId = skill->skillDataStruct.skillId;
     if (skillId != 4 && skillId != 100) return;
-    float damage = skillDamage(*skill);
+    float damage = skillDamage(skill->skillDataStruct);
     playHit(damage, kSkillHit);
     pushAwayFrom(heroPosition(), skill->skillDataStruct.hou);
     float& timer = skillId == 4 ? skillDisTime : propDisTime;

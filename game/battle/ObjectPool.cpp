@@ -11,7 +11,9 @@
 #include "engine/render/RenderBackend.h"
 #include "game/battle/EnemyController.h"
 #include "game/battle/Prop.h"
+#include "game/battle/SkillLinks.h"
 #include "game/battle/WeaponLinks.h"
+#include "game/skills/SkillServices.h"
 #include "game/tables/DbManager.h"
 
 namespace game {
@@ -21,6 +23,7 @@ ObjectPool* ObjectPool::Instance = nullptr;
 void ObjectPool::awake() {
     Instance = this;
     WeaponServices::Instance().install(&WeaponLinks::shared());
+    SkillServices::Instance().install(&SkillLinks::shared());
     for (size_t i = 0; i < kNamedPools.size(); ++i)
         namedPools[i].entry = &kNamedPools[i];
     DbManager::Instance().buildPools = [] {
@@ -35,6 +38,7 @@ void ObjectPool::onDestroy() {
     if (Instance != this) return;
     Instance = nullptr;
     WeaponServices::Instance().install(nullptr);
+    SkillServices::Instance().install(nullptr);
     DbManager::Instance().buildPools = nullptr;
 }
 

@@ -9,9 +9,7 @@
 #include "game/battle/SingleMap.h"
 #include "game/battle/dmgText.h"
 #include "game/battle/map4BgPrefab.h"
-#include "game/skills/GenSkill.h"
 #include "game/skills/Partner.h"
-#include "game/skills/Skill.h"
 
 namespace game {
 
@@ -28,8 +26,6 @@ void registerWorldComponents() {
         .field("baseRadius", &Prop::baseRadius);
     ComponentRegistry::add<CanDesGoods>("CanDesGoods");
     ComponentRegistry::add<dmgText>("dmgText");
-    ComponentRegistry::add<GenSkill>("GenSkill");
-    ComponentRegistry::add<Skill>("Skill");
     ComponentRegistry::add<Partner>("Partner");
 }
 

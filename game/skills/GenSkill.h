@@ -19,6 +19,9 @@ public:
         oTransform = origin;
         skillDataStruct = data;
     }
+    void setExData(const SkillDataStruct& data) { skillDataStruct = data; }
+    void setSkillId(int sId) { skillId = sId; }
+    void setOnwerId(engine::EntityRef origin) { oTransform = origin; }
 };
 
 }  // namespace game

@@ -1,9 +1,43 @@
 #include "game/skills/OtherOnwerSkill.h"
 
+#include "engine/core/Entity.h"
+#include "engine/core/Log.h"
+#include "game/skills/Partner.h"
+#include "game/skills/Skill.h"
+#include "game/skills/SkillLevel.h"
+#include "game/skills/SkillServices.h"
+#include "game/tables/DbManager.h"
+
 namespace game {
 
-void OtherOnwerSkill::upLv(int /*id*/, int /*lv*/) {}
+void OtherOnwerSkill::upLv(int id, int lv) {
+    if (lv == 1) {
+        skillDataStruct.init();
+    } else {
+        engine::Log::debug("other 2222222");
+    }
+    const SkillClass* record = DbManager::Instance().getSkillDataById(id);
+    if (record == nullptr) {
+        SkillServices::Instance().report(id, SkillFault::NoRecord);
+        skillDataStruct.skillLV = lv;
+        return;
+    }
+    applySkillLevel(skillDataStruct, *record, lv);
+}
 
-void OtherOnwerSkill::playSkillByPartner(int /*sId*/, int /*sLv*/, engine::EntityRef /*upTransform*/) {}
+void OtherOnwerSkill::playSkillByPartner(int sId, int sLv, engine::EntityRef upTransform) {
+    // Rebuilt from nothing at every firing, level by level.
+    skillDataStruct = {};
+    for (int lv = 1; lv <= sLv; ++lv)
+        upLv(sId, lv);
+    engine::Entity* owner = upTransform.get();
+    const Partner* partner = owner != nullptr ? owner->getComponent<Partner>() : nullptr;
+    skillObj = partner != nullptr ? partner->skillObj : engine::EntityRef{};
+    engine::Entity* skill = skillObj.get();
+    if (skill == nullptr) return;
+    skill->setLocalPosition({0.f, 0.f, 0.f});
+    skill->setActive(true);
+    if (auto* logic = skill->getComponent<Skill>()) logic->Play(sId, upTransform, skillDataStruct);
+}
 
 }  // namespace game

@@ -12,8 +12,10 @@ public:
     SkillDataStruct skillDataStruct;
     engine::EntityRef skillObj;
 
+    // Level `lv` of skill `id` on the numbers (level 1 starts them).
     void upLv(int id, int lv);
-    // Rebuilds the numbers from level 1 up to sLv and plays skill sId on the partner's skill entity.
+    // Rebuilds the numbers from level 1 up to sLv and plays skill sId on the skill entity of the
+    // Partner on upTransform; nothing when that partner has none.
     void playSkillByPartner(int sId, int sLv, engine::EntityRef upTransform);
 };
 

@@ -294,7 +294,7 @@ TEST_F(PlayerTest, SkillRisesAtLevelsFiveFifteenAndTwentyFive) {
     };
     for (Case c : {Case{5, 2}, {6, 2}, {15, 3}, {16, 3}, {25, 4}, {30, 4}}) {
         player->isUpdateSkill(c.level);
-        EXPECT_EQ(SkillManager::Instance().skillLv, c.skillLv) << c.level;
+        EXPECT_EQ(SkillManager::Instance().skillDataStruct.skillLV, c.skillLv) << c.level;
         EXPECT_EQ(PartnerManager::Instance().skillLv, c.skillLv) << c.level;
     }
 }

@@ -1,0 +1,21 @@
+#include "game/skills/SkillComponents.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "game/skills/BaseSkill.h"
+#include "game/skills/GenSkill.h"
+#include "game/skills/Skill.h"
+#include "game/skills/SkillCat.h"
+
+namespace game {
+
+void registerSkillComponents() {
+    using engine::ComponentRegistry;
+    ComponentRegistry::add<Skill>("Skill").field("skillId", &Skill::skillId);
+    ComponentRegistry::add<GenSkill>("GenSkill").field("skillId", &GenSkill::skillId);
+    ComponentRegistry::add<SkillCat>("SkillCat");
+    ComponentRegistry::add<BaseSkill>("BaseSkill")
+        .field("skillId", &BaseSkill::skillId)
+        .field("onwerId", &BaseSkill::onwerId);
+}
+
+}  // namespace game
