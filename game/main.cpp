@@ -50,6 +50,7 @@ struct Options {
     std::optional<uint64_t> seed;
     std::string report;
     std::optional<std::string> weapons;  // --weapons as given; checked against the weapon table later
+    std::optional<int> skillLevel;       // --skill-level, 1 to 4
 };
 
 // Frames a battle run takes at most: the 840 battle seconds, the start-up before them and the end
@@ -64,7 +65,8 @@ void usage() {
     std::cerr
         << "usage: game [--headless | --offscreen] [--frames N] [--screenshot PATH] [--screenshots DIR]\n"
            "            [--size WxH] [--check-content] [--content DIR] [--offline] [--server URL]\n"
-           "            [--battle HERO:MAP [--seed N] [--report PATH] [--weapons ID[:LV],...]]\n";
+           "            [--battle HERO:MAP [--seed N] [--report PATH] [--weapons ID[:LV],...]\n"
+           "                               [--skill-level LV]]\n";
 }
 
 // "WxH", each side from 64 to 8192 pixels.
@@ -127,6 +129,9 @@ bool parse(int argc, char** argv, Options& o) {
             const char* v = value();
             if (!v) return false;
             o.weapons = v;
+        } else if (a == "--skill-level") {
+            const char* v = value();
+            if (!v || !(o.skillLevel = game::parseSkillLevel(v))) return false;
         } else if (a == "--report") {
             const char* v = value();
             if (!v) return false;
@@ -138,8 +143,9 @@ bool parse(int argc, char** argv, Options& o) {
     // Pictures need pixels, and the last frame needs an end.
     if (o.headless && (o.offscreen || !o.screenshot.empty() || !o.screenshotDir.empty())) return false;
     if (!o.screenshot.empty() && o.frames < 1) return false;
-    // A seed, a report or weapons only make sense for a battle.
-    return o.battle || (!o.seed && o.report.empty() && !o.weapons);
+    // A seed, a report, weapons or a skill level only make sense for a battle.
+    if (o.battle && o.skillLevel) o.battle->skillLevel = *o.skillLevel;
+    return o.battle || (!o.seed && o.report.empty() && !o.weapons && !o.skillLevel);
 }
 
 bool hasDisplay() {

@@ -1,5 +1,6 @@
 #include "game/battle/BattleCommand.h"
 
+#include <array>
 #include <charconv>
 #include <fstream>
 
@@ -18,6 +19,10 @@
 
 namespace game {
 namespace {
+
+constexpr int kTopSkillLevel = 4;
+// The hero level at which the skill reaches each level (index: skill level; 1 is the start).
+constexpr std::array<int, kTopSkillLevel + 1> kHeroLevelForSkill{0, 1, 5, 15, 25};
 
 std::optional<int> positiveId(std::string_view text) {
     int value = 0;
@@ -72,13 +77,19 @@ Result<std::vector<WeaponGrant>> parseWeaponGrants(std::string_view text,
     return grants;
 }
 
+std::optional<int> parseSkillLevel(std::string_view text) {
+    auto level = positiveId(text);
+    if (!level || *level > kTopSkillLevel) return std::nullopt;
+    return level;
+}
+
 std::optional<BattleRequest> parseBattleRequest(std::string_view text) {
     const size_t colon = text.find(':');
     if (colon == std::string_view::npos) return std::nullopt;
     auto hero = positiveId(text.substr(0, colon));
     auto map = positiveId(text.substr(colon + 1));
     if (!hero || !map) return std::nullopt;
-    return BattleRequest{*hero, *map, {}};
+    return BattleRequest{*hero, *map, {}, 0};
 }
 
 BattleLauncher::BattleLauncher(BattleRequest request) : request_(request) {
@@ -103,10 +114,13 @@ void BattleLauncher::poll() {
 }
 
 void BattleLauncher::grantWeapons() {
-    const Player* hero = gameManager::Instance != nullptr ? gameManager::Instance->playerLogic() : nullptr;
+    Player* hero = gameManager::Instance != nullptr ? gameManager::Instance->playerLogic() : nullptr;
     if (hero == nullptr || !hero->isBattleStart) return;
     for (const WeaponGrant& grant : request_.weapons)
         AbilityManager::Instance().grantWeapon(grant.id, grant.level);
+    // Level by level, as a battle raises it: each level adds to the one before.
+    for (int lv = 2; lv <= request_.skillLevel; ++lv)
+        hero->isUpdateSkill(kHeroLevelForSkill[static_cast<size_t>(lv)]);
     granted_ = true;
 }
 

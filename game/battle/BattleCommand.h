@@ -26,6 +26,7 @@ struct BattleRequest {
     int heroId = 0;
     int mapId = 0;
     std::vector<WeaponGrant> weapons;  // granted once the battle has started, in this order
+    int skillLevel = 0;                // the hero's skill raised to this level once it starts; 0 leaves it
 };
 
 // "3:1" as hero 3 on map 1; nothing for anything else (both ids must be positive decimal integers).
@@ -35,6 +36,9 @@ std::optional<BattleRequest> parseBattleRequest(std::string_view text);
 // record's lvmax (1 when left out). The error names the item at fault and why.
 Result<std::vector<WeaponGrant>> parseWeaponGrants(std::string_view text,
                                                    const std::vector<AbilityClass>& weapons);
+
+// "--skill-level 3": a skill level from 1 to 4; nothing for anything else.
+std::optional<int> parseSkillLevel(std::string_view text);
 
 // Starts the asked-for battle the way the map screen does, once this run has logged in and the tables
 // are loaded: sets the profile's hero and map, asks the controller to start and hides the menus.
@@ -47,7 +51,8 @@ public:
     bool requested() const { return requested_; }
 
 private:
-    // Once the battle has set the hero up: the asked-for weapons, through the upgrade model.
+    // Once the battle has set the hero up: the asked-for weapons, through the upgrade model, and the
+    // asked-for skill level, through the hero's own levels that raise it.
     void grantWeapons();
 
     BattleRequest request_;

@@ -20,11 +20,20 @@ namespace {
 constexpr const char* kMonsterLayer = "Monster";
 constexpr int kPepper = 100;
 
+// Every firing looks the same: the entity's animation and its parts' start again, at speed 1.
+void restartAnimations(engine::Entity& part) {
+    if (auto* anim = part.getComponent<engine::Animator>()) {
+        anim->restartFirstState();
+        anim->speed = 1.f;
+    }
+    for (const auto& child : part.children())
+        restartAnimations(*child);
+}
+
 }  // namespace
 
 void Skill::awake() {
     boxCollider2D = entity().getComponent<engine::BoxCollider>();
-    animator = entity().getComponent<engine::Animator>();
     setColliderEnabled(false);
 }
 
@@ -56,10 +65,7 @@ void Skill::Play(int sId, engine::EntityRef origin, const SkillDataStruct& sData
     engine::Log::debug("sData11 == {}", skillDataStruct.maxAtk);
     engine::Log::info("sId == {}", sId);
     setColliderEnabled(false);
-    if (animator != nullptr) {
-        animator->restartFirstState();
-        animator->speed = 1.f;
-    }
+    restartAnimations(entity());
     switch (sId) {
         case 1:
             startSword();

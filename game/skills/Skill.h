@@ -12,9 +12,8 @@
 #include "game/skills/SkillDataStruct.h"
 
 namespace engine {
-class Animator;
 class BoxCollider;
-}  // namespace engine
+}
 
 namespace game {
 
@@ -32,8 +31,7 @@ public:
     static constexpr int kCats = 8;    // "yan0".."yan7", and their fires "fire0".."fire7"
     static constexpr int kBalls = 15;  // "ball0".."ball14"
 
-    engine::BoxCollider* boxCollider2D = nullptr;  // on the entity itself; either may be absent
-    engine::Animator* animator = nullptr;
+    engine::BoxCollider* boxCollider2D = nullptr;  // on the entity itself, if it has one
     int skillId = 0;
     engine::EntityRef oTransform;  // the origin: the hero or the partner that fired
     SkillDataStruct skillDataStruct;

@@ -79,5 +79,12 @@ TEST(BattleCommandTest, HeroAndMapAreTwoPositiveIds) {
         EXPECT_FALSE(parseBattleRequest(bad)) << bad;
 }
 
+TEST(BattleCommandTest, SkillLevelsRunFromOneToFour) {
+    for (int level = 1; level <= 4; ++level)
+        EXPECT_EQ(parseSkillLevel(std::to_string(level)), level);
+    for (const char* bad : {"0", "5", "-1", "2x", "", "two"})
+        EXPECT_FALSE(parseSkillLevel(bad)) << bad;
+}
+
 }  // namespace
 }  // namespace game

@@ -107,6 +107,10 @@ TEST(GameFlagsTest, FlagsThatCannotWorkTogetherAreRefused) {
         "--size 800x600x2",
         "--weapons 3:6",  // weapons only for a battle
         "--battle 1:1 --weapons",
+        "--skill-level 4",  // a skill level only for a battle
+        "--battle 1:1 --skill-level 5",
+        "--battle 1:1 --skill-level 0",
+        "--battle 1:1 --skill-level",
     };
     for (const char* args : cases)
         EXPECT_EQ(runGame(args), 2) << args;
