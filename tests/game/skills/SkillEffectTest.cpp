@@ -135,6 +135,8 @@ TEST_F(SkillEffectTest, ACatThatMeetsAMonsterSetsFireAndIsGone) {
     EXPECT_FALSE(skill->find("yan0")->activeSelf());
     EXPECT_EQ(skill->find("yan0")->localPosition(), engine::Vec3{});
     EXPECT_TRUE(skill->find("fire0")->activeSelf());
+    EXPECT_NEAR(skill->find("fire0")->position().x, 12.f, 3.f);  // where the cat met it
+    EXPECT_NEAR(skill->find("fire0")->position().y, 0.f, 1.f);
     EXPECT_TRUE(skill->find("yan2")->activeSelf());  // the others run on
     EXPECT_GT(lost(monster), 0.f);
     // The fire burns for the skill's duration, fades for half a second and closes the skill.

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/core/Log.h"
 #include "game/skills/Skill.h"
 #include "game/skills/SkillManager.h"
 #include "tests/game/battle/WorldFixture.h"
