@@ -135,6 +135,10 @@ nlohmann::ordered_json battleRunReport(const BattleAutopilot& autopilot, double 
     report["spawnedByMinute"] = std::move(perMinute);
     report["damageTaken"] = stats.damageTaken;
     report["otherDamageTaken"] = stats.otherDamageTaken;
+    nlohmann::ordered_json byPartner = nlohmann::ordered_json::object();
+    for (const auto& [id, hurt] : stats.partnerDamageTaken)
+        byPartner[std::to_string(id)] = hurt;
+    report["partnerDamageTaken"] = std::move(byPartner);
     report["peakAlive"] = autopilot.peakAlive;
     report["frames"] = autopilot.frames;
     report["offGroundFrames"] = autopilot.offGroundFrames;

@@ -46,9 +46,10 @@ public:
 // The end report's fields as the statistics hold them, plus what the run measured: "spawned" (monsters
 // handed out), "spawnedByMinute" (the same per battle minute reached), "damageTaken" (health the
 // monsters lost to the hero's weapons, which the weapons' "hurtSum" add up to), "otherDamageTaken" (to
-// anything else), "peakAlive", "frames", "offGroundFrames" (frames the hero stood over no tile),
-// "stateHash" (battleStateHash as 16 hex digits) and "wallSeconds". A battle that has not ended copies
-// the controller's totals first.
+// anything else), "partnerDamageTaken" (of that, to each partner's weapon, by the partner's hero id),
+// "peakAlive", "frames", "offGroundFrames" (frames the hero stood over no tile), "stateHash"
+// (battleStateHash as 16 hex digits) and "wallSeconds". A battle that has not ended copies the
+// controller's totals first.
 nlohmann::ordered_json battleRunReport(const BattleAutopilot& autopilot, double wallSeconds);
 
 }  // namespace game
