@@ -27,6 +27,16 @@ TEST_F(PartnerJoinTest, TheHeroTouchingAWaitingPartnerRecruitsIt) {
     EXPECT_FALSE(partner(3)->isFollow);
 }
 
+TEST_F(PartnerJoinTest, MonstersNeitherPushNorRecruitAWaitingPartner) {
+    prepare({2});
+    Partner* p = waitingAt(2, {20.f, 0.f, 0.f});
+    spawn(1, {20.5f, 0.f, 0.f});
+    spawn(1, {19.5f, 0.5f, 0.f});
+    frames(20);
+    EXPECT_EQ(p->entity().position(), (engine::Vec3{20.f, 0.f, 0.f}));
+    EXPECT_FALSE(p->isFollow);
+}
+
 TEST_F(PartnerJoinTest, JoiningSendsThePreviousAwayAddsAButtonAndLendsTheTalent) {
     prepare({2, 8});
     ASSERT_NE(bar(), nullptr);

@@ -25,7 +25,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{3, {{0, -4}, {0, -3}, {0, -2}, {0, -1}, {0, 4}, {0, 3}, {0, 2}, {0, 1}}},
                       ShapeCase{4, Cells(8, Vector2Int{0, 0})},
                       ShapeCase{1, {{0, 1}, {0, -1}, {-1, 0}, {1, 0}, {-1, 1}, {1, 1}, {-1, -1}, {1, -1}}},
-                      ShapeCase{0, {{0, 1}, {0, -1}, {-1, 0}, {1, 0}, {-1, 1}, {1, 1}, {-1, -1}, {1, -1}}}));
+                      ShapeCase{0, {{0, 1}, {0, -1}, {-1, 0}, {1, 0}, {-1, 1}, {1, 1}, {-1, -1}, {1, -1}}}),
+    [](const ::testing::TestParamInfo<ShapeCase>& c) { return "newg" + std::to_string(c.param.newg); });
 
 class PartnerPlacementTest : public PartnerTest {
 protected:

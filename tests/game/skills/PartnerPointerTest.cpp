@@ -57,14 +57,14 @@ TEST_P(PointerPlaceTest, SideEdgesForFlatDirectionsTopAndBottomForSteepOnes) {
     EXPECT_NEAR(at.y, GetParam().at.y, 0.01f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Directions, PointerPlaceTest,
-                         ::testing::Values(PlaceCase{{100.f, 0.f}, {860.f, 0.f}},
-                                           PlaceCase{{-100.f, 20.f}, {-860.f, 192.f}},
-                                           PlaceCase{{100.f, 50.f}, {860.f, 440.f}},  // clamped below the top
-                                           PlaceCase{{0.f, 100.f}, {0.f, 440.f}},
-                                           PlaceCase{{20.f, -100.f}, {108.f, -500.f}},
-                                           PlaceCase{{-1000.f, -600.f}, {-860.f, -500.f}},
-                                           PlaceCase{{300.f, 200.f}, {810.f, 440.f}}));
+INSTANTIATE_TEST_SUITE_P(
+    Directions, PointerPlaceTest,
+    ::testing::Values(PlaceCase{{100.f, 0.f}, {860.f, 0.f}}, PlaceCase{{-100.f, 20.f}, {-860.f, 192.f}},
+                      PlaceCase{{100.f, 50.f}, {860.f, 440.f}},  // clamped below the top
+                      PlaceCase{{0.f, 100.f}, {0.f, 440.f}}, PlaceCase{{20.f, -100.f}, {108.f, -500.f}},
+                      PlaceCase{{-1000.f, -600.f}, {-860.f, -500.f}},
+                      PlaceCase{{300.f, 200.f}, {810.f, 440.f}}),
+    [](const ::testing::TestParamInfo<PlaceCase>& c) { return "case" + std::to_string(c.index); });
 
 }  // namespace
 }  // namespace game::testing
