@@ -56,8 +56,9 @@ void Partner::awake() {
     if (engine::Entity* c = entity().find("Cross")) cross = c->ref();
 }
 
+// The pointer lives on the battle screen and the skill entity may sit beside the partner: they go
+// with it.
 void Partner::onDestroy() {
-    engine::World::current().tweens().kill(tweenMoveId);
     if (engine::Entity* tip = tipGameObject.get()) tip->destroy();
     if (engine::Entity* skill = skillObj.get()) skill->destroy();
 }

@@ -10,6 +10,7 @@
 #include "game/abilities/InsertionMap.h"
 #include "game/data/Vector2Int.h"
 #include "game/frame/Singleton.h"
+#include "game/skills/PartnerBar.h"
 #include "game/skills/PartnerBattle.h"
 
 namespace game {

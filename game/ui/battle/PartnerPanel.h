@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/EntityRef.h"
 #include "engine/ui/Text.h"
-#include "game/skills/PartnerBattle.h"
+#include "game/skills/PartnerBar.h"
 
 namespace game {
 
