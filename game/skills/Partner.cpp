@@ -63,9 +63,9 @@ void Partner::onDestroy() {
     if (engine::Entity* skill = skillObj.get()) skill->destroy();
 }
 
-bool Partner::setHeroData(int id) {
+void Partner::setHeroData(int id) {
     const HeroClass* record = DbManager::Instance().getHeroDataById(id);
-    if (record == nullptr) return false;
+    if (record == nullptr) return;
     heroData = *record;
     if (const SkillClass* skill = DbManager::Instance().getSkillDataById(id)) skillData = *skill;
     abilityId = heroData.wisp;
@@ -89,7 +89,6 @@ bool Partner::setHeroData(int id) {
             tipGameObject = tip->ref();
         }
     }
-    return true;
 }
 
 void Partner::addSkill() {

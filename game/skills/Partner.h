@@ -46,9 +46,9 @@ public:
     int abilityLv = 1;
     float abilityCurTime = 0.f;
     AbilityDetailData curAbilityDetailData;
-    Vector2Int firstVec;  // the cell where it waits
-    engine::EntityRef cross;
-    int operationState = 0;  // 0 follows the hero, 1 steered by the second stick
+    Vector2Int firstVec;      // the cell where it waits
+    engine::EntityRef cross;  // child "Cross", the halo under a partner still waiting
+    int operationState = 0;   // 0 follows the hero, 1 steered by the second stick
     engine::EntityRef moveJoystic;
     engine::EntityRef curJoystic;
     engine::Vec2 movement;
@@ -62,13 +62,13 @@ public:
     bool isFollow = false;
     float dropProptime = 0.f;  // not read
     engine::EntityRef TargetTF;
-    float RecordGap = 2.f;
-    float StopCount = 4.f;
-    float WalkSpeed = 160.f;     // not read
-    float RunSpeed = 320.f;      // not read
-    float SpeedLerpRant = 0.1f;  // not read
-    int StartRunCount = 2;
-    std::vector<posData> PosList;
+    float RecordGap = 2.f;         // the hero moves more than this from the newest point before the next
+    float StopCount = 4.f;         // path points kept
+    float WalkSpeed = 160.f;       // not read
+    float RunSpeed = 320.f;        // not read
+    float SpeedLerpRant = 0.1f;    // not read
+    int StartRunCount = 2;         // the partner walks while more points than this are recorded
+    std::vector<posData> PosList;  // the hero's recent path, oldest first
     float gameTimer = 0.f;
     bool isDoMoving = false;
     engine::Animator* anim = nullptr;
@@ -77,8 +77,8 @@ public:
     void onDestroy() override;
     void update() override;
 
-    // Set-up while the partners are prepared; false when hero `id` has no table row.
-    bool setHeroData(int id);
+    // Set-up while the partners are prepared; nothing for a hero `id` without a table row.
+    void setHeroData(int id);
     void addSkill();
     void setFollow(engine::EntityRef curTarget);
     void attack();
