@@ -4,6 +4,8 @@
 
 namespace game {
 
+struct WeaponEntry;
+
 // A weapon that lives as one child of its owner (the shields, the laurel) instead of in a pool. The
 // owner calls logic(level) when it gains the weapon and on every level-up; the guard keeps its level
 // in abilityLV, so a repeated call for the same level changes nothing.
@@ -17,5 +19,10 @@ protected:
     // the hit count, the size, the place above the owner and the stats (hurtand too) are taken anew.
     const AbilityDetailData* refresh(int lv);
 };
+
+// The guard `weapon` of `owner` (the hero or a partner): its child named for the weapon, made from
+// "Prefabs/Ability/" + that name and activated when missing. nullptr, told once per weapon, when the
+// template is missing or carries no weapon component.
+Ability* guardOn(engine::Entity& owner, const WeaponEntry& weapon);
 
 }  // namespace game

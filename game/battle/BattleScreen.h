@@ -5,6 +5,10 @@
 
 #include "game/abilities/ListItemData.h"
 
+namespace engine {
+class Entity;
+}
+
 namespace game {
 
 // What the battle asks of its screen ("Prefabs/Base/BattleUI"): the top bar, the level bar, the
@@ -27,6 +31,8 @@ public:
     // The level-up choice panel "rewardPanel": whether it is open, and opening it with an offer.
     virtual bool isOfferShown() const = 0;
     virtual void showOffer(const std::vector<ListItemData>& list) = 0;
+    // The partners' off-screen pointer "partnerTipPanel/partnerTip0", or nullptr.
+    virtual engine::Entity* getPartnerTip() const = 0;
 };
 
 }  // namespace game

@@ -146,7 +146,8 @@ void EnemyController::playHit(float damage, int type, const Ability* weapon) {
 void EnemyController::hit(engine::Vec3 reactVec, float damage, int type, const Ability* weapon) {
     const float dealt = std::clamp(damage, 0.f, std::max(curHp, 0.f));
     const bool herosWeapon = weapon != nullptr && weapon->onwerId == 0;
-    StatisticsManager::Instance().monsterHurt(dealt, herosWeapon ? weapon->abilityId : 0);
+    StatisticsManager::Instance().monsterHurt(dealt, herosWeapon ? weapon->abilityId : 0,
+                                              weapon != nullptr ? weapon->onwerId : 0);
     curHp -= damage;
     HurtEffect();
     if (IsBoss()) specialSkill->CheckStartSkill();

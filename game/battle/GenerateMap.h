@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/EntityRef.h"
 #include "engine/core/Math.h"
-#include "game/battle/Vector2Int.h"
+#include "game/data/Vector2Int.h"
 #include "game/data/MapClass.h"
 
 namespace engine {

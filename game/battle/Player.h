@@ -5,7 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Tween.h"
 #include "game/abilities/WeaponOwner.h"
-#include "game/battle/Vector2Int.h"
+#include "game/data/Vector2Int.h"
 #include "game/data/HeroClass.h"
 
 namespace engine {

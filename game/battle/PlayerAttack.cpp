@@ -1,12 +1,10 @@
 // The hero's firing loop and the weapons that stay on the hero.
-#include <string>
 
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
-#include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "game/abilities/Ability.h"
 #include "game/abilities/AbilityManager.h"
+#include "game/abilities/GuardingWeapon.h"
 #include "game/abilities/WeaponTable.h"
 #include "game/battle/Bonuses.h"
 #include "game/battle/ObjectPool.h"
@@ -40,25 +38,8 @@ void Player::attack() {
 void Player::AddAbility(int abilityId, int abilityLv) {
     const WeaponEntry* weapon = weaponEntry(abilityId);
     if (weapon == nullptr || weapon->call != WeaponCall::Level) return;
-    std::string name(weapon->className);
-    engine::Entity* guard = entity().find(name);
-    if (guard == nullptr) {
-        std::string path = "Prefabs/Ability/" + name;
-        // Asked on every level-up: a missing template is told once, not at each.
-        if (!engine::Resources::locate(path + ".json")) {
-            WeaponServices::Instance().report(abilityId, WeaponFault::NoTemplate, path);
-            return;
-        }
-        guard = engine::Templates::instantiate(path, &entity());
-        if (guard == nullptr) return;
-        guard->setActive(true);
-        guard->setName(name);
-    }
-    auto* ability = guard->getComponent<Ability>();
-    if (ability == nullptr) {
-        WeaponServices::Instance().report(abilityId, WeaponFault::NoComponent, name);
-        return;
-    }
+    Ability* ability = guardOn(entity(), *weapon);
+    if (ability == nullptr) return;
     ability->player = entity().ref();
     fireWeapon(*ability, *weapon, entity().position(), abilityLv);
 }

@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/EntityRef.h"
-#include "game/battle/Vector2Int.h"
+#include "game/data/Vector2Int.h"
 
 namespace game {
 

@@ -72,9 +72,10 @@ void StatisticsManager::updateAbiHurt(int id, float hurt) {
     if (auto it = wispDic.find(id); it != wispDic.end()) it->second.hurtSum += static_cast<int>(hurt);
 }
 
-void StatisticsManager::monsterHurt(float hurt, int heroWeaponId) {
+void StatisticsManager::monsterHurt(float hurt, int heroWeaponId, int partnerId) {
     if (heroWeaponId == 0) {
         otherDamageTaken += static_cast<int>(hurt);
+        if (partnerId != 0) partnerDamageTaken[partnerId] += static_cast<int>(hurt);
         return;
     }
     damageTaken += static_cast<int>(hurt);

@@ -52,6 +52,7 @@ public:
     // else: partners' weapons, skills, pickups.
     int damageTaken = 0;
     int otherDamageTaken = 0;
+    std::map<int, int> partnerDamageTaken;  // of otherDamageTaken, to each partner's weapon by hero id
 
     // type 1 or 3: a weapon; type 2: a passive; other types are ignored.
     void addNewAbi(int id, int type);
@@ -60,8 +61,8 @@ public:
     void removeAbi(int id, int type);
     void updateAbiHurt(int id, float hurt);
     // A monster lost `hurt` health: to the hero's own weapon `heroWeaponId`, or to anything else when
-    // that is 0.
-    void monsterHurt(float hurt, int heroWeaponId);
+    // that is 0 (the weapon of partner `partnerId`, when that is not 0).
+    void monsterHurt(float hurt, int heroWeaponId, int partnerId = 0);
     void updateProp(int id);
 
     // Copies the controller's totals, closes the held weapons and sends the report.

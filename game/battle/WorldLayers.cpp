@@ -37,6 +37,11 @@ void setWorldLayers(engine::LayerMatrix& matrix) {
     for (int silent : {hero, monster, ground, prop, partner})
         matrix.setReporting(goods, silent, false);
     reportOnlyWith(matrix, ability, {monster, goods});
+    // A partner pushes nothing and is pushed by nothing (its moves are its own); the monsters ringing
+    // or passing it have nothing to tell it.
+    for (int other = 0; other < engine::Layers::kCount; ++other)
+        matrix.setCollision(partner, other, false);
+    matrix.setReporting(partner, monster, false);
 }
 
 }  // namespace game

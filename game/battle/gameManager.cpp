@@ -19,6 +19,7 @@
 #include "game/battle/ExperienceCurve.h"
 #include "game/battle/GenerateMap.h"
 #include "game/battle/MapLevelManager.h"
+#include "game/battle/PartnerLinks.h"
 #include "game/battle/Player.h"
 #include "game/battle/StatisticsManager.h"
 #include "game/frame/AudioManager.h"
@@ -145,7 +146,7 @@ void gameManager::onStartReply(bool success, const StartBattleReply& reply, cons
     skillMonsterNum = skillNeeds();
     showSkillText();
     initAbility(AbilityManager::Instance());
-    PartnerManager::Instance().init();
+    PartnerManager::Instance().init(PartnerLinks::shared());
     PartnerManager::Instance().initFirst();
     MapLevelManager::Instance().setCurMapId(curMapDB.id);
 

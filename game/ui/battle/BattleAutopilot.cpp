@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -16,6 +17,8 @@
 #include "game/battle/StatisticsManager.h"
 #include "game/battle/VirtualJoystick.h"
 #include "game/battle/gameManager.h"
+#include "game/skills/Partner.h"
+#include "game/skills/PartnerManager.h"
 #include "game/ui/battle/BattleUI.h"
 
 namespace game {
@@ -65,6 +68,26 @@ bool BattleAutopilot::heroOnGround() {
     return ground->tileAt(GenerateMap::cellOf(hero->position())) != nullptr;
 }
 
+std::optional<engine::Vec2> BattleAutopilot::towardsWaitingPartner() {
+    const gameManager* gm = gameManager::Instance;
+    const engine::Entity* hero = gm != nullptr ? gm->player.get() : nullptr;
+    if (hero == nullptr) return std::nullopt;
+    const PartnerManager& partners = PartnerManager::Instance();
+    std::optional<engine::Vec2> nearest;
+    float best = 0.f;
+    for (const auto& [id, ref] : partners.partnerDic) {
+        const Partner* partner = partners.partnerOf(id);
+        if (partner == nullptr || partner->isFollow || !partner->entity().activeInHierarchy()) continue;
+        const engine::Vec3 d = partner->entity().position() - hero->position();
+        const engine::Vec2 flat{d.x, d.y};
+        const float distance = flat.length();
+        if (distance <= 0.f || (nearest && distance >= best)) continue;
+        best = distance;
+        nearest = flat * (1.f / distance);
+    }
+    return nearest;
+}
+
 BattleAutopilot::~BattleAutopilot() {
     if (steer) VirtualJoystick::keyboardAxes = {};
 }
@@ -83,7 +106,8 @@ void BattleAutopilot::pollInput() {
     if (declineRevive && ui != nullptr && isOpen(ui->revivePanel)) ui->CancleBtn();
     if (steer) {
         const float a = static_cast<float>(world.time.time) * 2.f * engine::kPi / kCircleSeconds;
-        VirtualJoystick::keyboardAxes = {std::cos(a), std::sin(a)};
+        const std::optional<engine::Vec2> rescue = towardsWaitingPartner();
+        VirtualJoystick::keyboardAxes = rescue ? *rescue : engine::Vec2{std::cos(a), std::sin(a)};
     }
 }
 
@@ -111,6 +135,10 @@ nlohmann::ordered_json battleRunReport(const BattleAutopilot& autopilot, double 
     report["spawnedByMinute"] = std::move(perMinute);
     report["damageTaken"] = stats.damageTaken;
     report["otherDamageTaken"] = stats.otherDamageTaken;
+    nlohmann::ordered_json byPartner = nlohmann::ordered_json::object();
+    for (const auto& [id, hurt] : stats.partnerDamageTaken)
+        byPartner[std::to_string(id)] = hurt;
+    report["partnerDamageTaken"] = std::move(byPartner);
     report["peakAlive"] = autopilot.peakAlive;
     report["frames"] = autopilot.frames;
     report["offGroundFrames"] = autopilot.offGroundFrames;

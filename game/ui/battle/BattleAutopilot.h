@@ -1,16 +1,19 @@
 #pragma once
 
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/FrameSystem.h"
+#include "engine/core/Math.h"
 
 namespace game {
 
-// Plays a battle without a player, for headless runs and benchmarks: steers the hero on a wide circle,
-// takes the first entry of every level-up offer, declines the revive offer, and keeps the figures of
-// the run. The level-up choice and the revive offer are the battle screen's panels; the autopilot
-// presses what a player would. The level-up choice is taken at a window too, until the choice panel
-// can be pressed there.
+// Plays a battle without a player, for headless runs and benchmarks: steers the hero on a wide circle
+// (straight to a partner while one waits on the map, so that it is rescued), takes the first entry of
+// every level-up offer, declines the revive offer, and keeps the figures of the run. The level-up choice and
+// the revive offer are the battle screen's panels; the autopilot presses what a player would. The level-up
+// choice is taken at a window too, until the choice panel can be pressed there.
 class BattleAutopilot : public engine::FrameSystem {
 public:
     static constexpr float kCircleSeconds = 60.f;  // one lap of the steering circle
@@ -36,14 +39,17 @@ public:
     static bool battleOver();
     static int aliveMonsters();
     static bool heroOnGround();
+    // The unit direction from the hero to the nearest partner waiting to be rescued, if any.
+    static std::optional<engine::Vec2> towardsWaitingPartner();
 };
 
 // The end report's fields as the statistics hold them, plus what the run measured: "spawned" (monsters
 // handed out), "spawnedByMinute" (the same per battle minute reached), "damageTaken" (health the
 // monsters lost to the hero's weapons, which the weapons' "hurtSum" add up to), "otherDamageTaken" (to
-// anything else), "peakAlive", "frames", "offGroundFrames" (frames the hero stood over no tile),
-// "stateHash" (battleStateHash as 16 hex digits) and "wallSeconds". A battle that has not ended copies
-// the controller's totals first.
+// anything else), "partnerDamageTaken" (of that, to each partner's weapon, by the partner's hero id),
+// "peakAlive", "frames", "offGroundFrames" (frames the hero stood over no tile), "stateHash"
+// (battleStateHash as 16 hex digits) and "wallSeconds". A battle that has not ended copies the
+// controller's totals first.
 nlohmann::ordered_json battleRunReport(const BattleAutopilot& autopilot, double wallSeconds);
 
 }  // namespace game

@@ -41,7 +41,7 @@ public:
     void showOffer(const std::vector<ListItemData>& list) override;
     void ShowAd();
     void CancleBtn();
-    engine::Entity* getPartnerTip() const;
+    engine::Entity* getPartnerTip() const override;
 
 private:
     game::upPanel* topBar() const;

@@ -6,12 +6,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/EntityRef.h"
 #include "engine/ui/Text.h"
+#include "game/skills/PartnerBar.h"
 
 namespace game {
 
 // The partner bar: one button per joined partner, the active one marked; switching to another partner
 // starts a 20-second cool-down of game time, counted down on the other buttons.
-class PartnerPanel : public engine::Component {
+class PartnerPanel : public engine::Component, public PartnerBar {
 public:
     static constexpr int cd = 20;
     // Buttons made when the bar is created, so that joining partners create nothing mid-battle; one per
@@ -30,7 +31,7 @@ public:
     void onDestroy() override;
     void update() override;
 
-    void addNewPartner(int id);
+    void addNewPartner(int id) override;
     void buttonCab(int id);
     void refreshUI();
     void updateCDTime();

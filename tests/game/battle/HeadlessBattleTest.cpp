@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -74,12 +75,48 @@ TEST(HeadlessBattleTest, SameSeedSameReport) {
     ASSERT_TRUE(first.is_object());
     EXPECT_EQ(first, second);
     // Map 1 (endless ground) with seed 11 after 600 frames: the hero lashing with its whip and nine
-    // monsters on the move.
+    // monsters on the move, the five partners drawn and waiting hidden.
     // When the battle changes on purpose, check that the change is the intended one and write here
     // the hash the failure prints.
     EXPECT_EQ(first.at("frames"), 600);
     EXPECT_EQ(first.at("spawned"), 9);
-    EXPECT_EQ(first.at("stateHash"), "0af406cbba247c1c");
+    EXPECT_EQ(first.at("stateHash"), "5d3b3598153460f0");
+}
+
+// Map 1 with a fixed seed and strong weapons, past the placements of seconds 82, 162 and 242: the
+// autopilot walks to each waiting partner, the partners' weapons hurt monsters as their own (by the
+// partner's hero id), and the report lists them in joining order.
+TEST(HeadlessBattleTest, PartnersAreRescuedFireTheirWeaponsAndAreReported) {
+    testing_server::ServerProcess server;
+    ASSERT_TRUE(server.running());
+    const auto report = server.dir() / "partners.json";
+    const auto log = server.dir() / "partners.log";
+    ASSERT_EQ(runGame({"--headless", "--server", server.baseUrl(), "--battle", "1:1", "--seed", "11",
+                       "--weapons", "1:6,3:6,5:6", "--frames", "16000", "--report", report.string()},
+                      log),
+              0)
+        << "see " << log;
+    std::ifstream in(report);
+    const auto r = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(r.is_object());
+    ASSERT_GT(r.at("liveTime").get<int>(), 250);
+    const auto partners = r.at("partnerList").get<std::vector<int>>();
+    ASSERT_GE(partners.size(), 3u) << r.dump();
+    const auto& damage = r.at("partnerDamageTaken");
+    int total = 0;
+    for (size_t i = 0; i < partners.size(); ++i) {
+        EXPECT_NE(partners[i], 1);  // never the battle's own hero
+        const std::string id = std::to_string(partners[i]);
+        // The last may have joined a moment ago; each before it was out for a while and fought.
+        if (i + 1 < partners.size()) {
+            EXPECT_TRUE(damage.contains(id) && damage.at(id).get<int>() > 0) << id;
+        }
+        if (damage.contains(id)) total += damage.at(id).get<int>();
+    }
+    EXPECT_EQ(damage.size(), static_cast<size_t>(std::count_if(partners.begin(), partners.end(), [&](int id) {
+                  return damage.contains(std::to_string(id));
+              })));  // nobody else fired as a partner
+    EXPECT_LE(total, r.at("otherDamageTaken").get<int>());
 }
 
 // Every hero on map 1 with its own starting weapon, one program each: monsters die to the weapons, and
