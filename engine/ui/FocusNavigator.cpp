@@ -43,9 +43,15 @@ Button* buttonAt(const Entity& scopeEntity, const std::string& path) {
 
 void FocusNavigator::collect(const UiLayout& layout, const Entity& scopeEntity) {
     candidates_.clear();
+    const UiNode* scopeNode = layout.nodeOf(&scopeEntity);
     for (const UiNode& node : layout.nodes()) {
         auto* b = node.entity->getComponent<Button>();
         if (b == nullptr || !b->interactable || !b->isActiveAndEnabled() || !under(node.entity, scopeEntity))
+            continue;
+        // A button as big as the panel is its background (tap outside to close), not a choice: Esc
+        // reaches it as the back button.
+        if (scopeNode != nullptr && node.rect.size().x >= scopeNode->rect.size().x - 1.f &&
+            node.rect.size().y >= scopeNode->rect.size().y - 1.f)
             continue;
         candidates_.push_back({b, centreOf(node.rect)});
     }
