@@ -69,7 +69,8 @@ void FocusNavigator::step(Vec2 direction) {
     for (const Candidate& c : candidates_) {
         if (c.button == from) at = c.centre;
     }
-    // The nearest button ahead, sideways distance weighing double so that a step keeps to its line.
+    // The nearest button ahead within 45 degrees, sideways distance weighing double so that a step keeps
+    // to its line.
     Button* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
     for (const Candidate& c : candidates_) {
@@ -78,6 +79,7 @@ void FocusNavigator::step(Vec2 direction) {
         const float along = d.x * direction.x + d.y * direction.y;
         if (along <= 1.f) continue;
         const float across = std::fabs(d.x * direction.y - d.y * direction.x);
+        if (across > along) continue;  // more sideways than ahead: not in that direction
         const float score = along + 2.f * across;
         if (score < bestScore) {
             bestScore = score;
@@ -94,7 +96,7 @@ Vec2 FocusNavigator::stickStep(Vec2 stick, float dt) {
         return {};
     }
     const Vec2 direction = std::fabs(stick.x) >= std::fabs(stick.y) ? Vec2{stick.x > 0.f ? 1.f : -1.f, 0.f}
-                                                                     : Vec2{0.f, stick.y > 0.f ? 1.f : -1.f};
+                                                                    : Vec2{0.f, stick.y > 0.f ? 1.f : -1.f};
     if (direction.x != stickDirection_.x || direction.y != stickDirection_.y) {
         stickDirection_ = direction;
         stickHeld_ = 0.f;
@@ -117,7 +119,9 @@ void FocusNavigator::update(Input& input, const std::vector<UiLayout>& layouts, 
         return;
     }
     for (const Pointer& p : input.pointers()) {
-        if (p.pressed) showing_ = false;
+        if (!p.pressed) continue;
+        showing_ = false;
+        if (Button* b = focus_.get()) b->setFocused(false);
     }
     collect(layouts[canvas], scope->entity());
     Button* current = focus_.get();

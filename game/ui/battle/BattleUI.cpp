@@ -115,7 +115,8 @@ bool BattleUI::canPause() const {
     const gameManager* gm = gameManager::Instance;
     const Player* hero = gm != nullptr ? gm->playerLogic() : nullptr;
     // A stopped world is held by something else: the start, a choice, a box, the revive offer or the end.
-    return hero != nullptr && hero->isBattleStart && !gm->isGameOver && engine::World::current().time.timeScale > 0.f;
+    return hero != nullptr && hero->isBattleStart && !gm->isGameOver &&
+           engine::World::current().time.timeScale > 0.f;
 }
 
 void BattleUI::showPause() {

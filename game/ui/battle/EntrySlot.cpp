@@ -23,7 +23,8 @@ void fillFrom(engine::Entity& slot, const Record& record, int lv) {
 }  // namespace
 
 std::string entryIcon(int id, int type) {
-    return (isWeapon(type) ? "Sprite2D/Ability_Spr/smallSpr/ability" : "Sprite2D/Ability_Spr/smallSpr/abilities") +
+    return (isWeapon(type) ? "Sprite2D/Ability_Spr/smallSpr/ability"
+                           : "Sprite2D/Ability_Spr/smallSpr/abilities") +
            std::to_string(id);
 }
 
@@ -32,7 +33,8 @@ void fillEntrySlot(engine::Entity& slot, const ListItemData& item) {
     setSpriteAt(slot, "abilityImage", entryIcon(item.id, item.type));
     setTextAt(slot, "abilityLv", "等级:" + std::to_string(item.lv));
     if (isWeapon(item.type)) {
-        if (const AbilityClass* record = db.getAbilityDataById(item.id)) return fillFrom(slot, *record, item.lv);
+        if (const AbilityClass* record = db.getAbilityDataById(item.id))
+            return fillFrom(slot, *record, item.lv);
     } else if (const PassiveClass* record = db.getPassiveDataById(item.id)) {
         return fillFrom(slot, *record, item.lv);
     }

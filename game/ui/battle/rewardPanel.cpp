@@ -40,8 +40,8 @@ void rewardPanel::init() {
     bindButton(adBtn, *this, &rewardPanel::ShowAd);
     bindButton(resetBtn, *this, &rewardPanel::ShowReset);
     bindButton(Ability, *this, &rewardPanel::addNewOpt);
-    void (rewardPanel::*picks[kSlots])() = {&rewardPanel::rankUp1, &rewardPanel::rankUp2, &rewardPanel::rankUp3,
-                                            &rewardPanel::rankUp4};
+    void (rewardPanel::*picks[kSlots])() = {&rewardPanel::rankUp1, &rewardPanel::rankUp2,
+                                            &rewardPanel::rankUp3, &rewardPanel::rankUp4};
     for (int k = 0; k < kSlots; ++k) {
         const std::string path = "Background/Ability" + std::to_string(k + 1);
         slots_[static_cast<size_t>(k)] = entityOf(root, path);
@@ -93,19 +93,16 @@ void rewardPanel::ShowReset() {
 
 void rewardPanel::ShowAd() {
     if (adResidueNum <= 0) return;
-    AdvertisementCtrl::Instance().ShowAd(AdvertisementType::ResetLevelSelect,
-                                         [self = engine::handleOf(*this)](AdvertisementType) {
-                                             // Confirmed after a pick: no offer is open to re-draw.
-                                             rewardPanel* panel = self.get();
-                                             if (panel == nullptr || !panel->entity().activeSelf() ||
-                                                 panel->adResidueNum <= 0)
-                                                 return;
-                                             AbilityManager::Instance().resetAbilityUpLay();
-                                             if (--panel->adResidueNum <= 0) {
-                                                 if (engine::Button* b = panel->adBtn.get())
-                                                     b->entity().setActive(false);
-                                             }
-                                         });
+    AdvertisementCtrl::Instance().ShowAd(
+        AdvertisementType::ResetLevelSelect, [self = engine::handleOf(*this)](AdvertisementType) {
+            // Confirmed after a pick: no offer is open to re-draw.
+            rewardPanel* panel = self.get();
+            if (panel == nullptr || !panel->entity().activeSelf() || panel->adResidueNum <= 0) return;
+            AbilityManager::Instance().resetAbilityUpLay();
+            if (--panel->adResidueNum <= 0) {
+                if (engine::Button* b = panel->adBtn.get()) b->entity().setActive(false);
+            }
+        });
 }
 
 void rewardPanel::addNewOpt() {

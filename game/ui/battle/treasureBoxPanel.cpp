@@ -66,8 +66,8 @@ void treasureBoxPanel::showDetail() {
         if (!shown) continue;
         const ListItemData& entry = entries[static_cast<size_t>(i)];
         setSpriteAt(*item, "image", entryIcon(entry.id, entry.type));
-        engine::Log::info("{}{}", entry.type == 2 || entry.type == 4 ? "listItemData22 === " : "listItemData11 === ",
-                          i);
+        engine::Log::info(
+            "{}{}", entry.type == 2 || entry.type == 4 ? "listItemData22 === " : "listItemData11 === ", i);
     }
     engine::Entity* detail = abilityPanel.get();
     if (detail != nullptr) detail->setActive(!entries.empty());

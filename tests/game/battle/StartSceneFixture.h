@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <vector>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/app/App.h"
 #include "engine/core/Log.h"

@@ -131,13 +131,14 @@ TEST_F(AdvertisementCtrlTest, AConfirmedVideoSetsTheProfileAndContinuesTheCaller
 }
 
 TEST_F(AdvertisementCtrlTest, ARefusedOrMalformedReplyContinuesNothingAndChangesNothing) {
-    for (const char* reply : {R"({"code":0,"msg":"","data":{"errCode":2015}})",
-                              R"({"code":500,"msg":"server error","data":{}})",
-                              R"({"code":0,"msg":"","data":{"money":"lots"}})", "<html>502</html>"}) {
+    for (const char* reply :
+         {R"({"code":0,"msg":"","data":{"errCode":2015}})", R"({"code":500,"msg":"server error","data":{}})",
+          R"({"code":0,"msg":"","data":{"money":"lots"}})", "<html>502</html>"}) {
         server.answer(reply);
         int continued = 0;
         engine::LogCapture log;
-        AdvertisementCtrl::Instance().ShowAd(AdvertisementType::Revive, [&](AdvertisementType) { ++continued; });
+        AdvertisementCtrl::Instance().ShowAd(AdvertisementType::Revive,
+                                             [&](AdvertisementType) { ++continued; });
         ASSERT_TRUE(runUntilIdle());
         EXPECT_EQ(continued, 0) << reply;
         EXPECT_EQ(GameEntry::PlayerData->money, 50) << reply;
@@ -150,7 +151,8 @@ TEST_F(AdvertisementCtrlTest, ARefusedOrMalformedReplyContinuesNothingAndChanges
 TEST_F(AdvertisementCtrlTest, AReportThatFindsNoServerContinuesNothing) {
     GameEntry::BaseUrl = "http://127.0.0.1:1/test";
     int continued = 0;
-    AdvertisementCtrl::Instance().ShowAd(AdvertisementType::LevelUpSelect, [&](AdvertisementType) { ++continued; });
+    AdvertisementCtrl::Instance().ShowAd(AdvertisementType::LevelUpSelect,
+                                         [&](AdvertisementType) { ++continued; });
     ASSERT_TRUE(runUntilIdle());
     EXPECT_EQ(continued, 0);
     EXPECT_EQ(GameEntry::PlayerData->money, 50);
@@ -160,7 +162,8 @@ TEST_F(AdvertisementCtrlTest, AReportThatFindsNoServerContinuesNothing) {
 TEST_F(AdvertisementCtrlTest, OnlyTheLastRequestIsContinued) {
     int first = 0;
     int second = 0;
-    AdvertisementCtrl::Instance().ShowAd(AdvertisementType::ResetLevelSelect, [&](AdvertisementType) { ++first; });
+    AdvertisementCtrl::Instance().ShowAd(AdvertisementType::ResetLevelSelect,
+                                         [&](AdvertisementType) { ++first; });
     AdvertisementCtrl::Instance().ShowAd(AdvertisementType::Revive, [&](AdvertisementType) { ++second; });
     ASSERT_TRUE(runUntilIdle());
     EXPECT_EQ(first, 0);

@@ -21,10 +21,7 @@ TEST(EndPanelSeconds, HeldAtLeastOneSecondAndDamagePerSecondInWholePoints) {
     } cases[] = {
         {0, 10, 95, 10, 9},   // 9.5 shows 9
         {12, 12, 40, 1, 40},  // gained and evolved in the same second
-        {12, 13, 40, 1, 40},
-        {12, 14, 40, 2, 20},
-        {100, 840, 0, 740, 0},
-        {3, 843, 8399, 840, 9},
+        {12, 13, 40, 1, 40}, {12, 14, 40, 2, 20}, {100, 840, 0, 740, 0}, {3, 843, 8399, 840, 9},
     };
     for (const auto& c : cases) {
         WispSdata w;
@@ -65,7 +62,8 @@ TEST_F(GameOverPanelTest, TheFirstPageListsPickupsBuildAndPartnersAndTheSecondTh
     // The hidden template, then one copy per pickup kind in id order.
     ASSERT_EQ(props->childCount(), 3u);
     EXPECT_FALSE(props->child(0)->activeSelf());
-    EXPECT_EQ(props->child(1)->find("Image")->getComponent<engine::Image>()->sprite, "Sprite2D/Prop_Spr/prop4");
+    EXPECT_EQ(props->child(1)->find("Image")->getComponent<engine::Image>()->sprite,
+              "Sprite2D/Prop_Spr/prop4");
     EXPECT_EQ(props->child(1)->find("Text")->getComponent<engine::Text>()->text, "2");
     EXPECT_EQ(props->child(2)->find("Text")->getComponent<engine::Text>()->text, "1");
     engine::Entity* equip = at("gameOverPanel/panel1/equipScv/Viewport/Content");

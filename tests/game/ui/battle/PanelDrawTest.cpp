@@ -64,7 +64,8 @@ protected:
     void shoot(const std::string& name) {
         frames(1);
         std::filesystem::create_directories(::testing_support::testDataDir());
-        const std::string file = name + "_" + std::to_string(width()) + "x" + std::to_string(height()) + ".png";
+        const std::string file =
+            name + "_" + std::to_string(width()) + "x" + std::to_string(height()) + ".png";
         ASSERT_TRUE(picture.save((::testing_support::testDataDir() / file).string()));
         EXPECT_EQ(countMissing(), 0) << name << ": a picture or a character is missing";
     }
@@ -79,8 +80,9 @@ TEST_P(PanelDrawTest, TheLevelUpChoice) {
     shoot("rewardPanel");
     // After the video, four choices.
     AbilityManager::Instance().setAdState(true);
-    at("rewardPanel")->getComponent<rewardPanel>()->updateLay(
-        {{0, 3, 1, 2}, {1, 9, 1, 1}, {2, 2, 2, 3}, {3, 6, 2, 1}});
+    at("rewardPanel")
+        ->getComponent<rewardPanel>()
+        ->updateLay({{0, 3, 1, 2}, {1, 9, 1, 1}, {2, 2, 2, 3}, {3, 6, 2, 1}});
     shoot("rewardPanel_four");
 }
 
@@ -121,7 +123,8 @@ TEST_P(PanelDrawTest, TheEndPanelsTwoPages) {
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, PanelDrawTest,
                          ::testing::Values(ScreenSize{1920, 1080}, ScreenSize{2340, 1080}),
                          [](const ::testing::TestParamInfo<ScreenSize>& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
                          });
 
 }  // namespace

@@ -58,10 +58,10 @@ TEST_F(PausePanelTest, ThePauseButtonShowsTheBuildAndTheHerosAttributes) {
         const char* line;
         std::string value;
     } lines[] = {
-        {"item1", "1320"},   {"item2", "11.5"},   {"item3", std::to_string(hero->heroData.needs)},
-        {"item4", "100"},    {"pass_1", "17%"},   {"pass_2", "15%"},
-        {"pass_3", "6"},     {"pass_4", "25%"},   {"pass_5", "10%"},
-        {"pass_6", "25%"},   {"pass_7", "1.3"},
+        {"item1", "1320"}, {"item2", "11.5"}, {"item3", std::to_string(hero->heroData.needs)},
+        {"item4", "100"},  {"pass_1", "17%"}, {"pass_2", "15%"},
+        {"pass_3", "6"},   {"pass_4", "25%"}, {"pass_5", "10%"},
+        {"pass_6", "25%"}, {"pass_7", "1.3"},
     };
     for (const auto& l : lines)
         EXPECT_EQ(textAt(std::string("battlePauseUI/attLay/") + l.line + "/valueText"), l.value) << l.line;
@@ -124,9 +124,7 @@ protected:
         PausePanelTest::TearDown();
     }
     void key(engine::Key k) {
-        script->next = [k](engine::Input& in) {
-            in.keyDown(k);
-        };
+        script->next = [k](engine::Input& in) { in.keyDown(k); };
         frames(1);
         script->next = [k](engine::Input& in) { in.keyUp(k); };
         frames(1);

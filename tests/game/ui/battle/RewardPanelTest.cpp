@@ -26,7 +26,9 @@ protected:
         at("rewardPanel")->setActive(true);
         choice()->updateLay(list);
     }
-    static std::vector<ListItemData> fourEntries() { return {{0, 3, 1, 1}, {1, 5, 1, 1}, {2, 2, 2, 1}, {3, 4, 2, 1}}; }
+    static std::vector<ListItemData> fourEntries() {
+        return {{0, 3, 1, 1}, {1, 5, 1, 1}, {2, 2, 2, 1}, {3, 4, 2, 1}};
+    }
 };
 
 TEST_F(RewardPanelTest, ALevelUpPausesAndShowsTheOfferWithNamesIconsAndLevelTexts) {
@@ -44,13 +46,15 @@ TEST_F(RewardPanelTest, ALevelUpPausesAndShowsTheOfferWithNamesIconsAndLevelText
             const PassiveClass* rec = db.getPassiveDataById(e.id);
             ASSERT_NE(rec, nullptr);
             EXPECT_EQ(textAt(slot + "/abilityName"), rec->name);
-            EXPECT_EQ(spriteAt(slot + "/abilityImage"), "Sprite2D/Ability_Spr/smallSpr/abilities" + std::to_string(e.id));
+            EXPECT_EQ(spriteAt(slot + "/abilityImage"),
+                      "Sprite2D/Ability_Spr/smallSpr/abilities" + std::to_string(e.id));
             EXPECT_EQ(textAt(slot + "/abilityText"), *asText(rec->GetValue("lv" + std::to_string(e.lv))));
         } else {
             const AbilityClass* rec = db.getAbilityDataById(e.id);
             ASSERT_NE(rec, nullptr);
             EXPECT_EQ(textAt(slot + "/abilityName"), rec->name);
-            EXPECT_EQ(spriteAt(slot + "/abilityImage"), "Sprite2D/Ability_Spr/smallSpr/ability" + std::to_string(e.id));
+            EXPECT_EQ(spriteAt(slot + "/abilityImage"),
+                      "Sprite2D/Ability_Spr/smallSpr/ability" + std::to_string(e.id));
             EXPECT_EQ(textAt(slot + "/abilityText"), *asText(rec->GetValue("lv" + std::to_string(e.lv))));
         }
     }
