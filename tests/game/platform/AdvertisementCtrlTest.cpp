@@ -4,13 +4,10 @@
 #include "game/platform/AdvertisementCtrl.h"
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <unistd.h>
 
 #include <filesystem>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 #include "engine/app/App.h"
@@ -23,57 +20,11 @@
 #include "game/frame/GameEntry.h"
 #include "game/frame/Scenes.h"
 #include "tests/game/net/RunUntilIdle.h"
+#include "tests/game/platform/FakeGameServer.h"
 #include "tests/support/TestDataDir.h"
 
 namespace game {
 namespace {
-
-// A loopback game server: the login is refused, the video route answers `reply` and records what
-// reached it.
-class FakeServer {
-public:
-    FakeServer() {
-        http_.set_keep_alive_max_count(1);
-        http_.Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(mutex_);
-            if (req.path.find("advertisement") == std::string::npos) {
-                res.set_content(R"({"code":1,"msg":"no login here","data":{}})", "application/json");
-                return;
-            }
-            bodies_.push_back(req.body);
-            authorization_ = req.get_header_value("Authorization");
-            res.set_content(reply_, "application/json");
-        });
-        port_ = http_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { http_.listen_after_bind(); });
-    }
-    ~FakeServer() {
-        http_.stop();
-        thread_.join();
-    }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/test"; }
-    void answer(std::string reply) {
-        std::lock_guard lock(mutex_);
-        reply_ = std::move(reply);
-    }
-    std::vector<std::string> bodies() {
-        std::lock_guard lock(mutex_);
-        return bodies_;
-    }
-    std::string authorization() {
-        std::lock_guard lock(mutex_);
-        return authorization_;
-    }
-
-private:
-    httplib::Server http_;
-    int port_ = 0;
-    std::thread thread_;
-    std::mutex mutex_;
-    std::string reply_ = R"({"code":0,"msg":"","data":{"money":180,"getMoneyNum":2}})";
-    std::vector<std::string> bodies_;
-    std::string authorization_;
-};
 
 class AdvertisementCtrlTest : public ::testing::Test {
 protected:
@@ -84,6 +35,7 @@ protected:
         registerScenes(app.world());
         app.addSystem(&http);
         engine::setReachabilityOverride(true);
+        savedUrl = GameEntry::BaseUrl;
         GameEntry::BaseUrl = server.url();
         engine::SettingsStore::shared().setString("uid", "10001");
         engine::SettingsStore::shared().setString("token", "s3cr3t-t0ken");
@@ -97,6 +49,7 @@ protected:
         GameEntry::PlayerData->SetMoney(50);
     }
     void TearDown() override {
+        GameEntry::BaseUrl = savedUrl;
         engine::setReachabilityOverride(std::nullopt);
         std::filesystem::remove_all(dataDir);
     }
@@ -104,9 +57,10 @@ protected:
 
     const std::filesystem::path dataDir =
         ::testing_support::testDataDir() / ("ads_" + std::to_string(::getpid()));
-    FakeServer server;
+    testing::FakeGameServer server;
     engine::App app;
     engine::HttpClient http;
+    std::string savedUrl;
 };
 
 TEST_F(AdvertisementCtrlTest, AConfirmedVideoSetsTheProfileAndContinuesTheCallerOnce) {
