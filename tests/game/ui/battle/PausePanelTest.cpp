@@ -185,5 +185,18 @@ TEST_F(PauseKeysTest, TheLevelUpChoiceIsPickedByKeys) {
     EXPECT_EQ(timeScale(), 1.f);
 }
 
+TEST_F(PauseKeysTest, TheReviveOfferIsAnsweredByKeys) {
+    Player* hero = gm->playerLogic();
+    hero->immunityTime = -1.f;
+    hero->printPlayerHp(hero->curHp + 1000.f);
+    ASSERT_TRUE(shown("revivePanel"));
+    frames(1);
+    EXPECT_EQ(ui->focus().focused(), part<engine::Button>("revivePanel/ad"));
+    key(engine::Key::Escape);  // back: give up
+    EXPECT_FALSE(shown("revivePanel"));
+    EXPECT_TRUE(shown("gameOverPanel"));
+    EXPECT_FALSE(shown("battlePauseUI"));
+}
+
 }  // namespace
 }  // namespace game::testing
