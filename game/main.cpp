@@ -256,7 +256,8 @@ int main(int argc, char** argv) {
     // however long the login and the start request took.
     const int frames =
         options.battle ? kBattleFrameCap : (options.frames >= 0 ? options.frames : defaultFrames);
-    autopilot.steer = autopilot.declineRevive = fixedTime;  // a player at a window plays for themselves
+    autopilot.steer = autopilot.declineRevive = autopilot.pressPanels =
+        fixedTime;  // a player at a window plays for themselves
     const auto wallStart = std::chrono::steady_clock::now();
     int reportFramesLeft = kReportFrames;
     int status = 0;

@@ -29,6 +29,7 @@ enum class Key : std::uint8_t {
     Space,
     Home,
     End,
+    Pause,  // the gamepad's start button, the keyboard's Pause and P
     Count
 };
 
@@ -74,6 +75,12 @@ public:
     bool keyReleased(Key key) const { return released_.test(index(key)); }
     // Pressed, or repeated by the keyboard while held: for editing keys (Backspace, arrows in a field).
     bool keyTyped(Key key) const { return pressed_.test(index(key)) || repeated_.test(index(key)); }
+    // A reader that acted on this frame's press of `key` takes it, so that readers after it do not act
+    // on the same press again (the UI's back button before the game's pause key). Held stays held.
+    void consumeKey(Key key) {
+        pressed_.reset(index(key));
+        repeated_.reset(index(key));
+    }
 
     // UTF-8 text committed this frame (typed characters or the IME's finished conversion).
     const std::string& text() const { return text_; }

@@ -23,6 +23,7 @@ struct ParseError {
 struct Context {
     std::string_view source;
     std::string entityPath;
+    int nesting = 0;  // templates copied into this one on the way down
     [[noreturn]] void fail(std::string_view what) const {
         throw ParseError{fmt::format("{}: 对象 '{}': {}", source, entityPath, what)};
     }
@@ -103,14 +104,33 @@ FieldValue convert(const json& v, const FieldDesc& field, const Context& ctx) {
     ctx.fail(fmt::format("字段 '{}' 类型未知", field.name));
 }
 
+EntityDef parseEntity(const json& node, Context ctx);
+
+// The tree of another template file, copied where a child names it with "template".
+EntityDef copiedTemplate(const json& path, const Context& ctx) {
+    constexpr int kMaxNesting = 8;  // deeper than any screen needs: a template that names itself
+    if (!path.is_string()) ctx.fail("键 'template' 应为字符串");
+    if (ctx.nesting >= kMaxNesting) ctx.fail("模板嵌套过深");
+    const std::string file = path.get<std::string>() + ".json";
+    auto text = Resources::readText(file);
+    if (!text) ctx.fail(fmt::format("模板不存在: {}", file));
+    json doc = json::parse(*text, nullptr, false);
+    if (doc.is_discarded()) ctx.fail(fmt::format("{}: 不是有效的 JSON", file));
+    return parseEntity(doc, Context{file, {}, ctx.nesting + 1});
+}
+
 EntityDef parseEntity(const json& node, Context ctx) {
     if (!node.is_object()) ctx.fail("应为对象");
-    EntityDef def;
-    if (!node.contains("name") || !node["name"].is_string()) ctx.fail("缺少字符串键 'name'");
-    def.name = node["name"].get<std::string>();
+    const bool copied = node.contains("template");
+    EntityDef def = copied ? copiedTemplate(node["template"], ctx) : EntityDef{};
+    if (node.contains("name") && node["name"].is_string()) {
+        def.name = node["name"].get<std::string>();
+    } else if (!copied || node.contains("name")) {
+        ctx.fail("缺少字符串键 'name'");
+    }
     ctx.entityPath = ctx.entityPath.empty() ? def.name : ctx.entityPath + "/" + def.name;
     for (const auto& [key, value] : node.items()) {
-        if (key == "name") continue;
+        if (key == "name" || key == "template") continue;
         if (key == "tag") {
             if (!value.is_string()) ctx.fail("键 'tag' 应为字符串");
             def.tag = value.get<std::string>();

@@ -17,7 +17,9 @@ namespace engine {
 //
 // JSON form: {"name": "...", "tag": "...", "layer": "...", "active": true, "position": [x, y] or
 // [x, y, z], "rotation": degrees, "scale": [x, y], "components": [{"type": "Name", field: value, ...}],
-// "children": [ ...same form... ]}. Every key but "name" is optional.
+// "children": [ ...same form... ]}. Every key but "name" is optional. An entity may instead copy another
+// template's tree, {"template": "Prefabs/Base/rewardPanel", ...}: its other keys then change the copy
+// (name, active, position and the like replace; components and children are added).
 struct EntityDef {
     struct ComponentDef {
         const ComponentType* type = nullptr;

@@ -1,11 +1,24 @@
 #include "engine/render/TextLayout.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Utf8.h"
 
 namespace engine {
+namespace {
+
+// Closing punctuation never starts a line: it hangs past the box's edge after the character it
+// closes, as Chinese typesetting has it.
+bool closesLine(char32_t cp) {
+    static constexpr char32_t kClosing[] = {U'。', U'，', U'、', U'！', U'？', U'；', U'：',
+                                            U'）', U'」', U'』', U'》', U'…',  U'%',  U'.',
+                                            U',',  U'!',  U'?',  U')',  U';',  U':'};
+    return std::find(std::begin(kClosing), std::end(kClosing), cp) != std::end(kClosing);
+}
+
+}  // namespace
 
 Vec2 TextLayout::draw(RenderBackend& backend, DrawList& list, std::string_view text, ClipRect box,
                       const TextStyle& style) {
@@ -22,7 +35,8 @@ Vec2 TextLayout::draw(RenderBackend& backend, DrawList& list, std::string_view t
         }
         const int advance = backend.glyph(cp, size).advance;
         Line& line = lines_.back();
-        if (style.wrap && line.count > 0 && static_cast<float>(line.width + advance) > boxWidth) {
+        if (style.wrap && line.count > 0 && static_cast<float>(line.width + advance) > boxWidth &&
+            !closesLine(cp)) {
             lines_.push_back({i, 0, 0});
         }
         lines_.back().count++;

@@ -25,14 +25,18 @@ public:
 
     bool held() const { return held_; }
     void setHeld(bool held) { held_ = held; }
+    // The keyboard's or gamepad's focus is on it: drawn with a frame.
+    bool focused() const { return focused_ && interactable; }
+    void setFocused(bool focused) { focused_ = focused; }
     // The tint its image draws with now.
     Vec3 tint() const;
 
-    void onDisable() override { held_ = false; }
+    void onDisable() override { held_ = focused_ = false; }
 
 private:
     Listeners<> onClick_;
     bool held_ = false;
+    bool focused_ = false;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusScope.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Joystick.h"
@@ -55,6 +56,9 @@ void registerUiComponents() {
         .field("interactable", &Button::interactable)
         .field("pressedColor", &Button::pressedColor)
         .field("disabledColor", &Button::disabledColor);
+    ComponentRegistry::add<FocusScope>("FocusScope")
+        .field("backButton", &FocusScope::backButton)
+        .field("firstButton", &FocusScope::firstButton);
     ComponentRegistry::add<ScrollRect>("ScrollRect")
         .field("horizontal", &ScrollRect::horizontal)
         .field("vertical", &ScrollRect::vertical)

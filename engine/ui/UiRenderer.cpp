@@ -24,6 +24,20 @@ ClipRect toPixels(const UiRect& r, float scale) {
     return {r.min.x * scale, r.min.y * scale, r.max.x * scale, r.max.y * scale};
 }
 
+// A bright frame just outside a button that has the keyboard's focus.
+void drawFocusFrame(const ClipRect& r, float scale, RenderBackend& backend, DrawList& list) {
+    const float w = std::max(2.f, 6.f * scale);
+    const SpriteImage& white = backend.white();
+    const Rgba gold = toRgba({1.f, 0.86f, 0.3f}, 1.f);
+    const Vec2 t0 = white.origin;
+    const Vec2 t1 = white.origin + Vec2{1.f, 1.f};
+    const float x0 = r.x0 - w, y0 = r.y0 - w, x1 = r.x1 + w, y1 = r.y1 + w;
+    list.addRect(white.page, {x0, y0}, {x1, y0 + w}, t0, t1, gold);
+    list.addRect(white.page, {x0, y1 - w}, {x1, y1}, t0, t1, gold);
+    list.addRect(white.page, {x0, y0}, {x0 + w, y1}, t0, t1, gold);
+    list.addRect(white.page, {x1 - w, y0}, {x1, y1}, t0, t1, gold);
+}
+
 bool caretVisible() {
     // Blinks twice a second on real time: the menus run with the game paused.
     const double t = World::exists() ? World::current().time.realtimeSinceStartup : 0.0;
@@ -63,6 +77,8 @@ void UiRenderer::drawCanvas(Canvas& canvas, RenderBackend& backend, DrawList& li
             addImageQuads(list, *image, picture, toPixels(node.rect, scale),
                           image->sliceScale * scale * node.scale.x, toRgba(tint, image->alpha));
         }
+        if (const auto* button = e.getComponent<Button>(); button != nullptr && button->focused())
+            drawFocusFrame(toPixels(node.rect, scale), scale, backend, list);
         if (const auto* text = e.getComponent<Text>(); text != nullptr && text->enabled())
             drawText(*text, node, backend, list);
         if (node.clip >= 0 && list.quads.size() > first) {

@@ -88,6 +88,7 @@ void UiSystem::pollInput() {
         }
     }
     edit();
+    if (InputField::focusedField() == nullptr) focus_.update(input_, layouts_, layoutCount_, dt);
     steerJoysticks();
 }
 

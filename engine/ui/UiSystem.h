@@ -6,6 +6,7 @@
 #include "engine/core/EntityRef.h"
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Input.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiRenderer.h"
 
@@ -19,7 +20,8 @@ class ScrollRect;
 // Hands each frame's input to the canvases, the highest sorting order first: a press goes to the
 // topmost thing under it that catches pointers (a button, a scroll list, an input field, a
 // joystick's area, or any image that blocks), and that pointer then belongs to it until it lifts.
-// The focused input field takes the typed text; joysticks no pointer holds follow the keyboard and
+// The focused input field takes the typed text; otherwise the keys and the gamepad move a focus among
+// the buttons of the topmost open FocusScope; joysticks no pointer holds follow the keyboard and
 // gamepad. It also draws the canvases over the world.
 //
 // Make it after the window (whose input it reads in the same frame) and keep it as long as the app
@@ -38,6 +40,7 @@ public:
     void pollInput() override;
     // The pointer pressed on the UI and is held by it: the game should ignore it.
     bool consumed(std::int64_t pointerId) const;
+    const FocusNavigator& focus() const { return focus_; }
 
 private:
     struct Capture {
@@ -73,6 +76,7 @@ private:
     std::vector<UiLayout> layouts_;  // topmost first
     size_t layoutCount_ = 0;
     std::vector<Capture> captures_;
+    FocusNavigator focus_;
 };
 
 }  // namespace engine

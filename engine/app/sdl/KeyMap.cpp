@@ -41,6 +41,9 @@ std::optional<Key> keyFromSdl(SDL_Keycode code) {
             return Key::Home;
         case SDLK_END:
             return Key::End;
+        case SDLK_PAUSE:
+        case SDLK_p:
+            return Key::Pause;
         default:
             return std::nullopt;
     }
@@ -61,6 +64,8 @@ std::optional<Key> keyFromControllerButton(Uint8 button) {
         case SDL_CONTROLLER_BUTTON_B:
         case SDL_CONTROLLER_BUTTON_BACK:
             return Key::Escape;
+        case SDL_CONTROLLER_BUTTON_START:
+            return Key::Pause;
         default:
             return std::nullopt;
     }

@@ -8,7 +8,7 @@
 
 #include "engine/core/Entity.h"
 #include "engine/core/World.h"
-#include "game/abilities/AbilityManager.h"
+#include "engine/ui/Button.h"
 #include "game/battle/BattleStateHash.h"
 #include "game/battle/GenerateMap.h"
 #include "game/battle/MapLevelManager.h"
@@ -28,6 +28,10 @@ namespace {
 BattleUI* screenOf(const gameManager* gm) {
     engine::Entity* ui = gm != nullptr ? gm->battleUI.get() : nullptr;
     return ui != nullptr ? ui->getComponent<BattleUI>() : nullptr;
+}
+
+void press(engine::Entity* button) {
+    if (auto* b = button != nullptr ? button->getComponent<engine::Button>() : nullptr) b->click();
 }
 
 bool isOpen(engine::EntityRef panel) {
@@ -97,11 +101,15 @@ void BattleAutopilot::pollInput() {
     engine::World& world = engine::World::current();
     if (startedAt < 0.0) startedAt = world.time.realtimeSinceStartup;
     BattleUI* ui = screenOf(gameManager::Instance);
-    if (ui != nullptr && isOpen(ui->rewardPanel)) {
-        // What the choice panel does on a pick: hide itself, resume, then apply the entry.
-        ui->rewardPanel.get()->setActive(false);
-        world.time.timeScale = 1.f;
-        AbilityManager::Instance().switchAbility(0);
+    // The panels' own buttons, as a player presses them: the first choice of an offer; a box is
+    // opened, then closed.
+    BattleUI* panels = pressPanels ? ui : nullptr;
+    if (panels != nullptr && isOpen(panels->rewardPanel))
+        press(panels->rewardPanel.get()->find("Background/Ability1"));
+    if (engine::Entity* box = panels != nullptr ? panels->entity().find("treasureBoxPanel") : nullptr;
+        box != nullptr && box->activeSelf()) {
+        engine::Entity* closed = box->find("boxBg");
+        press(box->find(closed != nullptr && closed->activeSelf() ? "boxBg/box" : "boxGoodsBg/Button"));
     }
     if (declineRevive && ui != nullptr && isOpen(ui->revivePanel)) ui->CancleBtn();
     if (steer) {

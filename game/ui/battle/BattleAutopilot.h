@@ -11,15 +11,15 @@ namespace game {
 
 // Plays a battle without a player, for headless runs and benchmarks: steers the hero on a wide circle
 // (straight to a partner while one waits on the map, so that it is rescued), takes the first entry of
-// every level-up offer, declines the revive offer, and keeps the figures of the run. The level-up choice and
-// the revive offer are the battle screen's panels; the autopilot presses what a player would. The level-up
-// choice is taken at a window too, until the choice panel can be pressed there.
+// every level-up offer, declines the revive offer, and keeps the figures of the run. The level-up choice
+// and the revive offer are the battle screen's panels; the autopilot presses what a player would.
 class BattleAutopilot : public engine::FrameSystem {
 public:
     static constexpr float kCircleSeconds = 60.f;  // one lap of the steering circle
 
     bool steer = true;          // off when a player at a window steers
     bool declineRevive = true;  // off when a player at a window answers the revive offer
+    bool pressPanels = true;    // off when a player at a window picks and opens boxes
     int peakAlive = 0;          // the most monsters active at once
     int frames = 0;             // frames since the battle started
     int offGroundFrames = 0;    // frames that ended with the hero over no ground tile

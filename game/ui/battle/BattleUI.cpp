@@ -1,7 +1,11 @@
 #include "game/ui/battle/BattleUI.h"
 
+#include "engine/app/App.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/battle/Player.h"
+#include "game/battle/gameManager.h"
 #include "game/platform/AdvertisementCtrl.h"
 #include "game/ui/battle/battlePauseUI.h"
 #include "game/ui/battle/gameOverPanel.h"
@@ -96,7 +100,27 @@ void BattleUI::showTreasureBox() {
     if (auto* box = panel ? panel->getComponent<treasureBoxPanel>() : nullptr) box->updateList();
 }
 
+void BattleUI::update() {
+    engine::App* app = engine::App::current();
+    if (app == nullptr) return;
+    engine::Input& input = app->input();
+    if (!input.keyPressed(engine::Key::Escape) && !input.keyPressed(engine::Key::Pause)) return;
+    if (!canPause()) return;
+    input.consumeKey(engine::Key::Escape);
+    input.consumeKey(engine::Key::Pause);
+    showPause();
+}
+
+bool BattleUI::canPause() const {
+    const gameManager* gm = gameManager::Instance;
+    const Player* hero = gm != nullptr ? gm->playerLogic() : nullptr;
+    // A stopped world is held by something else: the start, a choice, a box, the revive offer or the end.
+    return hero != nullptr && hero->isBattleStart && !gm->isGameOver &&
+           engine::World::current().time.timeScale > 0.f;
+}
+
 void BattleUI::showPause() {
+    if (!canPause()) return;
     engine::Entity* panel = entity().find("battlePauseUI");
     if (auto* pause = panel ? panel->getComponent<battlePauseUI>() : nullptr) pause->showDetail();
 }

@@ -27,6 +27,8 @@ public:
     std::function<void()> cancle;
 
     void awake() override;
+    // Esc or the gamepad's start button opens the pause panel.
+    void update() override;
 
     void setLvText(float curExp, float maxExp, int Lv) override;
     void updateDesNumUpPanel() override;
@@ -35,7 +37,9 @@ public:
     void updateAbilityPanel() override;
     void showGameOverPanel() override;
     void showTreasureBox() override;
+    // Opens the pause panel while the battle runs and nothing else holds it paused.
     void showPause();
+    bool canPause() const;
     void Revive(std::function<void()> showAd, std::function<void()> cancle) override;
     bool isOfferShown() const override;
     void showOffer(const std::vector<ListItemData>& list) override;

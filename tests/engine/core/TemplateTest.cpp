@@ -241,5 +241,50 @@ TEST_F(Prefabs, RegisteringComponentsAgainKeepsParsedTemplatesUsable) {
     EXPECT_EQ(e->getComponent<Probe>()->names, (std::vector<std::string>{"a", "b"}));
 }
 
+TEST_F(Prefabs, AChildMayCopyAnotherTemplateAndChangeTheCopy) {
+    writeTemplate("Panel", R"({"name": "panel", "position": [1, 1],
+        "components": [{"type": "Probe", "count": 3}],
+        "children": [{"name": "button", "children": [{"name": "Text"}]}]})");
+    writeTemplate("Screen", R"({"name": "screen", "children": [
+        {"template": "Prefabs/Test/Panel", "active": false},
+        {"template": "Prefabs/Test/Panel", "name": "second", "position": [5, 6],
+         "children": [{"name": "extra"}]}]})");
+    Entity* screen = Templates::instantiate("Prefabs/Test/Screen");
+    ASSERT_NE(screen, nullptr);
+    Entity* first = screen->find("panel");
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->activeSelf());
+    EXPECT_EQ(first->localPosition().x, 1.f);
+    EXPECT_EQ(first->getComponent<Probe>()->count, 3);
+    EXPECT_NE(first->find("button/Text"), nullptr);
+    Entity* second = screen->find("second");
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->activeSelf());
+    EXPECT_EQ(second->localPosition().y, 6.f);
+    EXPECT_NE(second->find("button/Text"), nullptr);
+    EXPECT_NE(second->find("extra"), nullptr);  // children are added to the copy's own
+}
+
+TEST_F(Prefabs, ACopyOfAMissingBrokenOrEndlessTemplateIsAnError) {
+    writeTemplate("Self", R"({"name": "self", "children": [{"template": "Prefabs/Test/Self"}]})");
+    writeTemplate("Broken", R"({"name": )");
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {R"({"name": "a", "children": [{"template": "Prefabs/Test/Nowhere"}]})",
+         "模板不存在: Prefabs/Test/Nowhere.json"},
+        {R"({"name": "a", "children": [{"template": "Prefabs/Test/Broken"}]})",
+         "Prefabs/Test/Broken.json: 不是有效的 JSON"},
+        {R"({"name": "a", "children": [{"template": "Prefabs/Test/Self"}]})", "模板嵌套过深"},
+        {R"({"name": "a", "children": [{"template": 7}]})", "键 'template' 应为字符串"},
+    };
+    for (const auto& c : cases) {
+        auto parsed = parseTemplate(c.text, "Prefabs/Test/A.json");
+        EXPECT_FALSE(parsed.def) << c.text;
+        EXPECT_NE(parsed.error.find(c.error), std::string::npos) << parsed.error;
+    }
+}
+
 }  // namespace
 }  // namespace engine

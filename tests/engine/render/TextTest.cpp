@@ -76,6 +76,12 @@ TEST_F(TextLayoutTest, WrapsChineseBetweenAnyTwoCharactersAndCentresTheBlock) {
     EXPECT_NEAR(top, 60.f, 2.f);  // a 20-pixel block centred in 100
 }
 
+TEST_F(TextLayoutTest, ClosingPunctuationHangsAtTheEndOfTheLineInsteadOfStartingOne) {
+    EXPECT_EQ(draw("一二三。", {0.f, 0.f, 35.f, 100.f}), Vec2(40.f, 10.f));
+    EXPECT_EQ(draw("一二10%。", {0.f, 0.f, 45.f, 100.f}), Vec2(60.f, 10.f));
+    EXPECT_EQ(draw("一二三四。", {0.f, 0.f, 35.f, 100.f}), Vec2(30.f, 20.f));  // the fourth still wraps
+}
+
 TEST_F(TextLayoutTest, NewlinesBreakAndAlignmentMovesEachLine) {
     const Vec2 size = draw("一\n二三", {0.f, 0.f, 100.f, 40.f}, TextAlign::Right);
     EXPECT_EQ(size, Vec2(20.f, 20.f));

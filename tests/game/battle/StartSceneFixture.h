@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
@@ -28,7 +30,7 @@ namespace game::testing {
 class StartSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Resources::setRoots({HORDE_CONTENT_DIR});
+        engine::Resources::setRoots(contentRoots());
         registerGameComponents();
         app = std::make_unique<engine::App>();
         physics = makeBattlePhysics();
@@ -37,6 +39,8 @@ protected:
         loadStartScene();
     }
     void TearDown() override { app.reset(); }
+    // Where assets are read from; tests that draw add the generated pictures.
+    virtual std::vector<std::filesystem::path> contentRoots() const { return {HORDE_CONTENT_DIR}; }
 
     // The first scene again, as leaving a battle loads it.
     void loadStartScene() {

@@ -119,10 +119,9 @@ TEST_F(BattleScreenTest, AVideoConfirmedAfterTheScreenWentAwayDoesNothing) {
     EXPECT_EQ(revived, 0);
 }
 
-TEST_F(BattleScreenTest, ThePauseButtonOpensThePausePanel) {
-    engine::LogCapture log;
+TEST_F(BattleScreenTest, ThePauseButtonDoesNothingWithoutABattle) {
     part<engine::Button>("upPanel/setBtn")->click();
-    EXPECT_TRUE(log.contains("battlePauseUI showDetail"));
+    EXPECT_FALSE(screen->find("battlePauseUI")->activeSelf());
 }
 
 TEST_F(BattleScreenTest, TheSkillBannerHidesAfterTwoSecondsOfGameTime) {
