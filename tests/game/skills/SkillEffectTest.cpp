@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Animator.h"
 #include "game/battle/Prop.h"
 #include "game/data/PropClass.h"
@@ -31,6 +32,22 @@ TEST_F(SkillEffectTest, TheSwordTurnsWithTheHero) {
     seconds(0.5f);
     EXPECT_GT(lost(ahead), 0.f);
     EXPECT_FLOAT_EQ(lost(behind), 0.f);
+}
+
+TEST_F(SkillEffectTest, TheAnimationHooksSwitchTheColliderAndCloseTheSkill) {
+    useHero(1);
+    fire();
+    Skill* sword = skillLogic();
+    ASSERT_NE(sword->boxCollider2D, nullptr);
+    engine::LogCapture log;
+    sword->stopSkill();
+    EXPECT_FALSE(sword->boxCollider2D->enabled());
+    sword->startSkill();
+    EXPECT_TRUE(sword->boxCollider2D->enabled());
+    EXPECT_EQ(linesWith(log, "skill end  2222222222"), 1);
+    EXPECT_EQ(linesWith(log, "skill start  11111"), 1);
+    sword->endSkill();
+    EXPECT_FALSE(skillEntity()->activeSelf());
 }
 
 TEST_F(SkillEffectTest, TheSwordClosesAfterTwoSeconds) {
