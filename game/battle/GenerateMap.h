@@ -6,8 +6,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/EntityRef.h"
 #include "engine/core/Math.h"
-#include "game/data/Vector2Int.h"
 #include "game/data/MapClass.h"
+#include "game/data/Vector2Int.h"
 
 namespace engine {
 struct EntityDef;

@@ -5,8 +5,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Tween.h"
 #include "game/abilities/WeaponOwner.h"
-#include "game/data/Vector2Int.h"
 #include "game/data/HeroClass.h"
+#include "game/data/Vector2Int.h"
 
 namespace engine {
 class Animator;

@@ -7,6 +7,8 @@
 #include "game/battle/Player.h"
 #include "game/battle/StatisticsManager.h"
 #include "game/battle/VirtualJoystick.h"
+#include "game/skills/Partner.h"
+#include "game/skills/PartnerManager.h"
 #include "game/ui/battle/BattleAutopilot.h"
 #include "game/ui/battle/BattleUI.h"
 #include "tests/game/battle/DropRows.h"
@@ -74,6 +76,29 @@ TEST_F(StartReplyTest, TheAutopilotLetsGoOfTheSteeringWhenItEnds) {
         EXPECT_FALSE(VirtualJoystick::keyboardAxes == engine::Vec2{});
     }
     EXPECT_TRUE(VirtualJoystick::keyboardAxes == engine::Vec2{});  // a later battle's hero stands still
+}
+
+TEST_F(StartReplyTest, TheStartPreparesFiveHiddenPartnersAndTheAutopilotWalksToAWaitingOne) {
+    start(4, 1);
+    app->runFrames(70, 1.f / 50.f);  // one partner every 0.2 s
+    PartnerManager& partners = PartnerManager::Instance();
+    ASSERT_EQ(partners.partnerDic.size(), 5u);
+    for (const auto& [id, ref] : partners.partnerDic) {
+        EXPECT_NE(id, 4);
+        EXPECT_FALSE(ref.get()->activeSelf());
+        EXPECT_EQ(ref.get()->parent(), partners.PartnerPool.get());
+    }
+    partners.creatoPartner(82);
+    const Partner* waiting = nullptr;
+    for (const auto& [id, ref] : partners.partnerDic)
+        if (ref.get()->activeSelf()) waiting = partners.partnerOf(id);
+    ASSERT_NE(waiting, nullptr);
+    BattleAutopilot autopilot;
+    autopilot.pollInput();
+    const engine::Vec3 d = waiting->entity().position() - gm->player.get()->position();
+    const engine::Vec2 towards = engine::Vec2{d.x, d.y}.normalized();
+    EXPECT_NEAR(VirtualJoystick::keyboardAxes.x, towards.x, 1e-4f);
+    EXPECT_NEAR(VirtualJoystick::keyboardAxes.y, towards.y, 1e-4f);
 }
 
 TEST_F(StartReplyTest, AutopilotTakesTheFirstEntryOfALevelUpOffer) {

@@ -2,6 +2,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
 #include "game/abilities/HeroTalentManager.h"
+#include "game/battle/Prop.h"
 #include "game/ui/battle/PartnerPanel.h"
 
 namespace game::testing {
@@ -35,6 +36,20 @@ TEST_F(PartnerJoinTest, MonstersNeitherPushNorRecruitAWaitingPartner) {
     frames(20);
     EXPECT_EQ(p->entity().position(), (engine::Vec3{20.f, 0.f, 0.f}));
     EXPECT_FALSE(p->isFollow);
+}
+
+TEST_F(PartnerJoinTest, APartnerComingNearAPickupSendsItToTheHero) {
+    prepare({2});
+    Partner* p = joined(2);
+    engine::Entity* coin = pool->GetPropObject(2);
+    ASSERT_NE(coin, nullptr);
+    coin->setPosition({30.f, 0.f, 0.f});
+    coin->setActive(true);
+    p->entity().setPosition({30.f, 0.f, 0.f});
+    frames(2);
+    EXPECT_TRUE(coin->getComponent<Prop>()->isMove);
+    seconds(0.5f);
+    EXPECT_LT(flatDistance(coin->position(), hero->position()), 1.f);
 }
 
 TEST_F(PartnerJoinTest, JoiningSendsThePreviousAwayAddsAButtonAndLendsTheTalent) {
