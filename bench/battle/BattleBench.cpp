@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -42,6 +43,7 @@ struct FireFigures {
     uint64_t allocations = 0;
 };
 std::map<int, FireFigures> underFire;
+std::map<int, FireFigures> withPartnerAndSkills;
 long peakResidentKb = -1;
 long residentBeforeKb = -1;
 int battleSecondsReached = -1;
@@ -84,14 +86,36 @@ bench::BattleScene& sharedScene() {
     return *scene;
 }
 
+// What the hero brings to a case: nothing that fires, every weapon, or every weapon with a partner out
+// and the special skill firing (the hero's and the partner's, every kSkillGapFrames).
+enum class Fire { Nothing, EveryWeapon, PartnerAndSkills };
+constexpr int kSkillGapFrames =
+    250;  // after a firing the skill holds 5 s; a horde this big recharges it at once
+// The battle clock is held below the first partner placement (second 82), so that no partner and no
+// ring of guards joins the horde a case spawned.
+constexpr int kClockHeldBelow = 60;
+
+void frameOf(bench::BattleScene& scene, Fire fire) {
+    static uint64_t framesWithSkills = 0;
+    if (fire == Fire::PartnerAndSkills && framesWithSkills++ % kSkillGapFrames == 0) scene.playSkill();
+    game::gameManager& gm = *game::gameManager::Instance;
+    if (gm.gameTime >= kClockHeldBelow) gm.gameTime = 0;
+    scene.app.frame(kFrame);
+}
+
+void runFrames(bench::BattleScene& scene, Fire fire, int frames) {
+    for (int i = 0; i < frames; ++i)
+        frameOf(scene, fire);
+}
+
 // A big horde under fire packs tighter for a long time, and its solid pairs keep setting new peaks that
 // the physics buffers grow for; warm is when a stretch of frames sets no new peak (a minute at most).
-void warmUntilPairsSettle(bench::BattleScene& scene) {
+void warmUntilPairsSettle(bench::BattleScene& scene, Fire fire) {
     size_t peak = 0;
     for (int tries = 0; tries < kMostQuietTries; ++tries) {
         size_t stretchPeak = 0;
         for (int f = 0; f < kQuietFrames; ++f) {
-            scene.app.frame(kFrame);
+            frameOf(scene, fire);
             stretchPeak = std::max(stretchPeak, scene.physics->stats().solverPairs);
         }
         if (stretchPeak <= peak) return;
@@ -99,25 +123,25 @@ void warmUntilPairsSettle(bench::BattleScene& scene) {
     }
 }
 
-// With every weapon owned, the horde is durable (it keeps its size under fire).
-bench::BattleScene& hordeOf(int count, bool everyWeapon = false) {
+// Under fire the horde is durable (it keeps its size).
+bench::BattleScene& hordeOf(int count, Fire fire = Fire::Nothing) {
     bench::BattleScene& scene = sharedScene();
     scene.makeHeroImmune();
     scene.returnHorde();
-    if (everyWeapon) {
-        scene.ownEveryWeapon();
-    } else {
-        scene.ownNoWeapon();
-    }
+    scene.ownNoWeapon();
+    const bool underFire = fire != Fire::Nothing;
+    if (underFire) scene.ownEveryWeapon();
+    if (fire == Fire::PartnerAndSkills && !scene.bringPartnerOut())
+        std::fprintf(stderr, "bench: the battle prepared no partner\n");
     game::gameManager::Instance->gameTime = 0;  // far from the end by time, whatever ran before
-    scene.spawnHorde(count, everyWeapon);
-    scene.app.runFrames(everyWeapon ? kWarmFramesUnderFire : kWarmFrames, kFrame);
-    if (!everyWeapon) return scene;
+    scene.spawnHorde(count, underFire);
+    runFrames(scene, fire, underFire ? kWarmFramesUnderFire : kWarmFrames);
+    if (!underFire) return scene;
     scene.padPools(kPoolPadding);
-    warmUntilPairsSettle(scene);
+    warmUntilPairsSettle(scene, fire);
     for (int tries = 0; tries < kMostQuietTries; ++tries) {
         const uint64_t before = bench::allocationCount();
-        scene.app.runFrames(kQuietFrames, kFrame);
+        runFrames(scene, fire, kQuietFrames);
         if (bench::allocationCount() == before) break;
     }
     return scene;
@@ -136,7 +160,7 @@ void BM_BattleFrame(benchmark::State& state) {
     const uint64_t before = bench::allocationCount();
     uint64_t frames = 0;
     for (auto _ : state) {
-        scene.app.frame(kFrame);
+        frameOf(scene, Fire::Nothing);
         ++frames;
     }
     if (state.range(0) == 2000)
@@ -146,11 +170,9 @@ void BM_BattleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleFrame)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
-// The same frame with the hero owning every weapon id at its top level (see ownEveryWeapon).
-void BM_BattleFrameEveryWeapon(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
-    bench::BattleScene& scene = hordeOf(count, true);
-    if (!stillRunning(state)) return;
+// Timed frames under fire: shots fired and allocations made in them.
+FireFigures timeUnderFire(benchmark::State& state, bench::BattleScene& scene, Fire fire) {
+    FireFigures figures;
     uint64_t allocationsBefore = 0;
     uint64_t allocationsAfter = 0;
     uint64_t shotsBefore = 0;
@@ -160,11 +182,10 @@ void BM_BattleFrameEveryWeapon(benchmark::State& state) {
             allocationsBefore = bench::allocationCount();
             shotsBefore = bench::BattleScene::shotsFired();
         }
-        scene.app.frame(kFrame);
+        frameOf(scene, fire);
         allocationsAfter = bench::allocationCount();
         ++frames;
     }
-    FireFigures& figures = underFire[count];
     figures.allocations = allocationsAfter - allocationsBefore;
     figures.shots = bench::BattleScene::shotsFired() - shotsBefore;
     state.counters["alive"] = scene.alive();
@@ -172,8 +193,31 @@ void BM_BattleFrameEveryWeapon(benchmark::State& state) {
     state.counters["allocs/shot"] =
         figures.shots > 0 ? static_cast<double>(figures.allocations) / static_cast<double>(figures.shots)
                           : 0.0;
+    return figures;
+}
+
+// The same frame with the hero owning every weapon id at its top level (see ownEveryWeapon).
+void BM_BattleFrameEveryWeapon(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    bench::BattleScene& scene = hordeOf(count, Fire::EveryWeapon);
+    if (!stillRunning(state)) return;
+    underFire[count] = timeUnderFire(state, scene, Fire::EveryWeapon);
 }
 BENCHMARK(BM_BattleFrameEveryWeapon)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Arg(8000)
+    ->Iterations(kTimedFramesUnderFire)
+    ->Unit(benchmark::kMillisecond);
+
+// Every weapon, a partner out firing its own, and the hero's and the partner's skills firing.
+void BM_BattleFramePartnerAndSkills(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    bench::BattleScene& scene = hordeOf(count, Fire::PartnerAndSkills);
+    if (!stillRunning(state)) return;
+    withPartnerAndSkills[count] = timeUnderFire(state, scene, Fire::PartnerAndSkills);
+}
+BENCHMARK(BM_BattleFramePartnerAndSkills)
     ->Arg(500)
     ->Arg(2000)
     ->Arg(8000)
@@ -223,6 +267,17 @@ const bool summaries = [] {
                 ns(fmt::format("BM_BattleFrameEveryWeapon/{}/iterations:{}", n, kTimedFramesUnderFire)) / 1e6,
                 ns(fmt::format("BM_BattleFrame/{}", n)) / 1e6, f.shots, f.allocations);
         });
+    }
+    for (int n : {500, 2000, 8000}) {
+        bench::addSummary(
+            fmt::format("battle frame with a partner and the skills, {} monsters", n), [n](const auto& ns) {
+                const FireFigures& f = withPartnerAndSkills[n];
+                return fmt::format("{:.2f} ms, {} shots, {} allocations",
+                                   ns(fmt::format("BM_BattleFramePartnerAndSkills/{}/iterations:{}", n,
+                                                  kTimedFramesUnderFire)) /
+                                       1e6,
+                                   f.shots, f.allocations);
+            });
     }
     bench::addSummary("budget", [](const auto&) {
         uint64_t shots = 0;

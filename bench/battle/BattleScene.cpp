@@ -17,6 +17,9 @@
 #include "game/frame/GameEntry.h"
 #include "game/frame/Scenes.h"
 #include "game/net/ApiReplies.h"
+#include "game/skills/Partner.h"
+#include "game/skills/PartnerManager.h"
+#include "game/skills/SkillManager.h"
 #include "game/tables/DbManager.h"
 #include "game/ui/battle/BattleAutopilot.h"
 
@@ -133,6 +136,29 @@ void BattleScene::ownNoWeapon() {
     for (const game::WeaponEntry& weapon : game::weaponTable()) {
         if (engine::Entity* guard = guardOf(hero, weapon)) guard->setActive(false);
     }
+    game::PartnerManager::Instance().setFalseFollowPartner();
+    if (engine::Entity* skill = game::SkillManager::Instance().skillObj.get()) skill->setActive(false);
+}
+
+bool BattleScene::bringPartnerOut() {
+    game::PartnerManager& partners = game::PartnerManager::Instance();
+    if (partners.partnerDic.empty()) return false;
+    engine::Entity* partner = partners.partnerDic.begin()->second.get();
+    game::Partner* logic = partner != nullptr ? partner->getComponent<game::Partner>() : nullptr;
+    if (logic == nullptr) return false;
+    engine::Entity& hero = *game::gameManager::Instance->player.get();
+    partner->setActive(true);
+    partner->setPosition(hero.position() + engine::Vec3(-3.f, 0.f, 0.f));
+    if (!logic->isFollow) {
+        logic->setFollow(hero.ref());
+    } else {
+        partners.selectPartner(0);
+    }
+    return true;
+}
+
+void BattleScene::playSkill() {
+    game::gameManager::Instance->playerLogic()->playSkill();
 }
 
 void BattleScene::padPools(double fraction) {

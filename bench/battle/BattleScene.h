@@ -39,8 +39,13 @@ public:
     // guards stay on the hero.
     void ownEveryWeapon();
     // The hero owns nothing that fires: the guards put away, every weapon dropped (its starting one
-    // too, so that no monster dies and the horde keeps its size).
+    // too, so that no monster dies and the horde keeps its size), partners sent away, skills closed.
     void ownNoWeapon();
+    // The first prepared partner joins the hero and is out, firing its weapon; false when the battle
+    // prepared none. ownNoWeapon sends it away again.
+    bool bringPartnerOut();
+    // The hero's special skill fires, and the partner's with it, as after enough kills.
+    void playSkill();
     // Every named pool (weapons, damage numbers, hurt effects) grown by `fraction` of its size, so that
     // a new peak of entities out at once, which chance brings now and then, finds one ready.
     void padPools(double fraction);
