@@ -254,7 +254,8 @@ void Player::HurtEffect() {
 
 void Player::isUpdateSkill(int lv) {
     int skillLv = lv == 5 ? 2 : lv == 15 ? 3 : lv == 25 ? 4 : 0;
-    if (skillLv == 0) return;
+    // Levels only rise; one raised ahead of the hero (a development run's) is not applied twice.
+    if (skillLv <= SkillManager::Instance().skillDataStruct.skillLV) return;
     SkillManager::Instance().upLv(skillLv);
     PartnerManager::Instance().skillLv = skillLv;
 }

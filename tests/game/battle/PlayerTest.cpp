@@ -299,6 +299,18 @@ TEST_F(PlayerTest, SkillRisesAtLevelsFiveFifteenAndTwentyFive) {
     }
 }
 
+// A skill raised ahead of the hero (the development runs' skill level) keeps its numbers when the hero
+// then reaches level 5: its level 2 would be added a second time on top of level 4.
+TEST_F(PlayerTest, ASkillRaisedAheadIsNotTakenBack) {
+    for (int level : {5, 15, 25})
+        player->isUpdateSkill(level);
+    const SkillDataStruct top = SkillManager::Instance().skillDataStruct;
+    player->isUpdateSkill(5);
+    EXPECT_EQ(SkillManager::Instance().skillDataStruct.skillLV, 4);
+    EXPECT_FLOAT_EQ(SkillManager::Instance().skillDataStruct.exAtk, top.exAtk);
+    EXPECT_EQ(PartnerManager::Instance().skillLv, 4);
+}
+
 TEST_F(PlayerTest, MovesAtItsSpeedWhateverTheDeflectionAndFacesItsWay) {
     player->Speed = 10.f;
     VirtualJoystick::keyboardAxes = {-0.2f, 0.f};
