@@ -105,11 +105,10 @@ Outcome setNickname(Call& call) {
     auto name = call.fields.text(key::nickname);
     if (!name) return refuse(err::malformed, "field \"nickname\" is missing", 400);
     const auto& e = call.economy;
-    if (auto problem = checkNickname(*name, e.nicknameMin, e.nicknameMax, e.forbiddenWords)) {
-        return refuse(problem->errCode, problem->msg);
-    }
-    call.tx.setNickname(call.uid, *name);
-    return nlohmann::json{{key::nickname, *name}};
+    auto stored = normalizeNickname(*name, e.nicknameMin, e.nicknameMax, e.forbiddenWords);
+    if (!stored) return refuse(stored.error().errCode, stored.error().msg);
+    call.tx.setNickname(call.uid, stored.value());
+    return nlohmann::json{{key::nickname, stored.value()}};
 }
 
 }  // namespace server

@@ -125,6 +125,30 @@ TEST_F(ServiceTest, AccessNeedsALiveTokenOfTheNamedPlayer) {
     EXPECT_EQ(lastStatus, 401);
 }
 
+TEST_F(ServiceTest, TheTokenOfADeletedAccountIsNoLogin) {
+    const auto file =
+        std::filesystem::temp_directory_path() / ("deleted_" + std::to_string(::getpid()) + ".sqlite");
+    std::filesystem::remove(file);
+    SqliteStorage storage(file.string());
+    GameService service(storage, economy(), {true, kSessionSeconds}, [this] { return now; });
+    auto ask = [&](const std::string& uid, const std::string& token) {
+        Fields f;
+        f.set("uid", uid);
+        return service.handle(routeOf(route::role), f, token);
+    };
+    Fields f;
+    f.set("open_id", "device-aaaaaaaaaaaaaaaa");
+    f.set("token", "token");
+    auto reply = service.handle(routeOf(route::login), f, "").body;
+    const std::string uid = reply["data"]["uid"], token = reply["data"]["token"];
+    EXPECT_EQ(ask(uid, token).httpStatus, 200);
+    SqliteDb(file.string()).exec(("DELETE FROM accounts WHERE uid = " + uid).c_str());
+    auto refused = ask(uid, token);
+    EXPECT_EQ(refused.httpStatus, 401);
+    EXPECT_EQ(errCode(refused.body), err::unauthorized);
+    std::filesystem::remove(file);
+}
+
 TEST_F(ServiceTest, TheDevelopmentLoginNeedsTheFlag) {
     auto reply = ask(route::login, {{"state", "state"}, {"uid", "uid"}}, "");
     EXPECT_EQ(reply["code"], 0);
@@ -469,21 +493,38 @@ TEST(Economy, AnIdTheTablesLackNamesTheFileAndTheKey) {
 
 TEST(Nickname, RulesTable) {
     const std::vector<std::string> words = {"管理员", "gm"};
-    const std::pair<const char*, int> cases[] = {
-        {"勇者", 0},
-        {"a勇", 0},
-        {"六个字的名字", 0},
-        {"七个字的名字啊", err::nicknameInvalid},
-        {"", err::nicknameInvalid},
-        {"hello", err::nicknameInvalid},
-        {"勇\n者", err::nicknameInvalid},
-        {"\xE5\x8B", err::nicknameInvalid},
-        {"我是管理员", err::nicknameForbidden},
-        {"GM勇者", err::nicknameForbidden},
+    struct Case {
+        const char* name;
+        int errCode;
+        const char* stored;
+    } cases[] = {
+        {"勇者", 0, "勇者"},
+        {"a勇", 0, "a勇"},
+        {"六个字的名字", 0, "六个字的名字"},
+        {"Ａ勇", 0, "A勇"},  // full-width letters are stored as the letters they are
+        {"七个字的名字啊", err::nicknameInvalid, ""},
+        {"", err::nicknameInvalid, ""},
+        {"hello", err::nicknameInvalid, ""},
+        {"勇\n者", err::nicknameInvalid, ""},
+        {"\xE5\x8B", err::nicknameInvalid, ""},
+        {"我是管理员", err::nicknameForbidden, ""},
+        {"GM勇者", err::nicknameForbidden, ""},
+        {"ＧＭ勇者", err::nicknameForbidden, ""},        // full-width
+        {"ｇｍ勇者", err::nicknameForbidden, ""},        // full-width lower case
+        {"管\u200B理员", err::nicknameInvalid, ""},      // zero-width space inside
+        {"\u202E员理管", err::nicknameInvalid, ""},      // right-to-left override
+        {"管理员\u2066", err::nicknameInvalid, ""},      // isolate mark
+        {"g\u00ADm勇", err::nicknameInvalid, ""},        // soft hyphen
+        {"勇\uFEFF", err::nicknameInvalid, ""},          // byte order mark
+        {"勇\u0085者", err::nicknameInvalid, ""},        // C1 control
+        {"\u3392勇者勇者勇", err::nicknameInvalid, ""},  // one sign, three letters: 7 long
     };
-    for (const auto& [name, code] : cases) {
-        auto problem = checkNickname(name, 1, 6, words);
-        EXPECT_EQ(problem ? problem->errCode : 0, code) << name;
+    for (const auto& c : cases) {
+        auto stored = normalizeNickname(c.name, 1, 6, words);
+        EXPECT_EQ(stored ? 0 : stored.error().errCode, c.errCode) << c.name;
+        if (stored) {
+            EXPECT_EQ(stored.value(), c.stored) << c.name;
+        }
     }
 }
 
