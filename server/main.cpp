@@ -69,7 +69,7 @@ int serve(const server::Config& config, server::Storage& storage, server::Econom
 }  // namespace
 
 int main(int argc, char** argv) {
-    // First of all: the storage's checkpointer and the HTTP workers inherit the mask.
+    // First of all: the HTTP workers inherit the mask.
     const sigset_t stopSignals = blockStopSignals();
     // A peer or a log reader that goes away must end a write with an error, not the server.
     std::signal(SIGPIPE, SIG_IGN);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -73,9 +74,11 @@ struct RankRow {
 
 // One unit of work on the accounts: everything done through it happens together at commit() or not
 // at all (destroying it uncommitted rolls back). The routes read, check and then write (is the
-// portrait owned, then pay for it), so a backend must make transactions serializable: SQLite by
-// taking them one at a time, a shared database by locking the account's row when the transaction
-// begins or by serializable isolation with retries. Storage errors throw std::runtime_error.
+// portrait owned, then pay for it), so a backend must make write transactions serializable: SQLite
+// by taking them one at a time, a shared database by locking the account's row when the transaction
+// begins or by serializable isolation with retries. A read transaction sees one consistent snapshot
+// and must not write. Storage errors throw std::runtime_error (StorageUnavailable when the database
+// cannot be reached).
 class Transaction {
 public:
     virtual ~Transaction() = default;
@@ -122,14 +125,30 @@ public:
 
     virtual std::vector<RankRow> topByGold(int limit) = 0;
     virtual std::vector<int64_t> allUids() = 0;
+    // Touches the database, so that one that cannot be read is noticed (for the health check).
+    virtual void probe() = 0;
 
     virtual void commit() = 0;
+};
+
+// The database cannot be reached in time (locked by someone else, gone, out of space): the request
+// may succeed later, so it is answered as unavailable rather than as a fault of ours.
+class StorageUnavailable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class Intent {
+    Read,   // reads only; runs beside the writes on a snapshot of its own and never waits for them
+    Write,  // serialized with every other write
 };
 
 class Storage {
 public:
     virtual ~Storage() = default;
-    virtual std::unique_ptr<Transaction> begin() = 0;
+    // Throws StorageUnavailable when the database does not let the transaction begin within
+    // about a second.
+    virtual std::unique_ptr<Transaction> begin(Intent intent) = 0;
 };
 
 }  // namespace server

@@ -1,5 +1,7 @@
 #include "server/storage/sqlite/SqliteStorage.h"
 
+#include <functional>
+
 namespace server {
 namespace {
 
@@ -51,11 +53,28 @@ INSERT INTO sqlite_sequence(name, seq) SELECT 'accounts', 10000
     WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = 'accounts');
 )sql";
 
+// Runs `release` when destroyed, even when the constructor of its owner throws after it was made.
+class Release {
+public:
+    explicit Release(std::function<void()> release) : release_(std::move(release)) {}
+    ~Release() { release_(); }
+    Release(const Release&) = delete;
+    Release& operator=(const Release&) = delete;
+
+private:
+    std::function<void()> release_;
+};
+
 class SqliteTransaction : public Transaction {
 public:
-    SqliteTransaction(std::mutex& turn, SqliteDb& db) : lock_(turn), db_(db) { db_.exec("BEGIN IMMEDIATE"); }
+    // `release` gives the connection back once the transaction is over.
+    SqliteTransaction(SqliteDb& db, Intent intent, std::function<void()> release)
+        : release_(std::move(release)), db_(db) {
+        db_.exec(intent == Intent::Write ? "BEGIN IMMEDIATE" : "BEGIN");
+        began_ = true;
+    }
     ~SqliteTransaction() override {
-        if (committed_) return;
+        if (committed_ || !began_) return;
         db_.resetStatements();
         db_.execQuietly("ROLLBACK");
     }
@@ -260,6 +279,7 @@ public:
             uids.push_back(s.integer(0));
         return uids;
     }
+    void probe() override { db_.prepare("SELECT count(*) FROM sqlite_schema").run(); }
     void commit() override {
         db_.resetStatements();
         db_.exec("COMMIT");
@@ -267,24 +287,55 @@ public:
     }
 
 private:
-    std::unique_lock<std::mutex> lock_;
+    Release release_;  // first: given back last, after the rollback
     SqliteDb& db_;
+    bool began_ = false;
     bool committed_ = false;
 };
 
 }  // namespace
 
-SqliteStorage::SqliteStorage(const std::string& path) : db_(path) {
-    db_.exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
-    db_.exec(kSchema);
-    if (path != ":memory:") {
-        db_.exec("PRAGMA wal_autocheckpoint = 0");
-        checkpointer_ = std::make_unique<WalCheckpointer>(path, std::chrono::milliseconds(500));
+SqliteStorage::SqliteStorage(const std::string& path)
+    : path_(path), inMemory_(path == ":memory:"), writer_(path) {
+    writer_.exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
+    writer_.exec(kSchema);
+    if (!inMemory_) {
+        // Automatic checkpoints every 1000 pages, and the log file cut back after each, so that
+        // steady writes keep it at a few megabytes; a log left large by an older run is folded in
+        // and emptied now.
+        writer_.exec(
+            "PRAGMA wal_autocheckpoint = 1000; PRAGMA journal_size_limit = 4194304;"
+            "PRAGMA wal_checkpoint(TRUNCATE);");
     }
 }
 
-std::unique_ptr<Transaction> SqliteStorage::begin() {
-    return std::make_unique<SqliteTransaction>(turn_, db_);
+std::unique_ptr<SqliteDb> SqliteStorage::readConnection() {
+    {
+        std::lock_guard lock(idleMutex_);
+        if (!idleReaders_.empty()) {
+            auto db = std::move(idleReaders_.back());
+            idleReaders_.pop_back();
+            return db;
+        }
+    }
+    return std::make_unique<SqliteDb>(path_, SqliteDb::Open::ReadOnly);
+}
+
+void SqliteStorage::giveBack(std::unique_ptr<SqliteDb> db) {
+    std::lock_guard lock(idleMutex_);
+    idleReaders_.push_back(std::move(db));
+}
+
+std::unique_ptr<Transaction> SqliteStorage::begin(Intent intent) {
+    // A database in memory has only the one connection: its reads take the write turn.
+    if (intent == Intent::Write || inMemory_) {
+        if (!writeTurn_.try_lock_for(kTurnWait)) throw StorageUnavailable("the database is busy");
+        return std::make_unique<SqliteTransaction>(writer_, intent, [this] { writeTurn_.unlock(); });
+    }
+    auto reader = readConnection();
+    SqliteDb& db = *reader;
+    auto held = std::make_shared<std::unique_ptr<SqliteDb>>(std::move(reader));
+    return std::make_unique<SqliteTransaction>(db, intent, [this, held] { giveBack(std::move(*held)); });
 }
 
 }  // namespace server
