@@ -41,6 +41,7 @@ std::string usageText() {
            "                  [--session-ttl SECONDS]\n"
            "       gameserver send-mail (--uid UID | --all) --gold N [--title T] [--text T] [--db FILE]\n"
            "       gameserver show-account --uid UID [--db FILE]\n"
+           "       gameserver audit [--db FILE]   (exits 1 when an account's gold is not its ledger's sum)\n"
            "Every flag can also be set as GAMESERVER_<FLAG> (for example GAMESERVER_PORT).\n";
 }
 
@@ -54,7 +55,8 @@ game::Result<Config> parseConfig(const std::vector<std::string>& args,
         static const std::map<std::string, Config::Command> commands = {
             {"serve", Config::Command::Serve},
             {"send-mail", Config::Command::SendMail},
-            {"show-account", Config::Command::ShowAccount}};
+            {"show-account", Config::Command::ShowAccount},
+            {"audit", Config::Command::Audit}};
         auto it = commands.find(args[0]);
         if (it == commands.end()) return Out::failure("unknown command " + args[0]);
         c.command = it->second;

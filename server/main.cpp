@@ -104,6 +104,16 @@ int main(int argc, char** argv) {
                 std::cout << "sent " << sent.value() << " mail(s)\n";
                 return 0;
             }
+            case server::Config::Command::Audit: {
+                const auto mismatches = server::auditCommand(storage);
+                for (const auto& m : mismatches) {
+                    std::cout << "uid " << m.uid << ": gold " << m.gold << ", ledger " << m.ledgerSum << "\n";
+                }
+                std::cout << (mismatches.empty()
+                                  ? "every account's gold is the sum of its ledger\n"
+                                  : std::to_string(mismatches.size()) + " account(s) differ\n");
+                return mismatches.empty() ? 0 : 1;
+            }
             case server::Config::Command::ShowAccount: {
                 auto account = server::showAccountCommand(storage, *c.uid);
                 if (!account) {

@@ -21,6 +21,10 @@ game::Result<int64_t> sendMailCommand(Storage& storage, const Economy& economy, 
     return static_cast<int64_t>(targets.size());
 }
 
+std::vector<LedgerMismatch> auditCommand(Storage& storage) {
+    return storage.begin(Intent::Read)->ledgerMismatches();
+}
+
 std::optional<nlohmann::json> showAccountCommand(Storage& storage, int64_t uid) {
     auto tx = storage.begin(Intent::Read);
     auto account = tx->account(uid);

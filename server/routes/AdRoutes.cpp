@@ -22,7 +22,7 @@ Outcome advertisement(Call& call) {
     int countToday = account.adGoldDay == today ? account.adGoldCount : 0;
     if (purpose == e.goldAdId) {
         if (countToday >= e.adGoldPerDay) return refuse(err::adRefused, "daily video gold is used up");
-        call.tx.addGold(call.uid, e.adGold);
+        call.tx.addGold(call.uid, {e.adGold, GoldReason::Video, purpose, call.now});
         call.tx.setAdGold(call.uid, ++countToday, today);
     }
     call.tx.setLastAd(call.uid, purpose, call.now);

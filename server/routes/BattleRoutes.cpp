@@ -11,7 +11,7 @@ namespace err = game::api::err;
 
 void grant(Call& call, const AchievementRule& rule) {
     if (!call.tx.addOwned(call.uid, OwnedKind::Achievement, rule.id)) return;  // reached before
-    call.tx.addGold(call.uid, rule.gold);
+    if (rule.gold > 0) call.tx.addGold(call.uid, {rule.gold, GoldReason::Achievement, rule.id, call.now});
     for (int id : rule.heroes)
         call.tx.addOwned(call.uid, OwnedKind::Hero, id);
     for (int id : rule.abilities)
@@ -47,7 +47,8 @@ Outcome endBattle(Call& call) {
     }
     call.tx.endBattle(started->id, call.now);
 
-    call.tx.addGold(call.uid, battle.money);
+    if (battle.money > 0)
+        call.tx.addGold(call.uid, {battle.money, GoldReason::Battle, started->id, call.now});
     call.tx.addKills(call.uid, battle.killNum);
     for (int id : battle.abilityIds)
         call.tx.addOwned(call.uid, OwnedKind::CollectedAbility, id);

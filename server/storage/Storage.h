@@ -20,6 +20,38 @@ struct AccountRow {
     int64_t totalKills = 0;
 };
 
+// Why an account's gold changed; each names what the `source` of its ledger row is.
+enum class GoldReason {
+    Starting,           // the opening gold (source 0)
+    CarriedOver,        // the balance of an account from before the ledger (source 0)
+    Battle,             // a battle's own gold (the battle's id)
+    Achievement,        // an achievement's reward (the achievement's id)
+    Mail,               // a mail's reward (the mail's id)
+    Video,              // a rewarded video (its purpose)
+    HeroPurchase,       // (the hero's id)
+    HeadImagePurchase,  // (the portrait's id)
+    TalentPurchase,     // (the talent's id)
+    TalentRefund,       // a talent reset (source 0)
+};
+
+// The name a ledger row stores for a reason.
+const char* reasonName(GoldReason reason);
+
+// One change of gold, as its ledger row records it.
+struct GoldChange {
+    int64_t amount = 0;
+    GoldReason reason = GoldReason::Starting;
+    int64_t source = 0;
+    int64_t at = 0;
+};
+
+// An account whose gold is not the sum of its ledger.
+struct LedgerMismatch {
+    int64_t uid = 0;
+    int64_t gold = 0;
+    int64_t ledgerSum = 0;
+};
+
 // Sets of ids an account holds, one kind each.
 enum class OwnedKind {
     Hero = 1,
@@ -87,8 +119,9 @@ public:
     virtual int64_t createAccount(const std::string& credentialHash, const std::string& nickname,
                                   int64_t now) = 0;
     virtual std::optional<AccountRow> account(int64_t uid) = 0;
-    // Adds `delta` to the gold; false, changing nothing, when the result would be below zero.
-    virtual bool addGold(int64_t uid, int64_t delta) = 0;
+    // Adds the change to the gold and writes its ledger row; false, changing nothing, when the
+    // result would be below zero.
+    virtual bool addGold(int64_t uid, const GoldChange& change) = 0;
     virtual void setNickname(int64_t uid, const std::string& nickname) = 0;
     virtual void setHeadImage(int64_t uid, int headImageId) = 0;
     virtual void setAdGold(int64_t uid, int count, int64_t day) = 0;
@@ -125,6 +158,8 @@ public:
 
     virtual std::vector<RankRow> topByGold(int limit) = 0;
     virtual std::vector<int64_t> allUids() = 0;
+    // Every account whose gold differs from the sum of its ledger rows, by uid.
+    virtual std::vector<LedgerMismatch> ledgerMismatches() = 0;
     // Touches the database, so that one that cannot be read is noticed (for the health check).
     virtual void probe() = 0;
 

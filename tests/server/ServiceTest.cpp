@@ -149,6 +149,33 @@ TEST_F(ServiceTest, TheTokenOfADeletedAccountIsNoLogin) {
     std::filesystem::remove(file);
 }
 
+TEST_F(ServiceTest, TheGoldOfAnAccountFromBeforeTheLedgerIsItsOpeningRow) {
+    const auto file =
+        std::filesystem::temp_directory_path() / ("ledger_" + std::to_string(::getpid()) + ".sqlite");
+    std::filesystem::remove(file);
+    {
+        SqliteStorage fresh(file.string());
+        GameService first(fresh, economy(), {true, kSessionSeconds}, [this] { return now; });
+        Fields f;
+        f.set("open_id", "device-aaaaaaaaaaaaaaaa");
+        f.set("token", "token");
+        first.handle(routeOf(route::login), f, "");
+        EXPECT_TRUE(auditCommand(fresh).empty());
+    }
+    SqliteDb(file.string()).exec("DELETE FROM ledger");  // as a build before the ledger left it
+    SqliteStorage upgraded(file.string());
+    EXPECT_TRUE(auditCommand(upgraded).empty());
+    {
+        SqliteDb db(file.string());
+        auto& rows = db.prepare("SELECT reason, amount FROM ledger");
+        ASSERT_TRUE(rows.step());
+        EXPECT_EQ(rows.text(0), "carriedOver");
+        EXPECT_EQ(rows.integer(1), 500);
+        EXPECT_FALSE(rows.step());
+    }
+    std::filesystem::remove(file);
+}
+
 TEST_F(ServiceTest, TheDevelopmentLoginNeedsTheFlag) {
     auto reply = ask(route::login, {{"state", "state"}, {"uid", "uid"}}, "");
     EXPECT_EQ(reply["code"], 0);

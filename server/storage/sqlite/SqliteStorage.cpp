@@ -48,6 +48,18 @@ CREATE INDEX IF NOT EXISTS battle_runs_by_uid ON battle_runs(uid, id);
 CREATE TABLE IF NOT EXISTS battles(uid INTEGER PRIMARY KEY, started_at INTEGER NOT NULL);
 INSERT INTO battle_runs(uid, started_at) SELECT uid, started_at FROM battles ORDER BY started_at;
 DROP TABLE battles;
+CREATE TABLE IF NOT EXISTS ledger(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    uid INTEGER NOT NULL,
+    amount INTEGER NOT NULL,
+    reason TEXT NOT NULL,
+    source INTEGER NOT NULL,
+    at INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS ledger_by_uid ON ledger(uid, id);
+-- the gold of accounts from before the ledger is their opening row
+INSERT INTO ledger(uid, amount, reason, source, at)
+    SELECT uid, gold, 'carriedOver', 0, CAST(strftime('%s', 'now') AS INTEGER) FROM accounts
+    WHERE gold <> 0 AND NOT EXISTS (SELECT 1 FROM ledger l WHERE l.uid = accounts.uid);
 -- player ids start at 10001
 INSERT INTO sqlite_sequence(name, seq) SELECT 'accounts', 10000
     WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = 'accounts');
@@ -105,11 +117,21 @@ public:
                           s.integer(4) != 0, static_cast<int>(s.integer(5)),
                           s.integer(6),      s.integer(7)};
     }
-    bool addGold(int64_t uid, int64_t delta) override {
-        return db_.prepare("UPDATE accounts SET gold = gold + ?1 WHERE uid = ?2 AND gold + ?1 >= 0")
-                   .bind(1, delta)
-                   .bind(2, uid)
-                   .run() == 1;
+    bool addGold(int64_t uid, const GoldChange& change) override {
+        if (db_.prepare("UPDATE accounts SET gold = gold + ?1 WHERE uid = ?2 AND gold + ?1 >= 0")
+                .bind(1, change.amount)
+                .bind(2, uid)
+                .run() != 1) {
+            return false;
+        }
+        db_.prepare("INSERT INTO ledger(uid, amount, reason, source, at) VALUES (?, ?, ?, ?, ?)")
+            .bind(1, uid)
+            .bind(2, change.amount)
+            .bind(3, std::string(reasonName(change.reason)))
+            .bind(4, change.source)
+            .bind(5, change.at)
+            .run();
+        return true;
     }
     void setNickname(int64_t uid, const std::string& nickname) override {
         db_.prepare("UPDATE accounts SET nickname = ?, nickname_set = 1 WHERE uid = ?")
@@ -278,6 +300,16 @@ public:
         while (s.step())
             uids.push_back(s.integer(0));
         return uids;
+    }
+    std::vector<LedgerMismatch> ledgerMismatches() override {
+        auto& s = db_.prepare(
+            "SELECT a.uid, a.gold, COALESCE((SELECT SUM(l.amount) FROM ledger l WHERE l.uid = a.uid), 0) AS "
+            "sum "
+            "FROM accounts a WHERE a.gold <> sum ORDER BY a.uid");
+        std::vector<LedgerMismatch> rows;
+        while (s.step())
+            rows.push_back({s.integer(0), s.integer(1), s.integer(2)});
+        return rows;
     }
     void probe() override { db_.prepare("SELECT count(*) FROM sqlite_schema").run(); }
     void commit() override {
