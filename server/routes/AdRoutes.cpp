@@ -25,6 +25,8 @@ Outcome advertisement(Call& call) {
         call.tx.addGold(call.uid, {e.adGold, GoldReason::Video, purpose, call.now});
         call.tx.setAdGold(call.uid, ++countToday, today);
     }
+    if (purpose == e.heroTrialAdId) call.tx.grantTrial(call.uid, Trial::Hero);
+    if (purpose == e.mapTrialAdId) call.tx.grantTrial(call.uid, Trial::Map);
     call.tx.setLastAd(call.uid, purpose, call.now);
     return nlohmann::json{{key::money, call.tx.account(call.uid)->gold}, {key::getMoneyNum, countToday}};
 }

@@ -86,12 +86,26 @@ struct SessionRow {
     int64_t expiresAt = 0;
 };
 
+// A battle granted by a trial video: with a hero, or on a map, the player does not own.
+enum class Trial {
+    Hero = 1,
+    Map = 2,
+};
+
 struct BattleRow {
     int64_t id = 0;
     int64_t startedAt = 0;
     bool ended = false;
     // When the account's next battle started: a battle cannot have lasted beyond it.
     std::optional<int64_t> nextStartedAt;
+    bool heroTrial = false;
+    bool mapTrial = false;
+};
+
+// An ended battle of the kept ones: when it started and the seconds its report was credited.
+struct BattleCredit {
+    int64_t startedAt = 0;
+    int64_t seconds = 0;
 };
 
 // Battles an account keeps: room for many reports that wait on a device for the next login.
@@ -148,13 +162,20 @@ public:
     virtual bool takeMail(int64_t uid, int64_t mailId) = 0;
     virtual void deleteMails(int64_t uid) = 0;
 
-    // Opens a battle and returns its id, which grows with every start. An account keeps its newest
-    // kBattlesKept battles, open or ended; older ones are forgotten.
-    virtual int64_t openBattle(int64_t uid, int64_t now) = 0;
+    // A watched trial video: the next battle may use it (one of each kind waits at most).
+    virtual void grantTrial(int64_t uid, Trial trial) = 0;
+    // Uses up the waiting trial of that kind; false when there was none.
+    virtual bool takeTrial(int64_t uid, Trial trial) = 0;
+
+    // Opens a battle (with the trials it was granted) and returns its id, which grows with every
+    // start. An account keeps its newest kBattlesKept battles, open or ended; older ones are forgotten.
+    virtual int64_t openBattle(int64_t uid, int64_t now, bool heroTrial, bool mapTrial) = 0;
     // The account's battle of that id, or its newest battle without one; nothing when there is none.
     virtual std::optional<BattleRow> battle(int64_t uid, std::optional<int64_t> battleId) = 0;
-    // Marks an open battle ended; false when it was ended already.
-    virtual bool endBattle(int64_t battleId, int64_t now) = 0;
+    // Marks an open battle ended with the seconds credited to it; false when it was ended already.
+    virtual bool endBattle(int64_t battleId, int64_t now, int64_t seconds) = 0;
+    // The account's kept ended battles.
+    virtual std::vector<BattleCredit> battleCredits(int64_t uid) = 0;
 
     virtual std::vector<RankRow> topByGold(int limit) = 0;
     virtual std::vector<int64_t> allUids() = 0;

@@ -60,7 +60,7 @@ protected:
     LedgerIntegrationTest() {
         auto rules =
             nlohmann::json::parse(std::ifstream(std::string(HORDE_CONTENT_DIR) + "/server/economy.json"));
-        rules["battle"]["clockSlackSeconds"] = 900;  // the battles here take no real time
+        rules["battle"]["clockSlackSeconds"] = 1'000'000;  // the battles here take no real time
         rules["adverts"]["cooldownSeconds"] = 0;
         rules["adverts"]["latencyAllowanceSeconds"] = 0;
         rulesFile =

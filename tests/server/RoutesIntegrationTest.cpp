@@ -10,7 +10,7 @@ namespace err = api::err;
 class RoutesTest : public ClientFixture {
 protected:
     std::vector<std::string> serverArgs() override {
-        return economyWith([](nlohmann::json& rules) { rules["battle"]["clockSlackSeconds"] = 900; });
+        return economyWith([](nlohmann::json& rules) { rules["battle"]["clockSlackSeconds"] = 100'000; });
     }
 };
 

@@ -42,7 +42,13 @@ CREATE TABLE IF NOT EXISTS battle_runs(
     id INTEGER PRIMARY KEY AUTOINCREMENT,
     uid INTEGER NOT NULL,
     started_at INTEGER NOT NULL,
-    ended_at INTEGER);
+    ended_at INTEGER,
+    credited INTEGER NOT NULL DEFAULT 0,
+    hero_trial INTEGER NOT NULL DEFAULT 0,
+    map_trial INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS trials(
+    uid INTEGER NOT NULL, kind INTEGER NOT NULL,
+    PRIMARY KEY (uid, kind)) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS battle_runs_by_uid ON battle_runs(uid, id);
 -- an older database's one open battle per account carries over
 CREATE TABLE IF NOT EXISTS battles(uid INTEGER PRIMARY KEY, started_at INTEGER NOT NULL);
@@ -252,8 +258,25 @@ public:
     void deleteMails(int64_t uid) override {
         db_.prepare("DELETE FROM mails WHERE uid = ?").bind(1, uid).run();
     }
-    int64_t openBattle(int64_t uid, int64_t now) override {
-        db_.prepare("INSERT INTO battle_runs(uid, started_at) VALUES (?, ?)").bind(1, uid).bind(2, now).run();
+    void grantTrial(int64_t uid, Trial trial) override {
+        db_.prepare("INSERT OR IGNORE INTO trials(uid, kind) VALUES (?, ?)")
+            .bind(1, uid)
+            .bind(2, static_cast<int64_t>(trial))
+            .run();
+    }
+    bool takeTrial(int64_t uid, Trial trial) override {
+        return db_.prepare("DELETE FROM trials WHERE uid = ? AND kind = ?")
+                   .bind(1, uid)
+                   .bind(2, static_cast<int64_t>(trial))
+                   .run() == 1;
+    }
+    int64_t openBattle(int64_t uid, int64_t now, bool heroTrial, bool mapTrial) override {
+        db_.prepare("INSERT INTO battle_runs(uid, started_at, hero_trial, map_trial) VALUES (?, ?, ?, ?)")
+            .bind(1, uid)
+            .bind(2, now)
+            .bind(3, int64_t{heroTrial})
+            .bind(4, int64_t{mapTrial})
+            .run();
         const int64_t id = db_.lastInsertId();
         db_.prepare(
                "DELETE FROM battle_runs WHERE uid = ? AND id NOT IN "
@@ -267,23 +290,37 @@ public:
     std::optional<BattleRow> battle(int64_t uid, std::optional<int64_t> battleId) override {
         const std::string columns =
             "SELECT b.id, b.started_at, b.ended_at IS NOT NULL, "
-            "(SELECT MIN(n.started_at) FROM battle_runs n WHERE n.uid = b.uid AND n.id > b.id) "
+            "(SELECT MIN(n.started_at) FROM battle_runs n WHERE n.uid = b.uid AND n.id > b.id), "
+            "b.hero_trial, b.map_trial "
             "FROM battle_runs b WHERE b.uid = ? ";
         auto& s = db_.prepare((columns + (battleId ? "AND b.id = ?" : "ORDER BY b.id DESC LIMIT 1")).c_str());
         s.bind(1, uid);
         if (battleId) s.bind(2, *battleId);
         if (!s.step()) return std::nullopt;
-        BattleRow row{s.integer(0), s.integer(1), s.integer(2) != 0, std::nullopt};
+        BattleRow row{s.integer(0), s.integer(1),      s.integer(2) != 0,
+                      std::nullopt, s.integer(4) != 0, s.integer(5) != 0};
         if (!s.isNull(3)) row.nextStartedAt = s.integer(3);
         while (s.step()) {
         }
         return row;
     }
-    bool endBattle(int64_t battleId, int64_t now) override {
-        return db_.prepare("UPDATE battle_runs SET ended_at = ? WHERE id = ? AND ended_at IS NULL")
+    bool endBattle(int64_t battleId, int64_t now, int64_t seconds) override {
+        return db_.prepare(
+                      "UPDATE battle_runs SET ended_at = ?, credited = ? WHERE id = ? AND ended_at IS NULL")
                    .bind(1, now)
-                   .bind(2, battleId)
+                   .bind(2, seconds)
+                   .bind(3, battleId)
                    .run() == 1;
+    }
+    std::vector<BattleCredit> battleCredits(int64_t uid) override {
+        auto& s = db_.prepare(
+            "SELECT started_at, credited FROM battle_runs WHERE uid = ? AND ended_at IS NOT NULL ORDER BY "
+            "id");
+        s.bind(1, uid);
+        std::vector<BattleCredit> rows;
+        while (s.step())
+            rows.push_back({s.integer(0), s.integer(1)});
+        return rows;
     }
     std::vector<RankRow> topByGold(int limit) override {
         auto& s = db_.prepare(
@@ -331,6 +368,7 @@ SqliteStorage::SqliteStorage(const std::string& path)
     : path_(path), inMemory_(path == ":memory:"), writer_(path) {
     writer_.exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
     writer_.exec(kSchema);
+    addMissingColumns();
     if (!inMemory_) {
         // Automatic checkpoints every 1000 pages, and the log file cut back after each, so that
         // steady writes keep it at a few megabytes; a log left large by an older run is folded in
@@ -338,6 +376,22 @@ SqliteStorage::SqliteStorage(const std::string& path)
         writer_.exec(
             "PRAGMA wal_autocheckpoint = 1000; PRAGMA journal_size_limit = 4194304;"
             "PRAGMA wal_checkpoint(TRUNCATE);");
+    }
+}
+
+// Columns that came after a table was first made: a database from before lacks them.
+void SqliteStorage::addMissingColumns() {
+    static constexpr std::pair<const char*, const char*> kAdded[] = {
+        {"credited", "ALTER TABLE battle_runs ADD COLUMN credited INTEGER NOT NULL DEFAULT 0"},
+        {"hero_trial", "ALTER TABLE battle_runs ADD COLUMN hero_trial INTEGER NOT NULL DEFAULT 0"},
+        {"map_trial", "ALTER TABLE battle_runs ADD COLUMN map_trial INTEGER NOT NULL DEFAULT 0"},
+    };
+    for (const auto& [column, sql] : kAdded) {
+        auto& has = writer_.prepare("SELECT count(*) FROM pragma_table_info('battle_runs') WHERE name = ?");
+        has.bind(1, std::string(column));
+        const bool present = has.step() && has.integer(0) > 0;
+        writer_.resetStatements();
+        if (!present) writer_.exec(sql);
     }
 }
 

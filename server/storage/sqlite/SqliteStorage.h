@@ -25,6 +25,7 @@ public:
     static constexpr std::chrono::milliseconds kTurnWait{800};
 
 private:
+    void addMissingColumns();
     std::unique_ptr<SqliteDb> readConnection();
     void giveBack(std::unique_ptr<SqliteDb> db);
 
