@@ -2,10 +2,10 @@
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/redirect_error.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
 #include <thread>
@@ -26,7 +26,7 @@ constexpr std::chrono::milliseconds kAcceptRetry{50};
 }  // namespace
 
 // Declared in the order they may be destroyed in reverse: the sockets and the coroutines that hold
-// them go with the io_context, before what they refer to.
+// them go with the event loops, before what they refer to.
 struct HttpServer::State {
     State(GameService& service, ListenOptions o)
         : options(std::move(o)),
@@ -35,13 +35,24 @@ struct HttpServer::State {
           tls(net::ssl::context::tls_server),
           workers(static_cast<size_t>(options.threads)),
           shared{options, router, workers, nullptr},
-          acceptor(io) {}
+          acceptor(io) {
+        // One event loop per I/O thread, each with its own connections: the threads never contend
+        // for one loop's queue.
+        for (int i = 1; i < options.ioThreads; ++i)
+            loops.push_back(std::make_unique<net::io_context>(1));
+    }
+
+    // The loop the next connection is served on, in turn.
+    net::io_context& nextLoop() {
+        const size_t turn = nextTurn++ % (loops.size() + 1);
+        return turn == 0 ? io : *loops[turn - 1];
+    }
 
     net::awaitable<void> acceptLoop() {
         for (;;) {
             error_code ec;
-            tcp::socket socket = co_await acceptor.async_accept(net::make_strand(io),
-                                                                net::redirect_error(net::use_awaitable, ec));
+            tcp::socket socket =
+                co_await acceptor.async_accept(nextLoop(), net::redirect_error(net::use_awaitable, ec));
             if (ec == net::error::operation_aborted) co_return;
             if (ec) {
                 net::steady_timer pause(io, kAcceptRetry);
@@ -66,7 +77,10 @@ struct HttpServer::State {
     net::ssl::context tls;
     net::thread_pool workers;
     SessionShared shared;
-    net::io_context io;
+    // After `io`: a connection being accepted on `io` may already belong to one of them.
+    std::vector<std::unique_ptr<net::io_context>> loops;  // the other I/O threads'
+    net::io_context io{1};
+    size_t nextTurn = 0;
     tcp::acceptor acceptor;
 };
 
@@ -105,9 +119,15 @@ bool HttpServer::run() {
     if (!s.acceptor.is_open()) return false;
     net::co_spawn(s.io, s.acceptLoop(), net::detached);
     std::vector<std::thread> threads;
-    for (int i = 1; i < s.options.ioThreads; ++i)
-        threads.emplace_back([&s] { s.io.run(); });
+    for (auto& loop : s.loops) {
+        threads.emplace_back([&loop] {
+            auto busy = net::make_work_guard(*loop);  // serves connections that come later
+            loop->run();
+        });
+    }
     s.io.run();
+    for (auto& loop : s.loops)
+        loop->stop();
     for (auto& t : threads)
         t.join();
     // Requests still at the database finish; their replies are dropped with the io_context.
@@ -116,7 +136,7 @@ bool HttpServer::run() {
 }
 
 void HttpServer::stop() {
-    state_->io.stop();
+    state_->io.stop();  // run() then stops the other loops
 }
 
 }  // namespace server

@@ -17,7 +17,7 @@ struct ListenOptions {
     // Threads for the database work of requests; the sockets are served by ioThreads apart from
     // them, so a slow transaction never stops other connections being read.
     int threads = 16;
-    int ioThreads = 2;
+    int ioThreads = 4;
     // A request's head must arrive within headTimeout of its first byte, its body within
     // bodyTimeout; a kept-alive connection may wait idleTimeout for its next request.
     std::chrono::seconds headTimeout{10};
