@@ -206,6 +206,7 @@ const bool summaries = [] {
         {"endBattle", "startBattle + endBattle (writes, alternating)"}};
     for (const auto& [load, label] : measured) {
         for (const int connections : {kFewConnections, kManyConnections}) {
+            if (std::string_view(load) == "endBattle" && connections != kFewConnections) continue;
             const std::string name = resultName(load, connections);
             const std::string staticName = resultName("static", connections);
             bench::addSummary(label + std::string(", ") + std::to_string(connections) + " connections",
