@@ -32,7 +32,7 @@ bool unreachable(int code) {
 
 // Long enough for another writer's ordinary transaction, short enough that a request on a database
 // held by someone else is answered within a second.
-constexpr int kBusyTimeoutMs = 800;
+constexpr int kBusyTimeoutMs = 700;
 
 }  // namespace
 

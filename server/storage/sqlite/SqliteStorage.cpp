@@ -1,5 +1,6 @@
 #include "server/storage/sqlite/SqliteStorage.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace server {
@@ -415,7 +416,12 @@ void SqliteStorage::giveBack(std::unique_ptr<SqliteDb> db) {
 std::unique_ptr<Transaction> SqliteStorage::begin(Intent intent) {
     // A database in memory has only the one connection: its reads take the write turn.
     if (intent == Intent::Write || inMemory_) {
-        if (!writeTurn_.try_lock_for(kTurnWait)) throw StorageUnavailable("the database is busy");
+        // One budget for the turn and for SQLite's lock together.
+        const auto deadline = std::chrono::steady_clock::now() + kTurnWait;
+        if (!writeTurn_.try_lock_until(deadline)) throw StorageUnavailable("the database is busy");
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        writer_.setBusyTimeout(std::max(left, std::chrono::milliseconds(1)));
         return std::make_unique<SqliteTransaction>(writer_, intent, [this] { writeTurn_.unlock(); });
     }
     auto reader = readConnection();

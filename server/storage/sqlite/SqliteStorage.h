@@ -21,8 +21,9 @@ public:
     explicit SqliteStorage(const std::string& path);
     std::unique_ptr<Transaction> begin(Intent intent) override;
 
-    // How long a transaction waits for its turn before the database counts as unavailable.
-    static constexpr std::chrono::milliseconds kTurnWait{800};
+    // How long a write waits for its turn and the file's lock before the database counts as
+    // unavailable: well within the second a request may wait.
+    static constexpr std::chrono::milliseconds kTurnWait{700};
 
 private:
     void addMissingColumns();
