@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "server/storage/sqlite/SqliteDb.h"
@@ -76,6 +77,28 @@ TEST(StorageIntegrationTest, ADatabaseThatCannotBeReadAnswers503WithinASecond) {
         EXPECT_EQ(res->status, 503) << res->body;
         EXPECT_EQ(errCodeOf(res), game::api::err::malformed);
     }
+}
+
+// A log an older run left large (here 20 MB that hold no frame) is emptied when the server starts.
+TEST(StorageIntegrationTest, AWriteAheadLogLeftLargeIsCutBackAtStart) {
+    ServerProcess server;
+    ASSERT_TRUE(server.running());
+    RawClient(server).login("restart-device-000000001");
+    server.stop();
+    const std::string wal = server.db() + "-wal";
+    {
+        std::ofstream out(wal, std::ios::binary | std::ios::trunc);
+        const std::string zeros(1 << 20, '\0');
+        for (int i = 0; i < 20; ++i)
+            out << zeros;
+    }
+    server.start();
+    ASSERT_TRUE(server.running());
+    std::error_code ec;
+    EXPECT_LT(std::filesystem::file_size(wal, ec), 4u << 20);
+    RawClient client(server);
+    EXPECT_FALSE(client.login("restart-device-000000001").second.empty());
+    EXPECT_EQ(server.admin({"audit"}), 0);
 }
 
 // Nickname changes from several connections while reads go on beside them: the write-ahead log
