@@ -8,9 +8,26 @@
 namespace server {
 namespace {
 
-const std::vector<std::string> kValueFlags = {"host",    "port",     "prefix",  "db",      "content",
-                                              "economy", "tls-cert", "tls-key", "threads", "session-ttl",
-                                              "uid",     "gold",     "title",   "text"};
+const std::vector<std::string> kValueFlags = {"host",
+                                              "port",
+                                              "prefix",
+                                              "db",
+                                              "content",
+                                              "economy",
+                                              "tls-cert",
+                                              "tls-key",
+                                              "threads",
+                                              "io-threads",
+                                              "head-timeout",
+                                              "body-timeout",
+                                              "idle-timeout",
+                                              "max-connections",
+                                              "max-per-address",
+                                              "session-ttl",
+                                              "uid",
+                                              "gold",
+                                              "title",
+                                              "text"};
 const std::vector<std::string> kSwitches = {"dev", "all"};
 
 std::string envName(const std::string& flag) {
@@ -38,9 +55,11 @@ std::filesystem::path userDataDir(const std::function<const char*(const char*)>&
 std::string usageText() {
     return "usage: gameserver [serve] [--host H] [--port N] [--prefix /test] [--db FILE] [--content DIR]\n"
            "                  [--economy FILE] [--tls-cert FILE --tls-key FILE] [--dev] [--threads N]\n"
-           "                  [--session-ttl SECONDS]\n"
+           "                  [--io-threads N] [--head-timeout S] [--body-timeout S] [--idle-timeout S]\n"
+           "                  [--max-connections N] [--max-per-address N] [--session-ttl SECONDS]\n"
            "       gameserver send-mail (--uid UID | --all) --gold N [--title T] [--text T] [--db FILE]\n"
            "       gameserver show-account --uid UID [--db FILE]\n"
+           "       gameserver audit [--db FILE]   (exits 1 when an account's gold is not its ledger's sum)\n"
            "Every flag can also be set as GAMESERVER_<FLAG> (for example GAMESERVER_PORT).\n";
 }
 
@@ -54,7 +73,8 @@ game::Result<Config> parseConfig(const std::vector<std::string>& args,
         static const std::map<std::string, Config::Command> commands = {
             {"serve", Config::Command::Serve},
             {"send-mail", Config::Command::SendMail},
-            {"show-account", Config::Command::ShowAccount}};
+            {"show-account", Config::Command::ShowAccount},
+            {"audit", Config::Command::Audit}};
         auto it = commands.find(args[0]);
         if (it == commands.end()) return Out::failure("unknown command " + args[0]);
         c.command = it->second;
@@ -87,9 +107,30 @@ game::Result<Config> parseConfig(const std::vector<std::string>& args,
         out = *n;
         return true;
     };
-    int64_t port = c.listen.port, threads = c.listen.threads, uid = 0;
+    int64_t port = c.listen.port, threads = c.listen.threads, ioThreads = c.listen.ioThreads, uid = 0;
+    int64_t head = c.listen.headTimeout.count(), body = c.listen.bodyTimeout.count(),
+            idle = c.listen.idleTimeout.count();
+    auto maxConnections = static_cast<int64_t>(c.listen.maxConnections),
+         perAddress = static_cast<int64_t>(c.listen.maxConnectionsPerAddress);
     if (!number("port", 0, 65535, port)) return Out::failure("--port needs a number from 0 to 65535");
     if (!number("threads", 1, 256, threads)) return Out::failure("--threads needs a number from 1 to 256");
+    if (!number("io-threads", 1, 64, ioThreads))
+        return Out::failure("--io-threads needs a number from 1 to 64");
+    for (auto [flag, value] :
+         {std::pair{"head-timeout", &head}, {"body-timeout", &body}, {"idle-timeout", &idle}}) {
+        if (!number(flag, 1, 3600, *value))
+            return Out::failure(std::string("--") + flag + " needs seconds from 1 to 3600");
+    }
+    if (!number("max-connections", 1, 1'000'000, maxConnections))
+        return Out::failure("--max-connections needs a number from 1 to 1000000");
+    if (!number("max-per-address", 1, 1'000'000, perAddress))
+        return Out::failure("--max-per-address needs a number from 1 to 1000000");
+    c.listen.ioThreads = static_cast<int>(ioThreads);
+    c.listen.headTimeout = std::chrono::seconds(head);
+    c.listen.bodyTimeout = std::chrono::seconds(body);
+    c.listen.idleTimeout = std::chrono::seconds(idle);
+    c.listen.maxConnections = static_cast<size_t>(maxConnections);
+    c.listen.maxConnectionsPerAddress = static_cast<size_t>(perAddress);
     if (!number("session-ttl", 60, 365 * 86400, c.sessionSeconds))
         return Out::failure("--session-ttl is out of range");
     if (!number("gold", 0, 1'000'000'000, c.gold)) return Out::failure("--gold needs a number from 0");

@@ -14,7 +14,7 @@ namespace server {
 
 // What the program was asked to do: serve, or run one admin command against the database.
 struct Config {
-    enum class Command { Serve, SendMail, ShowAccount };
+    enum class Command { Serve, SendMail, ShowAccount, Audit };
     Command command = Command::Serve;
     ListenOptions listen;
     std::string db;       // SQLite file

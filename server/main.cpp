@@ -69,7 +69,7 @@ int serve(const server::Config& config, server::Storage& storage, server::Econom
 }  // namespace
 
 int main(int argc, char** argv) {
-    // First of all: the storage's checkpointer and the HTTP workers inherit the mask.
+    // First of all: the HTTP workers inherit the mask.
     const sigset_t stopSignals = blockStopSignals();
     // A peer or a log reader that goes away must end a write with an error, not the server.
     std::signal(SIGPIPE, SIG_IGN);
@@ -103,6 +103,16 @@ int main(int argc, char** argv) {
                 }
                 std::cout << "sent " << sent.value() << " mail(s)\n";
                 return 0;
+            }
+            case server::Config::Command::Audit: {
+                const auto mismatches = server::auditCommand(storage);
+                for (const auto& m : mismatches) {
+                    std::cout << "uid " << m.uid << ": gold " << m.gold << ", ledger " << m.ledgerSum << "\n";
+                }
+                std::cout << (mismatches.empty()
+                                  ? "every account's gold is the sum of its ledger\n"
+                                  : std::to_string(mismatches.size()) + " account(s) differ\n");
+                return mismatches.empty() ? 0 : 1;
             }
             case server::Config::Command::ShowAccount: {
                 auto account = server::showAccountCommand(storage, *c.uid);

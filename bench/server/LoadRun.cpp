@@ -71,13 +71,13 @@ std::optional<LoadResult> parseWrkReport(const std::string& text) {
     return r;
 }
 
-std::optional<LoadResult> runWrk(const std::string& url, const std::string& script, int connections,
-                                 int seconds) {
+std::optional<LoadResult> runWrk(const std::string& url, const std::string& script, int threads,
+                                 int connections, int seconds) {
     if (url.rfind("http://127.0.0.1:", 0) != 0) return std::nullopt;
     const std::string file = "/tmp/horde_bench_" + std::to_string(::getpid()) + ".lua";
     std::ofstream(file) << script;
-    auto text = captureOutput({"wrk", "-t", std::to_string(connections), "-c", std::to_string(connections),
-                               "-d", std::to_string(seconds) + "s", "--latency", "-s", file, url});
+    auto text = captureOutput({"wrk", "-t", std::to_string(threads), "-c", std::to_string(connections), "-d",
+                               std::to_string(seconds) + "s", "--latency", "-s", file, url});
     std::remove(file.c_str());
     if (!text) return std::nullopt;
     return parseWrkReport(*text);

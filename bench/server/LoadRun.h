@@ -16,10 +16,10 @@ struct LoadResult {
     long refused = 0;  // replies that were no success envelope (the script counts them)
 };
 
-// Runs wrk (a second process) with `script` against `url` for a few seconds; nothing when wrk is
-// missing or its output could not be read. Only loopback URLs are accepted.
-std::optional<LoadResult> runWrk(const std::string& url, const std::string& script, int connections,
-                                 int seconds);
+// Runs wrk (a second process, `threads` threads) with `script` against `url` for a few seconds;
+// nothing when wrk is missing or its output could not be read. Only loopback URLs are accepted.
+std::optional<LoadResult> runWrk(const std::string& url, const std::string& script, int threads,
+                                 int connections, int seconds);
 
 // Parses wrk's report (with --latency).
 std::optional<LoadResult> parseWrkReport(const std::string& text);

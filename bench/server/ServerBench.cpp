@@ -19,12 +19,16 @@ namespace {
 
 namespace route = game::api::route;
 
-constexpr int kConnections = 4;  // one account per connection
+// Each load runs at these many keep-alive connections; wrk drives them from up to kMaxWrkThreads
+// threads, one account per thread.
+constexpr int kFewConnections = 4;
+constexpr int kManyConnections = 64;
+constexpr int kMaxWrkThreads = 8;
 constexpr int kSeconds = 3;
 
 // The server under test, a static reply server and the accounts, made once for all runs.
 struct Rig {
-    testing_server::ServerProcess server;
+    testing_server::ServerProcess server{{"--threads", "16"}};
     httplib::Server staticServer;
     std::thread staticThread;
     int staticPort = 0;
@@ -38,7 +42,8 @@ struct Rig {
         });
         staticServer.set_keep_alive_max_count(1'000'000);
         staticServer.set_tcp_nodelay(true);
-        staticServer.new_task_queue = [] { return new httplib::ThreadPool(kConnections); };
+        // cpp-httplib holds a thread per connection: enough for the most connections of a run.
+        staticServer.new_task_queue = [] { return new httplib::ThreadPool(kManyConnections); };
         staticPort = staticServer.bind_to_any_port("127.0.0.1");
         staticThread = std::thread([this] { staticServer.listen_after_bind(); });
         const std::string& base = server.baseUrl();  // http://127.0.0.1:PORT/test
@@ -46,7 +51,7 @@ struct Rig {
         origin = base.substr(0, slash);
         prefix = base.substr(slash);
         httplib::Client client(origin);
-        for (int i = 1; i <= kConnections; ++i) {
+        for (int i = 1; i <= kMaxWrkThreads; ++i) {
             auto res = client.Post(prefix + std::string(route::login),
                                    fmt::format("open_id=bench-device-00000000{}&token=token", i),
                                    "application/x-www-form-urlencoded");
@@ -59,7 +64,7 @@ struct Rig {
         staticServer.stop();
         staticThread.join();
     }
-    bool ready() const { return server.running() && accounts.size() == kConnections; }
+    bool ready() const { return server.running() && accounts.size() == kMaxWrkThreads; }
 
     // A wrk script whose threads each speak as one account; `request` is its request function body.
     std::string script(const std::string& request) const {
@@ -120,19 +125,26 @@ std::map<std::string, bench::LoadResult>& results() {
     return map;
 }
 
+std::string resultName(const std::string& load, int64_t connections) {
+    return load + "/" + std::to_string(connections);
+}
+
+// `state.range(0)` is the number of connections.
 void runLoad(benchmark::State& state, const std::string& name, const std::string& url,
              const std::string& request) {
+    const int connections = static_cast<int>(state.range(0));
     if (!rig().ready()) {
         state.SkipWithError("the game server did not start or the logins failed");
         return;
     }
     for (auto _ : state) {
-        auto result = bench::runWrk(url, rig().script(request), kConnections, kSeconds);
+        auto result = bench::runWrk(url, rig().script(request), std::min(connections, kMaxWrkThreads),
+                                    connections, kSeconds);
         if (!result) {
             state.SkipWithError("wrk is missing or its report could not be read (./dev setup installs it)");
             return;
         }
-        results()[name] = *result;
+        results()[resultName(name, connections)] = *result;
         state.counters["req_per_s"] = result->requestsPerSecond;
         state.counters["p50_ms"] = result->p50Ms;
         state.counters["p90_ms"] = result->p90Ms;
@@ -164,8 +176,9 @@ void BM_RoleList(benchmark::State& state) {
 
 // Each end needs its own start, so a connection alternates the two; both are writes.
 void BM_StartAndEndBattle(benchmark::State& state) {
+    // A battle left at once: no seconds or gold, which back-to-back battles could not claim.
     const std::string report =
-        "&mapId=1&heroId=1&heroLv=3&liveTime=1&money=20&killNum=10&partnerList=%5B%5D&skillSum=0"
+        "&mapId=1&heroId=1&heroLv=3&liveTime=0&money=0&killNum=10&partnerList=%5B%5D&skillSum=0"
         "&wispDic=%7B%221%22%3A%7B%7D%7D&passDic=%7B%7D&propDic=%7B%224%22%3A1%7D&canDesDic=%7B%7D"
         "&enemyDic=%7B%7D&isKillBoss=0";
     runLoad(state, "endBattle", rig().origin,
@@ -176,28 +189,41 @@ void BM_StartAndEndBattle(benchmark::State& state) {
                         rig().prefix, route::startBattle, route::endBattle, report));
 }
 
-BENCHMARK(BM_StaticReply)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_Login)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_RoleList)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_StartAndEndBattle)->Iterations(1)->Unit(benchmark::kSecond);
+// The battle pairs keep their state per wrk thread, so they run where each thread has one connection.
+BENCHMARK(BM_StaticReply)
+    ->Arg(kFewConnections)
+    ->Arg(kManyConnections)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK(BM_Login)->Arg(kFewConnections)->Arg(kManyConnections)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_RoleList)->Arg(kFewConnections)->Arg(kManyConnections)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_StartAndEndBattle)->Arg(kFewConnections)->Iterations(1)->Unit(benchmark::kSecond);
 
 const bool summaries = [] {
     const std::pair<const char*, const char*> measured[] = {
         {"login", "login"},
         {"role", "role (authenticated read)"},
         {"endBattle", "startBattle + endBattle (writes, alternating)"}};
-    for (const auto& [name, label] : measured) {
-        bench::addSummary(label, [name = name](const auto&) {
-            const auto& all = results();
-            if (!all.contains(name) || !all.contains("static")) return std::string("not measured");
-            const auto& r = all.at(name);
-            const auto& s = all.at("static");
-            return fmt::format(
-                "{:.0f} req/s, p50 {:.3f} ms, p90 {:.3f} ms, p99 {:.3f} ms, {} refused; static reply {:.0f} "
-                "req/s, ratio {:.2f}",
-                r.requestsPerSecond, r.p50Ms, r.p90Ms, r.p99Ms, r.refused + r.non2xx, s.requestsPerSecond,
-                r.requestsPerSecond / s.requestsPerSecond);
-        });
+    for (const auto& [load, label] : measured) {
+        for (const int connections : {kFewConnections, kManyConnections}) {
+            if (std::string_view(load) == "endBattle" && connections != kFewConnections) continue;
+            const std::string name = resultName(load, connections);
+            const std::string staticName = resultName("static", connections);
+            bench::addSummary(label + std::string(", ") + std::to_string(connections) + " connections",
+                              [name, staticName](const auto&) {
+                                  const auto& all = results();
+                                  if (!all.contains(name) || !all.contains(staticName))
+                                      return std::string("not measured");
+                                  const auto& r = all.at(name);
+                                  const auto& s = all.at(staticName);
+                                  return fmt::format(
+                                      "{:.0f} req/s, p50 {:.3f} ms, p90 {:.3f} ms, p99 {:.3f} ms, {} "
+                                      "refused; static reply {:.0f} "
+                                      "req/s, ratio {:.2f}",
+                                      r.requestsPerSecond, r.p50Ms, r.p90Ms, r.p99Ms, r.refused + r.non2xx,
+                                      s.requestsPerSecond, r.requestsPerSecond / s.requestsPerSecond);
+                              });
+        }
     }
     return true;
 }();

@@ -7,7 +7,7 @@ namespace server {
 game::Result<int64_t> sendMailCommand(Storage& storage, const Economy& economy, std::optional<int64_t> uid,
                                       int64_t gold, const std::string& title, const std::string& text,
                                       int64_t now) {
-    auto tx = storage.begin();
+    auto tx = storage.begin(Intent::Write);
     std::vector<int64_t> targets;
     if (uid) {
         if (!tx->account(*uid)) return game::Result<int64_t>::failure("no player " + std::to_string(*uid));
@@ -21,8 +21,12 @@ game::Result<int64_t> sendMailCommand(Storage& storage, const Economy& economy, 
     return static_cast<int64_t>(targets.size());
 }
 
+std::vector<LedgerMismatch> auditCommand(Storage& storage) {
+    return storage.begin(Intent::Read)->ledgerMismatches();
+}
+
 std::optional<nlohmann::json> showAccountCommand(Storage& storage, int64_t uid) {
-    auto tx = storage.begin();
+    auto tx = storage.begin(Intent::Read);
     auto account = tx->account(uid);
     if (!account) return std::nullopt;
     nlohmann::json talents = nlohmann::json::array();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +18,9 @@ namespace server {
 game::Result<int64_t> sendMailCommand(Storage& storage, const Economy& economy, std::optional<int64_t> uid,
                                       int64_t gold, const std::string& title, const std::string& text,
                                       int64_t now);
+
+// Every account whose gold is not the sum of its ledger; none when the books balance.
+std::vector<LedgerMismatch> auditCommand(Storage& storage);
 
 // A player's account as JSON (gold, nickname, holdings, talents, mail), or nothing for an unknown id.
 std::optional<nlohmann::json> showAccountCommand(Storage& storage, int64_t uid);

@@ -7,7 +7,7 @@ namespace server {
 int64_t findOrOpenAccount(Transaction& tx, const Economy& e, const std::string& credentialHash, int64_t now) {
     if (auto uid = tx.findLogin(credentialHash)) return *uid;
     const int64_t uid = tx.createAccount(credentialHash, e.defaultNickname, now);
-    tx.addGold(uid, e.startingGold);
+    if (e.startingGold > 0) tx.addGold(uid, {e.startingGold, GoldReason::Starting, 0, now});
     for (int id : e.starterHeroes)
         tx.addOwned(uid, OwnedKind::Hero, id);
     for (int id : e.starterMaps)

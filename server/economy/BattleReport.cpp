@@ -75,11 +75,17 @@ game::Result<BattleResult, ApiError> readBattleReport(const Fields& fields, cons
     if (e.hero(r.heroId) == nullptr) return Out::failure(implausible("unknown hero"));
     if (r.liveTime < 0 || r.liveTime > limits.maxLiveTime) return Out::failure(implausible("live time"));
     if (r.heroLv < 1 || r.heroLv > limits.maxHeroLv) return Out::failure(implausible("hero level"));
-    if (r.money < 0 || r.money > limits.goldAllowance + limits.goldPerSecond * r.liveTime) {
-        return Out::failure(implausible("gold"));
+    const WaveLimits& waves = e.waves.at(r.mapId);
+    const auto second = static_cast<size_t>(r.liveTime);
+    if (r.isKillBoss && (!waves.bossSecond || r.liveTime < *waves.bossSecond)) {
+        return Out::failure(implausible("the boss was killed before the waves bring it"));
     }
-    if (r.killNum < 0 || r.killNum > limits.killAllowance + limits.killsPerSecond * r.liveTime) {
-        return Out::failure(implausible("kills"));
+    const int64_t goldCap = limits.goldAllowance + limits.goldPerSecond * r.liveTime +
+                            waves.dropGoldBy[second] * limits.killGoldPercent / 100;
+    if (r.money < 0 || r.money > goldCap)
+        return Out::failure(implausible("more gold than the waves can give"));
+    if (r.killNum < 0 || r.killNum > limits.killAllowance + waves.monstersBy[second]) {
+        return Out::failure(implausible("more kills than the waves bring"));
     }
     if (skillSum.value() < 0 || skillSum.value() > 1 + limits.maxSkillPerSecond * r.liveTime) {
         return Out::failure(implausible("skill uses"));

@@ -29,8 +29,10 @@ struct BattleResult {
 };
 
 // Reads the report's fields and checks that it could have happened: known ids, a live time within
-// the battle length, gold, kills and skill uses bounded by the time played. Malformed fields answer
-// 2009 (HTTP 400), implausible values 2017.
+// the battle length, a boss kill no sooner than the map's waves bring the boss, kills and gold no
+// more than its waves can bring and drop in the time played, skill uses bounded by it. Malformed
+// fields answer 2009 (HTTP 400), implausible values 2017. Ownership and the wall clock are the
+// route's to check.
 game::Result<BattleResult, ApiError> readBattleReport(const Fields& fields, const Economy& economy);
 
 }  // namespace server

@@ -8,6 +8,8 @@
 
 #include "game/data/AchClass.h"
 #include "game/data/MapClass.h"
+#include "game/data/MapLevelClass.h"
+#include "game/data/MonsterClass.h"
 #include "game/data/PassiveClass.h"
 #include "game/data/PropClass.h"
 #include "game/data/TableFiles.h"
@@ -79,13 +81,15 @@ void readRules(const json& j, Economy& e) {
     e.adCooldownSeconds = ads.at("cooldownSeconds").get<int64_t>();
     e.adLatencyAllowanceSeconds = ads.at("latencyAllowanceSeconds").get<int64_t>();
     e.adPurposes = ads.at("purposes").get<std::set<int>>();
+    e.heroTrialAdId = ads.at("heroTrialAdId").get<int>();
+    e.mapTrialAdId = ads.at("mapTrialAdId").get<int>();
     e.dayStartsAtUtcHour = ads.at("dayStartsAtUtcHour").get<int64_t>();
     e.rankingSize = j.at("ranking").at("size").get<int>();
     e.starterAbilities = j.at("starterAbilities").get<std::vector<int>>();
     e.starterPassives = j.at("starterPassives").get<std::vector<int>>();
     const auto& b = j.at("battle");
     e.battle = {b.at("maxLiveTime").get<int>(),           b.at("goldPerSecond").get<int64_t>(),
-                b.at("goldAllowance").get<int64_t>(),     b.at("killsPerSecond").get<int64_t>(),
+                b.at("goldAllowance").get<int64_t>(),     b.at("killGoldPercent").get<int64_t>(),
                 b.at("killAllowance").get<int64_t>(),     b.at("maxHeroLv").get<int>(),
                 b.at("maxSkillPerSecond").get<int64_t>(), b.at("clockSlackSeconds").get<int64_t>()};
     for (const auto& a : j.at("achievements")) {
@@ -180,6 +184,25 @@ int64_t Economy::dayOf(int64_t now) const {
     return shifted >= 0 ? shifted / 86400 : (shifted - 86399) / 86400;
 }
 
+// The wave limits of every map, from its wave file.
+game::Result<std::map<int, WaveLimits>> loadWaves(const std::filesystem::path& contentDir, const Economy& e,
+                                                  const std::vector<game::MapClass>& maps,
+                                                  const std::vector<game::MonsterClass>& monsters,
+                                                  const std::vector<game::PropClass>& props) {
+    using Out = game::Result<std::map<int, WaveLimits>>;
+    std::map<int, WaveLimits> out;
+    for (const auto& map : maps) {
+        const std::string name = game::mapLevelFile(map.id);
+        const auto file = contentDir / name;
+        auto text = readFile(file);
+        if (!text) return Out::failure("cannot read " + file.string());
+        auto rows = game::parseTable<game::MapLevelClass>(*text, name);  // lists filled
+        if (!rows) return Out::failure(rows.error().text());
+        out[map.id] = waveLimits(rows.value(), monsters, props, map.boss, e.battle.maxLiveTime);
+    }
+    return out;
+}
+
 game::Result<Economy> loadEconomy(const std::filesystem::path& contentDir,
                                   const std::filesystem::path& economyFile) {
     using Out = game::Result<Economy>;
@@ -198,10 +221,12 @@ game::Result<Economy> loadEconomy(const std::filesystem::path& contentDir,
     auto passives = loadTable<game::PassiveClass>(contentDir);
     auto props = loadTable<game::PropClass>(contentDir);
     auto achievements = loadTable<game::AchClass>(contentDir);
-    for (const std::string* error : {heroes ? nullptr : &heroes.error(), talents ? nullptr : &talents.error(),
-                                     abilities ? nullptr : &abilities.error(), maps ? nullptr : &maps.error(),
-                                     passives ? nullptr : &passives.error(), props ? nullptr : &props.error(),
-                                     achievements ? nullptr : &achievements.error()}) {
+    auto monsters = loadTable<game::MonsterClass>(contentDir);
+    for (const std::string* error :
+         {heroes ? nullptr : &heroes.error(), talents ? nullptr : &talents.error(),
+          abilities ? nullptr : &abilities.error(), maps ? nullptr : &maps.error(),
+          passives ? nullptr : &passives.error(), props ? nullptr : &props.error(),
+          achievements ? nullptr : &achievements.error(), monsters ? nullptr : &monsters.error()}) {
         if (error != nullptr) return Out::failure(*error);
     }
     e.heroes = std::move(heroes).value();
@@ -210,6 +235,9 @@ game::Result<Economy> loadEconomy(const std::filesystem::path& contentDir,
     e.mapIds = idsOf(maps.value());
     e.passiveIds = idsOf(passives.value());
     e.propIds = idsOf(props.value());
+    auto waves = loadWaves(contentDir, e, maps.value(), monsters.value(), props.value());
+    if (!waves) return Out::failure(waves.error());
+    e.waves = std::move(waves).value();
     if (auto problem = unknownId(e, idsOf(achievements.value()))) {
         return Out::failure(economyFile.string() + ": " + *problem);
     }

@@ -12,6 +12,7 @@
 #include "game/data/HeroClass.h"
 #include "game/data/Result.h"
 #include "game/data/TalentClass.h"
+#include "server/economy/WaveLimits.h"
 
 namespace server {
 
@@ -27,11 +28,16 @@ struct AchievementRule {
     std::vector<int> passives;
 };
 
+// What a battle report may claim. Kills and the gold of kills are bounded by what the map's waves
+// can bring in the time reported (WaveLimits); the rest are the economy file's figures.
 struct BattleLimits {
     int maxLiveTime = 840;
+    // Gold that does not drop from the waves' monsters (destructibles, partners, skills, boxes).
     int64_t goldPerSecond = 0;
     int64_t goldAllowance = 0;
-    int64_t killsPerSecond = 0;
+    // The drop gold of the waves, as a percentage, with the largest gold bonus a battle can have.
+    int64_t killGoldPercent = 100;
+    // Monsters outside the counted waves (partners' guard rings).
     int64_t killAllowance = 0;
     int maxHeroLv = 0;
     int64_t maxSkillPerSecond = 0;
@@ -62,6 +68,9 @@ struct Economy {
     // the video's end, and the previous report may have been slower on its way than this one.
     int64_t adLatencyAllowanceSeconds = 0;
     std::set<int> adPurposes;
+    // Videos that let the next battle be played with a hero, or on a map, the player does not own.
+    int heroTrialAdId = 3;
+    int mapTrialAdId = 4;
     int64_t dayStartsAtUtcHour = 0;
     int rankingSize = 50;
     std::vector<int> starterAbilities;
@@ -74,6 +83,7 @@ struct Economy {
     std::vector<game::TalentClass> talents;
     std::vector<game::AbilityClass> abilities;
     std::set<int> mapIds;
+    std::map<int, WaveLimits> waves;  // by map id
     std::set<int> passiveIds;
     std::set<int> propIds;
 

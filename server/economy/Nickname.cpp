@@ -1,13 +1,22 @@
 #include "server/economy/Nickname.h"
 
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
 #include <algorithm>
+#include <optional>
+#include <stdexcept>
 
 #include "game/net/ApiRoutes.h"
 
 namespace server {
 namespace {
 
-// The code points of UTF-8 text; nothing when it is not valid UTF-8.
+namespace err = game::api::err;
+using Out = game::Result<std::string, NicknameProblem>;
+
+// The code points of UTF-8 text; nothing when it is not valid UTF-8 (ICU would replace what is not).
 std::optional<std::vector<char32_t>> decodeUtf8(const std::string& text) {
     std::vector<char32_t> out;
     for (size_t i = 0; i < text.size();) {
@@ -35,38 +44,57 @@ std::optional<std::vector<char32_t>> decodeUtf8(const std::string& text) {
 bool isChinese(char32_t cp) {
     return (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0x3400 && cp <= 0x4DBF);
 }
-bool isControl(char32_t cp) {
-    return cp < 0x20 || (cp >= 0x7F && cp < 0xA0);
+
+// Control (Cc) and format (Cf) characters: invisible, or changing how the rest is shown.
+bool isHidden(char32_t cp) {
+    const auto type = u_charType(static_cast<UChar32>(cp));
+    return type == U_CONTROL_CHAR || type == U_FORMAT_CHAR;
 }
 
-std::string asciiLower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-    return text;
+std::string normalizedWith(const icu::Normalizer2& (*instance)(UErrorCode&), const std::string& text) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2& normalizer = instance(status);
+    icu::UnicodeString out;
+    if (U_SUCCESS(status)) out = normalizer.normalize(icu::UnicodeString::fromUTF8(text), status);
+    if (U_FAILURE(status))
+        throw std::runtime_error(std::string("unicode normalization: ") + u_errorName(status));
+    std::string utf8;
+    return out.toUTF8String(utf8);
+}
+
+const icu::Normalizer2& nfkc(UErrorCode& status) {
+    return *icu::Normalizer2::getNFKCInstance(status);
+}
+const icu::Normalizer2& nfkcCasefold(UErrorCode& status) {
+    return *icu::Normalizer2::getNFKCCasefoldInstance(status);
 }
 
 }  // namespace
 
-std::optional<NicknameProblem> checkNickname(const std::string& name, size_t minLength, size_t maxLength,
-                                             const std::vector<std::string>& forbiddenWords) {
-    namespace err = game::api::err;
-    auto points = decodeUtf8(name);
-    if (!points || std::any_of(points->begin(), points->end(), isControl)) {
-        return NicknameProblem{err::nicknameInvalid, "nickname is not valid text"};
+Out normalizeNickname(const std::string& name, size_t minLength, size_t maxLength,
+                      const std::vector<std::string>& forbiddenWords) {
+    auto given = decodeUtf8(name);
+    if (!given || std::any_of(given->begin(), given->end(), isHidden)) {
+        return Out::failure({err::nicknameInvalid, "nickname is not valid text"});
+    }
+    std::string stored = normalizedWith(nfkc, name);
+    auto points = decodeUtf8(stored);
+    if (!points || std::any_of(points->begin(), points->end(), isHidden)) {
+        return Out::failure({err::nicknameInvalid, "nickname is not valid text"});
     }
     if (points->size() < minLength || points->size() > maxLength) {
-        return NicknameProblem{err::nicknameInvalid, "nickname has the wrong length"};
+        return Out::failure({err::nicknameInvalid, "nickname has the wrong length"});
     }
     if (std::none_of(points->begin(), points->end(), isChinese)) {
-        return NicknameProblem{err::nicknameInvalid, "nickname needs a Chinese character"};
+        return Out::failure({err::nicknameInvalid, "nickname needs a Chinese character"});
     }
-    const std::string lowered = asciiLower(name);
+    const std::string folded = normalizedWith(nfkcCasefold, stored);
     for (const auto& word : forbiddenWords) {
-        if (!word.empty() && lowered.find(asciiLower(word)) != std::string::npos) {
-            return NicknameProblem{err::nicknameForbidden, "nickname contains a forbidden word"};
+        if (!word.empty() && folded.find(normalizedWith(nfkcCasefold, word)) != std::string::npos) {
+            return Out::failure({err::nicknameForbidden, "nickname contains a forbidden word"});
         }
     }
-    return std::nullopt;
+    return stored;
 }
 
 }  // namespace server

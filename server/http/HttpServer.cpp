@@ -1,126 +1,142 @@
 #include "server/http/HttpServer.h"
 
-#include <httplib.h>
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/redirect_error.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/use_awaitable.hpp>
 
-#include <chrono>
-#include <cstdio>
+#include <thread>
+#include <vector>
 
-#include "game/net/ApiRoutes.h"
+#include "server/http/HttpSession.h"
 
 namespace server {
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
+namespace net = boost::asio;
+using boost::system::error_code;
+using net::ip::tcp;
 
-// Set when routing starts, read by the logger on the same worker thread.
-thread_local SteadyClock::time_point requestStart;
-
-void reply(httplib::Response& res, int status, const nlohmann::json& body) {
-    res.status = status;
-    res.set_content(body.dump(), "application/json; charset=utf-8");
-}
-
-Fields fieldsOf(const httplib::Request& req) {
-    std::multimap<std::string, std::string> values(req.params.begin(), req.params.end());
-    return Fields(std::move(values));
-}
-
-// The request's own text for the log, with control characters escaped: a path may carry a decoded
-// line break that would otherwise forge a log line.
-std::string loggable(const std::string& text) {
-    std::string out;
-    for (unsigned char c : text) {
-        if (c < 0x20 || c == 0x7F) {
-            char escaped[4];
-            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
-            out += escaped;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
-
-int errCodeFor(int status) {
-    return status == 401 ? game::api::err::unauthorized : game::api::err::malformed;
-}
+// After a failed accept (out of descriptors), a pause before the next try instead of a busy loop.
+constexpr std::chrono::milliseconds kAcceptRetry{50};
 
 }  // namespace
 
-HttpServer::HttpServer(GameService& service, ListenOptions options)
-    : service_(service), options_(std::move(options)) {
-    if (!options_.tlsCert.empty() && !options_.tlsKey.empty()) {
-        http_ = std::make_unique<httplib::SSLServer>(options_.tlsCert.c_str(), options_.tlsKey.c_str());
-    } else {
-        http_ = std::make_unique<httplib::Server>();
+// Declared in the order they may be destroyed in reverse: the sockets and the coroutines that hold
+// them go with the event loops, before what they refer to.
+struct HttpServer::State {
+    State(GameService& service, ListenOptions o)
+        : options(std::move(o)),
+          router(service, options.prefix),
+          limits(options.maxConnections, options.maxConnectionsPerAddress),
+          tls(net::ssl::context::tls_server),
+          workers(static_cast<size_t>(options.threads)),
+          shared{options, router, workers, nullptr},
+          acceptor(io) {
+        // One event loop per I/O thread, each with its own connections: the threads never contend
+        // for one loop's queue.
+        for (int i = 1; i < options.ioThreads; ++i)
+            loops.push_back(std::make_unique<net::io_context>(1));
     }
-    const int threads = options_.threads;
-    http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-    http_->set_keep_alive_max_count(1000);
-    http_->set_keep_alive_timeout(options_.keepAliveSeconds);
-    http_->set_tcp_nodelay(true);  // replies are small: never wait for the peer's delayed ACK
-    http_->set_payload_max_length(options_.maxBodyBytes);
 
-    for (const Route& route : routeTable()) {
-        const std::string path = options_.prefix + std::string(route.path);
-        auto handler = [this, &route](const httplib::Request& req, httplib::Response& res) {
-            auto answer =
-                service_.handle(route, fieldsOf(req), bearerToken(req.get_header_value("Authorization")));
-            reply(res, answer.httpStatus, answer.body);
-        };
-        if (route.post) {
-            http_->Post(path, handler);
-        } else {
-            http_->Get(path, handler);
+    // The loop the next connection is served on, in turn.
+    net::io_context& nextLoop() {
+        const size_t turn = nextTurn++ % (loops.size() + 1);
+        return turn == 0 ? io : *loops[turn - 1];
+    }
+
+    net::awaitable<void> acceptLoop() {
+        for (;;) {
+            error_code ec;
+            tcp::socket socket =
+                co_await acceptor.async_accept(nextLoop(), net::redirect_error(net::use_awaitable, ec));
+            if (ec == net::error::operation_aborted) co_return;
+            if (ec) {
+                net::steady_timer pause(io, kAcceptRetry);
+                co_await pause.async_wait(net::redirect_error(net::use_awaitable, ec));
+                continue;
+            }
+            const auto peer = socket.remote_endpoint(ec);
+            auto ticket = ec ? std::nullopt : limits.admit(peer.address().to_string());
+            if (!ticket) {  // over a cap: the connection is closed at once
+                socket.close(ec);
+                continue;
+            }
+            auto executor = socket.get_executor();
+            net::co_spawn(executor, serveConnection(std::move(socket), std::move(*ticket), shared),
+                          net::detached);
         }
     }
-    http_->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
-        requestStart = SteadyClock::now();
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
-    http_->set_error_handler([](const httplib::Request&, httplib::Response& res) {
-        if (!res.body.empty()) return;  // a route's own error envelope
-        const int status = res.status;
-        reply(res, status, envelope(refuse(errCodeFor(status), "HTTP " + std::to_string(status), status)));
-    });
-    http_->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-        reply(res, 500, envelope(refuse(game::api::err::malformed, "internal error", 500)));
-    });
-    http_->set_logger([](const httplib::Request& req, const httplib::Response& res) {
-        // A request refused before routing (a broken request line) has no start of its own.
-        const double ms =
-            requestStart == SteadyClock::time_point{}
-                ? 0.0
-                : std::chrono::duration<double, std::milli>(SteadyClock::now() - requestStart).count();
-        requestStart = {};
-        std::fprintf(stderr, "request method=%s path=%s status=%d ms=%.3f\n", loggable(req.method).c_str(),
-                     loggable(req.path).c_str(), res.status, ms);
-    });
-}
+
+    ListenOptions options;
+    RequestRouter router;
+    ConnectionLimits limits;
+    net::ssl::context tls;
+    net::thread_pool workers;
+    SessionShared shared;
+    // After `io`: a connection being accepted on `io` may already belong to one of them.
+    std::vector<std::unique_ptr<net::io_context>> loops;  // the other I/O threads'
+    net::io_context io{1};
+    size_t nextTurn = 0;
+    tcp::acceptor acceptor;
+};
+
+HttpServer::HttpServer(GameService& service, ListenOptions options)
+    : state_(std::make_unique<State>(service, std::move(options))) {}
 
 HttpServer::~HttpServer() = default;
 
 int HttpServer::bind(std::string& error) {
-    if (!http_->is_valid()) {
-        error = "the TLS certificate or key could not be loaded";
+    State& s = *state_;
+    if (!s.options.tlsCert.empty() && !s.options.tlsKey.empty()) {
+        error_code ec;
+        s.tls.use_certificate_chain_file(s.options.tlsCert, ec);
+        if (!ec) s.tls.use_private_key_file(s.options.tlsKey, net::ssl::context::pem, ec);
+        if (ec) {
+            error = "the TLS certificate or key could not be loaded";
+            return -1;
+        }
+        s.shared.tls = &s.tls;
+    }
+    error_code ec;
+    const auto address = net::ip::make_address(s.options.host, ec);
+    if (!ec) s.acceptor.open(address.is_v6() ? tcp::v6() : tcp::v4(), ec);
+    if (!ec) s.acceptor.set_option(tcp::acceptor::reuse_address(true), ec);
+    if (!ec) s.acceptor.bind({address, static_cast<unsigned short>(s.options.port)}, ec);
+    if (!ec) s.acceptor.listen(net::socket_base::max_listen_connections, ec);
+    if (ec) {
+        error = "cannot listen on " + s.options.host + ":" + std::to_string(s.options.port);
         return -1;
     }
-    int port = options_.port;
-    if (port == 0) {
-        port = http_->bind_to_any_port(options_.host);
-    } else if (!http_->bind_to_port(options_.host, port)) {
-        port = -1;
-    }
-    if (port < 0) error = "cannot listen on " + options_.host + ":" + std::to_string(options_.port);
-    return port;
+    return s.acceptor.local_endpoint().port();
 }
 
 bool HttpServer::run() {
-    return http_->listen_after_bind();
+    State& s = *state_;
+    if (!s.acceptor.is_open()) return false;
+    net::co_spawn(s.io, s.acceptLoop(), net::detached);
+    std::vector<std::thread> threads;
+    for (auto& loop : s.loops) {
+        threads.emplace_back([&loop] {
+            auto busy = net::make_work_guard(*loop);  // serves connections that come later
+            loop->run();
+        });
+    }
+    s.io.run();
+    for (auto& loop : s.loops)
+        loop->stop();
+    for (auto& t : threads)
+        t.join();
+    // Requests still at the database finish; their replies are dropped with the io_context.
+    s.workers.join();
+    return true;
 }
 
 void HttpServer::stop() {
-    http_->stop();
+    state_->io.stop();  // run() then stops the other loops
 }
 
 }  // namespace server

@@ -1,14 +1,10 @@
 #pragma once
 
-#include <functional>
+#include <chrono>
 #include <memory>
 #include <string>
 
 #include "server/routes/GameService.h"
-
-namespace httplib {
-class Server;
-}
 
 namespace server {
 
@@ -18,15 +14,23 @@ struct ListenOptions {
     std::string prefix = "/test";
     std::string tlsCert;  // both set: https
     std::string tlsKey;
-    // Each open connection holds a thread while it waits for its next request (up to
-    // keepAliveSeconds), so the threads bound the players served at one moment.
-    int threads = 64;
-    int keepAliveSeconds = 2;
+    // Threads for the database work of requests; the sockets are served by ioThreads apart from
+    // them, so a slow transaction never stops other connections being read.
+    int threads = 16;
+    int ioThreads = 4;
+    // A request's head must arrive within headTimeout of its first byte, its body within
+    // bodyTimeout; a kept-alive connection may wait idleTimeout for its next request.
+    std::chrono::seconds headTimeout{10};
+    std::chrono::seconds bodyTimeout{10};
+    std::chrono::seconds idleTimeout{5};
+    size_t maxConnections = 10000;
+    size_t maxConnectionsPerAddress = 256;
     size_t maxBodyBytes = 64 * 1024;
 };
 
-// HTTP/1.1 with keep-alive in front of the service: every route under the prefix, an error envelope
-// for everything else, one log line per request (method, path, status, time; never a header).
+// HTTP/1.1 (keep-alive, pipelining) on Boost.Beast in front of the service: every route under the
+// prefix, an error envelope for everything else, one log line per request (method, path, status,
+// time; never a header).
 class HttpServer {
 public:
     HttpServer(GameService& service, ListenOptions options);
@@ -38,12 +42,12 @@ public:
     int bind(std::string& error);
     // Serves until stop(); false when it could not.
     bool run();
+    // Safe from any thread, also before run().
     void stop();
 
 private:
-    GameService& service_;
-    ListenOptions options_;
-    std::unique_ptr<httplib::Server> http_;
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 }  // namespace server

@@ -22,9 +22,11 @@ Outcome advertisement(Call& call) {
     int countToday = account.adGoldDay == today ? account.adGoldCount : 0;
     if (purpose == e.goldAdId) {
         if (countToday >= e.adGoldPerDay) return refuse(err::adRefused, "daily video gold is used up");
-        call.tx.addGold(call.uid, e.adGold);
+        call.tx.addGold(call.uid, {e.adGold, GoldReason::Video, purpose, call.now});
         call.tx.setAdGold(call.uid, ++countToday, today);
     }
+    if (purpose == e.heroTrialAdId) call.tx.grantTrial(call.uid, Trial::Hero);
+    if (purpose == e.mapTrialAdId) call.tx.grantTrial(call.uid, Trial::Map);
     call.tx.setLastAd(call.uid, purpose, call.now);
     return nlohmann::json{{key::money, call.tx.account(call.uid)->gold}, {key::getMoneyNum, countToday}};
 }

@@ -40,7 +40,8 @@ Outcome loginWith(Call& call, const std::string& credentialHash) {
 
 }  // namespace
 
-Outcome health(Call&) {
+Outcome health(Call& call) {
+    call.tx.probe();
     return nlohmann::json{{key::status, "ok"}};
 }
 

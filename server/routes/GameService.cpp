@@ -27,10 +27,11 @@ game::Result<int64_t, ApiError> authenticate(const Route& route, const Fields& f
         if (!named || *named < 1) return Out::failure({err::uidUnknown, "no such player"});
     }
     auto session = token.empty() ? std::nullopt : tx.session(sha256Hex(token));
-    if (!session || session->expiresAt <= now || (named && *named != session->uid)) {
+    // A session that outlived its account is no login either.
+    if (!session || session->expiresAt <= now || (named && *named != session->uid) ||
+        !tx.account(session->uid)) {
         return Out::failure(unauthorized().error());
     }
-    if (!tx.account(session->uid)) return Out::failure({err::uidUnknown, "no such player"});
     return session->uid;
 }
 
@@ -48,7 +49,8 @@ GameService::GameService(Storage& storage, Economy economy, ServiceOptions optio
 GameService::Answer GameService::handle(const Route& route, const Fields& fields, std::string_view token) {
     Outcome outcome = refuse(err::malformed, "internal error", 500);
     try {
-        auto tx = storage_.begin();
+        // GET routes only read: they run beside the writes and never wait for them.
+        auto tx = storage_.begin(route.post ? Intent::Write : Intent::Read);
         Call call{fields, *tx, economy_, options_, clock_(), 0};
         if (route.access == Access::Open) {
             outcome = route.handler(call);
@@ -59,6 +61,9 @@ GameService::Answer GameService::handle(const Route& route, const Fields& fields
             outcome = Outcome::failure(uid.error());
         }
         if (outcome) tx->commit();
+    } catch (const StorageUnavailable& error) {
+        std::cerr << "gameserver: " << route.path << " unavailable: " << error.what() << "\n";
+        outcome = refuse(err::malformed, "the database is unavailable, try again", 503);
     } catch (const std::exception& error) {
         std::cerr << "gameserver: " << route.path << " failed: " << error.what() << "\n";
         outcome = refuse(err::malformed, "internal error", 500);

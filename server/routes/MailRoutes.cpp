@@ -17,7 +17,7 @@ std::vector<MailRow> liveMails(Call& call) {
 // Takes the mail's gold if it is still untaken; the gold granted.
 int64_t take(Call& call, const MailRow& mail) {
     if (mail.taken || !call.tx.takeMail(call.uid, mail.id)) return 0;
-    call.tx.addGold(call.uid, mail.gold);
+    if (mail.gold > 0) call.tx.addGold(call.uid, {mail.gold, GoldReason::Mail, mail.id, call.now});
     return mail.gold;
 }
 

@@ -44,7 +44,8 @@ Outcome buyRole(Call& call) {
     if (owns(call, OwnedKind::Hero, hero->id)) return refuse(err::notForSale, "hero already owned");
     if (!call.economy.heroesForGold.contains(hero->id))
         return refuse(err::notForSale, "hero is not for sale");
-    if (!call.tx.addGold(call.uid, -hero->money)) return refuse(err::notEnoughGold, "not enough gold");
+    if (!call.tx.addGold(call.uid, {-hero->money, GoldReason::HeroPurchase, hero->id, call.now}))
+        return refuse(err::notEnoughGold, "not enough gold");
     call.tx.addOwned(call.uid, OwnedKind::Hero, hero->id);
     return nlohmann::json{{key::money, goldOf(call)},
                           {key::roleData, roleRecord(call.economy, hero->id, true)}};
@@ -55,7 +56,8 @@ Outcome buyHeadImage(Call& call) {
     if (!id) return Outcome::failure(id.error());
     if (owns(call, OwnedKind::HeadImage, id.value()))
         return refuse(err::headImageOwned, "portrait already owned");
-    if (!call.tx.addGold(call.uid, -*call.economy.headImagePrice(id.value()))) {
+    const int64_t price = *call.economy.headImagePrice(id.value());
+    if (!call.tx.addGold(call.uid, {-price, GoldReason::HeadImagePurchase, id.value(), call.now})) {
         return refuse(err::notEnoughGold, "not enough gold");
     }
     call.tx.addOwned(call.uid, OwnedKind::HeadImage, id.value());
@@ -84,7 +86,8 @@ Outcome buyTalent(Call& call) {
         return refuse(err::talentAtTop, "talent is at its top level");
     }
     const int64_t price = talent->priceList[level];
-    if (!call.tx.addGold(call.uid, -price)) return refuse(err::notEnoughGold, "not enough gold");
+    if (!call.tx.addGold(call.uid, {-price, GoldReason::TalentPurchase, talent->id, call.now}))
+        return refuse(err::notEnoughGold, "not enough gold");
     current.level += 1;
     current.spent += price;
     call.tx.setTalent(call.uid, current);
@@ -97,7 +100,7 @@ Outcome resetTalent(Call& call) {
     const int64_t refund = std::accumulate(rows.begin(), rows.end(), int64_t{0},
                                            [](int64_t sum, const TalentRow& r) { return sum + r.spent; });
     call.tx.clearTalents(call.uid);
-    call.tx.addGold(call.uid, refund);
+    if (refund > 0) call.tx.addGold(call.uid, {refund, GoldReason::TalentRefund, 0, call.now});
     return nlohmann::json{{key::money, goldOf(call)}};
 }
 
@@ -105,11 +108,10 @@ Outcome setNickname(Call& call) {
     auto name = call.fields.text(key::nickname);
     if (!name) return refuse(err::malformed, "field \"nickname\" is missing", 400);
     const auto& e = call.economy;
-    if (auto problem = checkNickname(*name, e.nicknameMin, e.nicknameMax, e.forbiddenWords)) {
-        return refuse(problem->errCode, problem->msg);
-    }
-    call.tx.setNickname(call.uid, *name);
-    return nlohmann::json{{key::nickname, *name}};
+    auto stored = normalizeNickname(*name, e.nicknameMin, e.nicknameMax, e.forbiddenWords);
+    if (!stored) return refuse(stored.error().errCode, stored.error().msg);
+    call.tx.setNickname(call.uid, stored.value());
+    return nlohmann::json{{key::nickname, stored.value()}};
 }
 
 }  // namespace server

@@ -37,18 +37,19 @@ struct Answer {
     int errCode() const { return data.is_object() ? data.value(std::string(api::key::errCode), 0) : 0; }
 };
 
-// A won battle of five seconds; servers with a wide clock slack take it however soon it comes.
+// A battle won by killing map 1's boss, which its waves bring at second 721; servers with a wide
+// clock slack take it however soon it comes.
 inline BattleReport shortWin() {
     BattleReport report;
     report.mapId = 1;
     report.heroId = 1;
     report.heroLv = 4;
-    report.liveTime = 5;
+    report.liveTime = 725;
     report.money = 120;
     report.killNum = 40;
     report.partnerList = {2};
     report.wispDic = {
-        {"1", {{"id", 1}, {"lv", 2}, {"type", 1}, {"hurtSum", 900}, {"startTime", 0}, {"endTime", 5}}}};
+        {"1", {{"id", 1}, {"lv", 2}, {"type", 1}, {"hurtSum", 900}, {"startTime", 0}, {"endTime", 725}}}};
     report.passDic = {{"3", {{"id", 3}, {"lv", 1}, {"type", 2}}}};
     report.propDic = {{"4", 6}, {"6", 0}};
     report.isKillBoss = true;

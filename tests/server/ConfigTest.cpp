@@ -47,6 +47,26 @@ TEST(Config, FlagsOverrideTheEnvironment) {
     EXPECT_TRUE(parse({}, {{"GAMESERVER_DEV", "1"}}).value().dev);
 }
 
+TEST(Config, TheConnectionLimitsAndDeadlinesComeFromFlagsOrTheEnvironment) {
+    auto c = parse({"--io-threads", "3", "--head-timeout", "4", "--body-timeout", "6", "--idle-timeout", "2",
+                    "--max-connections", "500", "audit"},
+                   {{"GAMESERVER_MAX_PER_ADDRESS", "7"}});
+    EXPECT_FALSE(c);  // the command comes first
+    c = parse({"audit", "--io-threads", "3", "--head-timeout", "4", "--body-timeout", "6", "--idle-timeout",
+               "2", "--max-connections", "500"},
+              {{"GAMESERVER_MAX_PER_ADDRESS", "7"}});
+    ASSERT_TRUE(c) << c.error();
+    EXPECT_EQ(c.value().command, Config::Command::Audit);
+    EXPECT_EQ(c.value().listen.ioThreads, 3);
+    EXPECT_EQ(c.value().listen.headTimeout, std::chrono::seconds(4));
+    EXPECT_EQ(c.value().listen.bodyTimeout, std::chrono::seconds(6));
+    EXPECT_EQ(c.value().listen.idleTimeout, std::chrono::seconds(2));
+    EXPECT_EQ(c.value().listen.maxConnections, 500u);
+    EXPECT_EQ(c.value().listen.maxConnectionsPerAddress, 7u);
+    for (const char* flag : {"--head-timeout", "--idle-timeout", "--max-connections", "--io-threads"})
+        EXPECT_FALSE(parse({flag, "0"})) << flag;
+}
+
 TEST(Config, RefusesWhatItCannotServe) {
     const std::vector<std::string> refused[] = {
         {"--port", "70000"},

@@ -16,7 +16,7 @@ constexpr int kGoldAfterShortWin = 500 + 120 + 300 + 800;
 class ReportDeliveryTest : public ClientFixture {
 protected:
     std::vector<std::string> serverArgs() override {
-        return economyWith([](nlohmann::json& rules) { rules["battle"]["clockSlackSeconds"] = 900; });
+        return economyWith([](nlohmann::json& rules) { rules["battle"]["clockSlackSeconds"] = 100'000; });
     }
 
     BattleReport startBattle() {

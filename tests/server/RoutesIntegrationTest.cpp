@@ -10,7 +10,7 @@ namespace err = api::err;
 class RoutesTest : public ClientFixture {
 protected:
     std::vector<std::string> serverArgs() override {
-        return economyWith([](nlohmann::json& rules) { rules["battle"]["clockSlackSeconds"] = 900; });
+        return economyWith([](nlohmann::json& rules) { rules["battle"]["clockSlackSeconds"] = 100'000; });
     }
 };
 
@@ -137,6 +137,11 @@ TEST_F(RoutesTest, NicknamesFollowTheRules) {
         {"一二三四五六七", err::nicknameInvalid},
         {"官方客服", err::nicknameForbidden},
         {"我是GM", err::nicknameForbidden},
+        // The ways round the word list: hidden characters inside, look-alike letters, a reversed word.
+        {"官\u200B方", err::nicknameInvalid},
+        {"我是ＧＭ", err::nicknameForbidden},
+        {"我是ｇｍ", err::nicknameForbidden},
+        {"\u202E方官", err::nicknameInvalid},
     };
     for (const auto& c : cases) {
         auto got = call<NicknameReply>([&](auto done) { GameApi::setNickname(c.name, done); });

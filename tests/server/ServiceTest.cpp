@@ -12,6 +12,7 @@
 #include "server/admin/AdminCommands.h"
 #include "server/economy/BattleReport.h"
 #include "server/economy/Nickname.h"
+#include "server/economy/WaveLimits.h"
 #include "server/routes/GameService.h"
 #include "server/storage/sqlite/SqliteDb.h"
 #include "server/storage/sqlite/SqliteStorage.h"
@@ -125,6 +126,57 @@ TEST_F(ServiceTest, AccessNeedsALiveTokenOfTheNamedPlayer) {
     EXPECT_EQ(lastStatus, 401);
 }
 
+TEST_F(ServiceTest, TheTokenOfADeletedAccountIsNoLogin) {
+    const auto file =
+        std::filesystem::temp_directory_path() / ("deleted_" + std::to_string(::getpid()) + ".sqlite");
+    std::filesystem::remove(file);
+    SqliteStorage storage(file.string());
+    GameService service(storage, economy(), {true, kSessionSeconds}, [this] { return now; });
+    auto ask = [&](const std::string& uid, const std::string& token) {
+        Fields f;
+        f.set("uid", uid);
+        return service.handle(routeOf(route::role), f, token);
+    };
+    Fields f;
+    f.set("open_id", "device-aaaaaaaaaaaaaaaa");
+    f.set("token", "token");
+    auto reply = service.handle(routeOf(route::login), f, "").body;
+    const std::string uid = reply["data"]["uid"], token = reply["data"]["token"];
+    EXPECT_EQ(ask(uid, token).httpStatus, 200);
+    SqliteDb(file.string()).exec(("DELETE FROM accounts WHERE uid = " + uid).c_str());
+    auto refused = ask(uid, token);
+    EXPECT_EQ(refused.httpStatus, 401);
+    EXPECT_EQ(errCode(refused.body), err::unauthorized);
+    std::filesystem::remove(file);
+}
+
+TEST_F(ServiceTest, TheGoldOfAnAccountFromBeforeTheLedgerIsItsOpeningRow) {
+    const auto file =
+        std::filesystem::temp_directory_path() / ("ledger_" + std::to_string(::getpid()) + ".sqlite");
+    std::filesystem::remove(file);
+    {
+        SqliteStorage fresh(file.string());
+        GameService first(fresh, economy(), {true, kSessionSeconds}, [this] { return now; });
+        Fields f;
+        f.set("open_id", "device-aaaaaaaaaaaaaaaa");
+        f.set("token", "token");
+        first.handle(routeOf(route::login), f, "");
+        EXPECT_TRUE(auditCommand(fresh).empty());
+    }
+    SqliteDb(file.string()).exec("DELETE FROM ledger");  // as a build before the ledger left it
+    SqliteStorage upgraded(file.string());
+    EXPECT_TRUE(auditCommand(upgraded).empty());
+    {
+        SqliteDb db(file.string());
+        auto& rows = db.prepare("SELECT reason, amount FROM ledger");
+        ASSERT_TRUE(rows.step());
+        EXPECT_EQ(rows.text(0), "carriedOver");
+        EXPECT_EQ(rows.integer(1), 500);
+        EXPECT_FALSE(rows.step());
+    }
+    std::filesystem::remove(file);
+}
+
 TEST_F(ServiceTest, TheDevelopmentLoginNeedsTheFlag) {
     auto reply = ask(route::login, {{"state", "state"}, {"uid", "uid"}}, "");
     EXPECT_EQ(reply["code"], 0);
@@ -180,8 +232,8 @@ TEST_F(ServiceTest, AReportCannotOutlastTheTimeSinceItsBattleStarted) {
     auto p = login();
     auto end = [&](int liveTime, int money) { return endBattle(p, liveTime, money); };
     ASSERT_EQ(as(p, route::startBattle)["code"], 0);
-    now += 8;
-    EXPECT_EQ(errCode(end(11, 10)), err::implausibleReport);  // 8 seconds and the clocks' slack
+    now += 9;
+    EXPECT_EQ(errCode(end(11, 10)), err::implausibleReport);  // 9 seconds and the clocks' slack
     EXPECT_EQ(errCode(end(0, 1)), err::implausibleReport);    // no gold without time played
     EXPECT_EQ(errCode(end(10, 301)), err::implausibleReport);
     EXPECT_EQ(end(10, 300)["data"]["money"], 500 + 300);  // the refusals left the battle open
@@ -198,12 +250,108 @@ TEST_F(ServiceTest, AReportNamingItsBattleEndsItOnceJudgedOnItsOwnTimeHoweverLat
 
     // The first battle ended before the second started: 20 seconds and the slack, not 1020.
     EXPECT_EQ(errCode(endBattle(p, 30, 10, first)), err::implausibleReport);
-    EXPECT_EQ(endBattle(p, 22, 10, first)["data"]["money"], 500 + 10);
-    EXPECT_EQ(errCode(endBattle(p, 22, 10, first)), err::battleAlreadyEnded);
+    EXPECT_EQ(endBattle(p, 21, 10, first)["data"]["money"], 500 + 10);
+    EXPECT_EQ(errCode(endBattle(p, 21, 10, first)), err::battleAlreadyEnded);
     // The newest battle has nothing after it: the time since its start bounds it.
     EXPECT_EQ(endBattle(p, 300, 10, second)["data"]["money"], 500 + 20);
     EXPECT_EQ(errCode(endBattle(p, 300, 10, second)), err::battleAlreadyEnded);
     EXPECT_EQ(errCode(endBattle(p, 1, 0)), err::noOpenBattle);  // the newest is ended
+}
+
+TEST_F(ServiceTest, BackToBackBattlesAreNeverCreditedMoreSecondsThanHavePassed) {
+    auto p = login();
+    startBattle(p);
+    EXPECT_EQ(endBattle(p, 1, 30)["code"], 0);  // within the clocks' slack
+    for (int i = 0; i < 5; ++i) {
+        startBattle(p);
+        auto refused = endBattle(p, 1, 30);
+        EXPECT_EQ(errCode(refused), err::implausibleReport);
+        EXPECT_NE(refused["msg"].get<std::string>().find("more battle time than has passed"),
+                  std::string::npos);
+    }
+    now += 3;  // three more seconds have passed: three more battle seconds fit, not four
+    EXPECT_EQ(endBattle(p, 3, 30)["code"], 0);
+    startBattle(p);
+    EXPECT_EQ(errCode(endBattle(p, 1, 30)), err::implausibleReport);
+    EXPECT_EQ(as(p, route::resetTalent)["data"]["money"], 500 + 60);
+}
+
+TEST_F(ServiceTest, AHeroOrMapNotOwnedIsPlayedOnlyInTheBattleAfterATrialVideo) {
+    auto p = login();
+    auto report = [&](const std::string& heroId, const std::string& mapId, const std::string& battle) {
+        auto fields = reportFields(100, 10);
+        for (auto& [k, v] : fields) {
+            if (k == "heroId") v = heroId;
+            if (k == "mapId") v = mapId;
+        }
+        fields.emplace_back("battleId", battle);
+        return as(p, route::endBattle, std::move(fields));
+    };
+    struct Case {
+        const char* adId;  // watched before the battle, or none
+        const char* heroId;
+        const char* mapId;
+        int errCode;
+        const char* why;
+    } cases[] = {
+        {nullptr, "2", "1", err::implausibleReport, "hero is not owned"},
+        {nullptr, "1", "2", err::implausibleReport, "map is not unlocked"},
+        {"3", "2", "1", 0, ""},
+        {"3", "1", "2", err::implausibleReport, "map is not unlocked"},
+        {"4", "1", "2", 0, ""},
+        {"4", "2", "2", err::implausibleReport, "hero is not owned"},
+        {nullptr, "2", "1", err::implausibleReport, "hero is not owned"},  // the trial was used
+        {nullptr, "1", "1", 0, ""},
+    };
+    int64_t gold = 500;
+    for (const auto& c : cases) {
+        if (c.adId) {
+            ASSERT_EQ(as(p, route::advertisement, {{"adId", c.adId}})["code"], 0);
+        }
+        const std::string battle = startBattle(p);
+        now += 100;
+        auto reply = report(c.heroId, c.mapId, battle);
+        EXPECT_EQ(errCode(reply), c.errCode) << c.heroId << " " << c.mapId;
+        EXPECT_NE(reply["msg"].get<std::string>().find(c.why), std::string::npos) << reply.dump();
+        if (c.errCode == 0) gold += 10;
+        EXPECT_EQ(as(p, route::resetTalent)["data"]["money"], gold);  // a refusal changed nothing
+        now += 100;                                                   // beyond every video's cool-down
+    }
+}
+
+TEST(WaveLimits, TheScheduleIsCountedWithItsMinuteCaps) {
+    auto row = [](int tms, const char* monster, const char* mount, const char* fom) {
+        game::MapLevelClass r;
+        r.tms = tms;
+        r.monster = monster;
+        r.mount = mount;
+        r.fom = fom;
+        EXPECT_FALSE(r.updateData());
+        return r;
+    };
+    // Minute 1: five of monster 1 one a second, monster 2 all at once (3), run packs of 20 every
+    // ten seconds capped at 30, the boss (9) at second 30. Minute 2 has no row: minute 1's caps
+    // hold on. Minute 3: 60 of monster 1, one a second.
+    const std::vector<game::MapLevelClass> rows = {row(1, "1,2,4,9", "5,3,30,1", "2,1,6,5"),
+                                                   row(3, "1", "60", "2")};
+    game::MonsterClass goldDropper;
+    goldDropper.id = 2;
+    goldDropper.item = 4;
+    goldDropper.probability = 0.5;
+    game::PropClass pile;
+    pile.id = 4;
+    pile.kind = 2;
+    pile.number = 5;
+    const WaveLimits w = waveLimits(rows, {goldDropper}, {pile}, 9, 200);
+    EXPECT_EQ(w.monstersBy[1], 1 + 3);
+    EXPECT_EQ(w.monstersBy[5], 5 + 3);
+    EXPECT_EQ(w.monstersBy[10], 5 + 3 + 20);
+    EXPECT_EQ(w.monstersBy[20], 5 + 3 + 30);
+    EXPECT_EQ(w.monstersBy[30], 5 + 3 + 30 + 1);
+    EXPECT_EQ(w.monstersBy[120], 39);
+    EXPECT_EQ(w.monstersBy[125], 39 + 5);
+    EXPECT_EQ(w.dropGoldBy[200], 3 * 5);
+    EXPECT_EQ(w.bossSecond, 30);
 }
 
 TEST_F(ServiceTest, AReportWithoutABattleIdEndsTheNewestBattleAsBefore) {
@@ -215,7 +363,7 @@ TEST_F(ServiceTest, AReportWithoutABattleIdEndsTheNewestBattleAsBefore) {
     EXPECT_EQ(errCode(endBattle(p, 10, 5)), err::noOpenBattle);
     // The older battle is still open for its own report, bounded by the newer start.
     EXPECT_EQ(errCode(endBattle(p, 10, 5, older)), err::implausibleReport);
-    EXPECT_EQ(endBattle(p, 2, 5, older)["data"]["money"], 500 + 10);
+    EXPECT_EQ(endBattle(p, 1, 5, older)["data"]["money"], 500 + 10);
 }
 
 TEST_F(ServiceTest, OnlyTheAccountsOwnKeptBattlesCanBeEnded) {
@@ -469,21 +617,38 @@ TEST(Economy, AnIdTheTablesLackNamesTheFileAndTheKey) {
 
 TEST(Nickname, RulesTable) {
     const std::vector<std::string> words = {"管理员", "gm"};
-    const std::pair<const char*, int> cases[] = {
-        {"勇者", 0},
-        {"a勇", 0},
-        {"六个字的名字", 0},
-        {"七个字的名字啊", err::nicknameInvalid},
-        {"", err::nicknameInvalid},
-        {"hello", err::nicknameInvalid},
-        {"勇\n者", err::nicknameInvalid},
-        {"\xE5\x8B", err::nicknameInvalid},
-        {"我是管理员", err::nicknameForbidden},
-        {"GM勇者", err::nicknameForbidden},
+    struct Case {
+        const char* name;
+        int errCode;
+        const char* stored;
+    } cases[] = {
+        {"勇者", 0, "勇者"},
+        {"a勇", 0, "a勇"},
+        {"六个字的名字", 0, "六个字的名字"},
+        {"Ａ勇", 0, "A勇"},  // full-width letters are stored as the letters they are
+        {"七个字的名字啊", err::nicknameInvalid, ""},
+        {"", err::nicknameInvalid, ""},
+        {"hello", err::nicknameInvalid, ""},
+        {"勇\n者", err::nicknameInvalid, ""},
+        {"\xE5\x8B", err::nicknameInvalid, ""},
+        {"我是管理员", err::nicknameForbidden, ""},
+        {"GM勇者", err::nicknameForbidden, ""},
+        {"ＧＭ勇者", err::nicknameForbidden, ""},        // full-width
+        {"ｇｍ勇者", err::nicknameForbidden, ""},        // full-width lower case
+        {"管\u200B理员", err::nicknameInvalid, ""},      // zero-width space inside
+        {"\u202E员理管", err::nicknameInvalid, ""},      // right-to-left override
+        {"管理员\u2066", err::nicknameInvalid, ""},      // isolate mark
+        {"g\u00ADm勇", err::nicknameInvalid, ""},        // soft hyphen
+        {"勇\uFEFF", err::nicknameInvalid, ""},          // byte order mark
+        {"勇\u0085者", err::nicknameInvalid, ""},        // C1 control
+        {"\u3392勇者勇者勇", err::nicknameInvalid, ""},  // one sign, three letters: 7 long
     };
-    for (const auto& [name, code] : cases) {
-        auto problem = checkNickname(name, 1, 6, words);
-        EXPECT_EQ(problem ? problem->errCode : 0, code) << name;
+    for (const auto& c : cases) {
+        auto stored = normalizeNickname(c.name, 1, 6, words);
+        EXPECT_EQ(stored ? 0 : stored.error().errCode, c.errCode) << c.name;
+        if (stored) {
+            EXPECT_EQ(stored.value(), c.stored) << c.name;
+        }
     }
 }
 
@@ -493,7 +658,7 @@ TEST(BattleReport, PlausibilityTable) {
         Fields f;
         std::map<std::string, std::string> v = {
             {"mapId", "1"},      {"heroId", "1"},           {"heroLv", "5"},
-            {"liveTime", "100"}, {"money", "300"},          {"killNum", "500"},
+            {"liveTime", "100"}, {"money", "300"},          {"killNum", "200"},
             {"skillSum", "3"},   {"partnerList", "[2]"},    {"wispDic", R"({"1":{}})"},
             {"passDic", "{}"},   {"propDic", R"({"4":2})"}, {"isKillBoss", "0"}};
         for (auto& [k, val] : changes)
@@ -505,6 +670,13 @@ TEST(BattleReport, PlausibilityTable) {
     const std::pair<std::vector<std::pair<std::string, std::string>>, int> cases[] = {
         {{}, 0},
         {{{"liveTime", "841"}}, err::implausibleReport},
+        // Map 1's waves bring 10 monsters in the first ten seconds, with 100 more allowed.
+        {{{"liveTime", "10"}, {"killNum", "110"}}, 0},
+        {{{"liveTime", "10"}, {"killNum", "111"}}, err::implausibleReport},
+        // Its boss comes at second 721.
+        {{{"liveTime", "721"}, {"isKillBoss", "1"}}, 0},
+        {{{"liveTime", "720"}, {"isKillBoss", "1"}}, err::implausibleReport},
+        {{{"liveTime", "0"}, {"isKillBoss", "1"}, {"money", "0"}, {"killNum", "0"}}, err::implausibleReport},
         {{{"liveTime", "-1"}}, err::implausibleReport},
         {{{"money", "100000"}}, err::implausibleReport},
         {{{"killNum", "999999"}}, err::implausibleReport},

@@ -2,12 +2,37 @@
 
 #include <stdexcept>
 
+#include "server/storage/Storage.h"
+
 namespace server {
 namespace {
 
-[[noreturn]] void fail(sqlite3* db, const char* what) {
-    throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
+bool unreachable(int code) {
+    switch (code & 0xFF) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_CANTOPEN:
+        case SQLITE_IOERR:
+        case SQLITE_FULL:
+        case SQLITE_PROTOCOL:
+            return true;
+        default:
+            return false;
+    }
 }
+
+[[noreturn]] void raise(int code, const std::string& message) {
+    if (unreachable(code)) throw StorageUnavailable(message);
+    throw std::runtime_error(message);
+}
+
+[[noreturn]] void fail(sqlite3* db, const char* what) {
+    raise(sqlite3_extended_errcode(db), std::string(what) + ": " + sqlite3_errmsg(db));
+}
+
+// Long enough for another writer's ordinary transaction, short enough that a request on a database
+// held by someone else is answered within a second.
+constexpr int kBusyTimeoutMs = 700;
 
 }  // namespace
 
@@ -67,14 +92,17 @@ void Statement::reset() noexcept {
     sqlite3_clear_bindings(stmt_);
 }
 
-SqliteDb::SqliteDb(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
+SqliteDb::SqliteDb(const std::string& path, Open open) {
+    const int flags =
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (open == Open::CreateOrWrite ? SQLITE_OPEN_CREATE : 0);
+    const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) {
         std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
-        throw std::runtime_error("cannot open database " + path + ": " + message);
+        raise(rc, "cannot open database " + path + ": " + message);
     }
-    sqlite3_busy_timeout(db_, 5000);  // the admin commands may hold the file for a moment
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    if (open == Open::ReadOnly) exec("PRAGMA query_only = 1");
 }
 
 SqliteDb::~SqliteDb() {
@@ -84,10 +112,10 @@ SqliteDb::~SqliteDb() {
 
 void SqliteDb::exec(const char* sql) {
     char* error = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+    if (const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &error); rc != SQLITE_OK) {
         std::string message = error ? error : "unknown error";
         sqlite3_free(error);
-        throw std::runtime_error(std::string("sql: ") + message);
+        raise(rc, std::string("sql: ") + message);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -33,10 +34,15 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
-// One connection with its statements prepared once and reused.
+// One connection with its statements prepared once and reused. Errors throw std::runtime_error,
+// StorageUnavailable for those that say the file is locked, gone or failing rather than our SQL.
 class SqliteDb {
 public:
-    explicit SqliteDb(const std::string& path);
+    enum class Open {
+        CreateOrWrite,  // the file is made when missing
+        ReadOnly,       // the file must exist; the connection refuses to write
+    };
+    explicit SqliteDb(const std::string& path, Open open = Open::CreateOrWrite);
     ~SqliteDb();
     SqliteDb(const SqliteDb&) = delete;
     SqliteDb& operator=(const SqliteDb&) = delete;
@@ -44,6 +50,10 @@ public:
     void exec(const char* sql);
     // For destructors: errors are dropped (a failed rollback leaves SQLite rolling back itself).
     void execQuietly(const char* sql) noexcept { sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+    // How long a statement waits for a lock someone else holds before it fails.
+    void setBusyTimeout(std::chrono::milliseconds wait) noexcept {
+        sqlite3_busy_timeout(db_, static_cast<int>(wait.count()));
+    }
     // The cached statement for `sql`, reset and ready for binding.
     Statement& prepare(const char* sql);
     // Ends every statement's read, so that the transaction's end leaves no snapshot open behind it.

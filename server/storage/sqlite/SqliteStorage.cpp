@@ -1,5 +1,8 @@
 #include "server/storage/sqlite/SqliteStorage.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace server {
 namespace {
 
@@ -40,22 +43,57 @@ CREATE TABLE IF NOT EXISTS battle_runs(
     id INTEGER PRIMARY KEY AUTOINCREMENT,
     uid INTEGER NOT NULL,
     started_at INTEGER NOT NULL,
-    ended_at INTEGER);
+    ended_at INTEGER,
+    credited INTEGER NOT NULL DEFAULT 0,
+    hero_trial INTEGER NOT NULL DEFAULT 0,
+    map_trial INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS trials(
+    uid INTEGER NOT NULL, kind INTEGER NOT NULL,
+    PRIMARY KEY (uid, kind)) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS battle_runs_by_uid ON battle_runs(uid, id);
 -- an older database's one open battle per account carries over
 CREATE TABLE IF NOT EXISTS battles(uid INTEGER PRIMARY KEY, started_at INTEGER NOT NULL);
 INSERT INTO battle_runs(uid, started_at) SELECT uid, started_at FROM battles ORDER BY started_at;
 DROP TABLE battles;
+CREATE TABLE IF NOT EXISTS ledger(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    uid INTEGER NOT NULL,
+    amount INTEGER NOT NULL,
+    reason TEXT NOT NULL,
+    source INTEGER NOT NULL,
+    at INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS ledger_by_uid ON ledger(uid, id);
+-- the gold of accounts from before the ledger is their opening row
+INSERT INTO ledger(uid, amount, reason, source, at)
+    SELECT uid, gold, 'carriedOver', 0, CAST(strftime('%s', 'now') AS INTEGER) FROM accounts
+    WHERE gold <> 0 AND NOT EXISTS (SELECT 1 FROM ledger l WHERE l.uid = accounts.uid);
 -- player ids start at 10001
 INSERT INTO sqlite_sequence(name, seq) SELECT 'accounts', 10000
     WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = 'accounts');
 )sql";
 
+// Runs `release` when destroyed, even when the constructor of its owner throws after it was made.
+class Release {
+public:
+    explicit Release(std::function<void()> release) : release_(std::move(release)) {}
+    ~Release() { release_(); }
+    Release(const Release&) = delete;
+    Release& operator=(const Release&) = delete;
+
+private:
+    std::function<void()> release_;
+};
+
 class SqliteTransaction : public Transaction {
 public:
-    SqliteTransaction(std::mutex& turn, SqliteDb& db) : lock_(turn), db_(db) { db_.exec("BEGIN IMMEDIATE"); }
+    // `release` gives the connection back once the transaction is over.
+    SqliteTransaction(SqliteDb& db, Intent intent, std::function<void()> release)
+        : release_(std::move(release)), db_(db) {
+        db_.exec(intent == Intent::Write ? "BEGIN IMMEDIATE" : "BEGIN");
+        began_ = true;
+    }
     ~SqliteTransaction() override {
-        if (committed_) return;
+        if (committed_ || !began_) return;
         db_.resetStatements();
         db_.execQuietly("ROLLBACK");
     }
@@ -86,11 +124,21 @@ public:
                           s.integer(4) != 0, static_cast<int>(s.integer(5)),
                           s.integer(6),      s.integer(7)};
     }
-    bool addGold(int64_t uid, int64_t delta) override {
-        return db_.prepare("UPDATE accounts SET gold = gold + ?1 WHERE uid = ?2 AND gold + ?1 >= 0")
-                   .bind(1, delta)
-                   .bind(2, uid)
-                   .run() == 1;
+    bool addGold(int64_t uid, const GoldChange& change) override {
+        if (db_.prepare("UPDATE accounts SET gold = gold + ?1 WHERE uid = ?2 AND gold + ?1 >= 0")
+                .bind(1, change.amount)
+                .bind(2, uid)
+                .run() != 1) {
+            return false;
+        }
+        db_.prepare("INSERT INTO ledger(uid, amount, reason, source, at) VALUES (?, ?, ?, ?, ?)")
+            .bind(1, uid)
+            .bind(2, change.amount)
+            .bind(3, std::string(reasonName(change.reason)))
+            .bind(4, change.source)
+            .bind(5, change.at)
+            .run();
+        return true;
     }
     void setNickname(int64_t uid, const std::string& nickname) override {
         db_.prepare("UPDATE accounts SET nickname = ?, nickname_set = 1 WHERE uid = ?")
@@ -211,8 +259,25 @@ public:
     void deleteMails(int64_t uid) override {
         db_.prepare("DELETE FROM mails WHERE uid = ?").bind(1, uid).run();
     }
-    int64_t openBattle(int64_t uid, int64_t now) override {
-        db_.prepare("INSERT INTO battle_runs(uid, started_at) VALUES (?, ?)").bind(1, uid).bind(2, now).run();
+    void grantTrial(int64_t uid, Trial trial) override {
+        db_.prepare("INSERT OR IGNORE INTO trials(uid, kind) VALUES (?, ?)")
+            .bind(1, uid)
+            .bind(2, static_cast<int64_t>(trial))
+            .run();
+    }
+    bool takeTrial(int64_t uid, Trial trial) override {
+        return db_.prepare("DELETE FROM trials WHERE uid = ? AND kind = ?")
+                   .bind(1, uid)
+                   .bind(2, static_cast<int64_t>(trial))
+                   .run() == 1;
+    }
+    int64_t openBattle(int64_t uid, int64_t now, bool heroTrial, bool mapTrial) override {
+        db_.prepare("INSERT INTO battle_runs(uid, started_at, hero_trial, map_trial) VALUES (?, ?, ?, ?)")
+            .bind(1, uid)
+            .bind(2, now)
+            .bind(3, int64_t{heroTrial})
+            .bind(4, int64_t{mapTrial})
+            .run();
         const int64_t id = db_.lastInsertId();
         db_.prepare(
                "DELETE FROM battle_runs WHERE uid = ? AND id NOT IN "
@@ -226,23 +291,37 @@ public:
     std::optional<BattleRow> battle(int64_t uid, std::optional<int64_t> battleId) override {
         const std::string columns =
             "SELECT b.id, b.started_at, b.ended_at IS NOT NULL, "
-            "(SELECT MIN(n.started_at) FROM battle_runs n WHERE n.uid = b.uid AND n.id > b.id) "
+            "(SELECT MIN(n.started_at) FROM battle_runs n WHERE n.uid = b.uid AND n.id > b.id), "
+            "b.hero_trial, b.map_trial "
             "FROM battle_runs b WHERE b.uid = ? ";
         auto& s = db_.prepare((columns + (battleId ? "AND b.id = ?" : "ORDER BY b.id DESC LIMIT 1")).c_str());
         s.bind(1, uid);
         if (battleId) s.bind(2, *battleId);
         if (!s.step()) return std::nullopt;
-        BattleRow row{s.integer(0), s.integer(1), s.integer(2) != 0, std::nullopt};
+        BattleRow row{s.integer(0), s.integer(1),      s.integer(2) != 0,
+                      std::nullopt, s.integer(4) != 0, s.integer(5) != 0};
         if (!s.isNull(3)) row.nextStartedAt = s.integer(3);
         while (s.step()) {
         }
         return row;
     }
-    bool endBattle(int64_t battleId, int64_t now) override {
-        return db_.prepare("UPDATE battle_runs SET ended_at = ? WHERE id = ? AND ended_at IS NULL")
+    bool endBattle(int64_t battleId, int64_t now, int64_t seconds) override {
+        return db_.prepare(
+                      "UPDATE battle_runs SET ended_at = ?, credited = ? WHERE id = ? AND ended_at IS NULL")
                    .bind(1, now)
-                   .bind(2, battleId)
+                   .bind(2, seconds)
+                   .bind(3, battleId)
                    .run() == 1;
+    }
+    std::vector<BattleCredit> battleCredits(int64_t uid) override {
+        auto& s = db_.prepare(
+            "SELECT started_at, credited FROM battle_runs WHERE uid = ? AND ended_at IS NOT NULL ORDER BY "
+            "id");
+        s.bind(1, uid);
+        std::vector<BattleCredit> rows;
+        while (s.step())
+            rows.push_back({s.integer(0), s.integer(1)});
+        return rows;
     }
     std::vector<RankRow> topByGold(int limit) override {
         auto& s = db_.prepare(
@@ -260,6 +339,17 @@ public:
             uids.push_back(s.integer(0));
         return uids;
     }
+    std::vector<LedgerMismatch> ledgerMismatches() override {
+        auto& s = db_.prepare(
+            "SELECT a.uid, a.gold, COALESCE((SELECT SUM(l.amount) FROM ledger l WHERE l.uid = a.uid), 0) AS "
+            "sum "
+            "FROM accounts a WHERE a.gold <> sum ORDER BY a.uid");
+        std::vector<LedgerMismatch> rows;
+        while (s.step())
+            rows.push_back({s.integer(0), s.integer(1), s.integer(2)});
+        return rows;
+    }
+    void probe() override { db_.prepare("SELECT count(*) FROM sqlite_schema").run(); }
     void commit() override {
         db_.resetStatements();
         db_.exec("COMMIT");
@@ -267,24 +357,77 @@ public:
     }
 
 private:
-    std::unique_lock<std::mutex> lock_;
+    Release release_;  // first: given back last, after the rollback
     SqliteDb& db_;
+    bool began_ = false;
     bool committed_ = false;
 };
 
 }  // namespace
 
-SqliteStorage::SqliteStorage(const std::string& path) : db_(path) {
-    db_.exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
-    db_.exec(kSchema);
-    if (path != ":memory:") {
-        db_.exec("PRAGMA wal_autocheckpoint = 0");
-        checkpointer_ = std::make_unique<WalCheckpointer>(path, std::chrono::milliseconds(500));
+SqliteStorage::SqliteStorage(const std::string& path)
+    : path_(path), inMemory_(path == ":memory:"), writer_(path) {
+    writer_.exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
+    writer_.exec(kSchema);
+    addMissingColumns();
+    if (!inMemory_) {
+        // Automatic checkpoints every 1000 pages, and the log file cut back after each, so that
+        // steady writes keep it at a few megabytes; a log left large by an older run is folded in
+        // and emptied now.
+        writer_.exec(
+            "PRAGMA wal_autocheckpoint = 1000; PRAGMA journal_size_limit = 4194304;"
+            "PRAGMA wal_checkpoint(TRUNCATE);");
     }
 }
 
-std::unique_ptr<Transaction> SqliteStorage::begin() {
-    return std::make_unique<SqliteTransaction>(turn_, db_);
+// Columns that came after a table was first made: a database from before lacks them.
+void SqliteStorage::addMissingColumns() {
+    static constexpr std::pair<const char*, const char*> kAdded[] = {
+        {"credited", "ALTER TABLE battle_runs ADD COLUMN credited INTEGER NOT NULL DEFAULT 0"},
+        {"hero_trial", "ALTER TABLE battle_runs ADD COLUMN hero_trial INTEGER NOT NULL DEFAULT 0"},
+        {"map_trial", "ALTER TABLE battle_runs ADD COLUMN map_trial INTEGER NOT NULL DEFAULT 0"},
+    };
+    for (const auto& [column, sql] : kAdded) {
+        auto& has = writer_.prepare("SELECT count(*) FROM pragma_table_info('battle_runs') WHERE name = ?");
+        has.bind(1, std::string(column));
+        const bool present = has.step() && has.integer(0) > 0;
+        writer_.resetStatements();
+        if (!present) writer_.exec(sql);
+    }
+}
+
+std::unique_ptr<SqliteDb> SqliteStorage::readConnection() {
+    {
+        std::lock_guard lock(idleMutex_);
+        if (!idleReaders_.empty()) {
+            auto db = std::move(idleReaders_.back());
+            idleReaders_.pop_back();
+            return db;
+        }
+    }
+    return std::make_unique<SqliteDb>(path_, SqliteDb::Open::ReadOnly);
+}
+
+void SqliteStorage::giveBack(std::unique_ptr<SqliteDb> db) {
+    std::lock_guard lock(idleMutex_);
+    idleReaders_.push_back(std::move(db));
+}
+
+std::unique_ptr<Transaction> SqliteStorage::begin(Intent intent) {
+    // A database in memory has only the one connection: its reads take the write turn.
+    if (intent == Intent::Write || inMemory_) {
+        // One budget for the turn and for SQLite's lock together.
+        const auto deadline = std::chrono::steady_clock::now() + kTurnWait;
+        if (!writeTurn_.try_lock_until(deadline)) throw StorageUnavailable("the database is busy");
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        writer_.setBusyTimeout(std::max(left, std::chrono::milliseconds(1)));
+        return std::make_unique<SqliteTransaction>(writer_, intent, [this] { writeTurn_.unlock(); });
+    }
+    auto reader = readConnection();
+    SqliteDb& db = *reader;
+    auto held = std::make_shared<std::unique_ptr<SqliteDb>>(std::move(reader));
+    return std::make_unique<SqliteTransaction>(db, intent, [this, held] { giveBack(std::move(*held)); });
 }
 
 }  // namespace server

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "server/routes/GameService.h"
+
+namespace server {
+
+// A request as it came off the wire, before any decoding.
+struct RawRequest {
+    std::string_view method;
+    std::string_view target;  // path and query
+    std::string_view contentType;
+    std::string_view authorization;
+    std::string_view body;
+};
+
+// What goes back: the HTTP status, the envelope, and the decoded path for the log.
+struct HttpReply {
+    int status = 200;
+    std::string body;
+    std::string path;
+};
+
+// Finds a request's route under the prefix, reads its fields (query, then a form body) and lets
+// the service answer. Blocks on the database: call it off the I/O threads.
+class RequestRouter {
+public:
+    RequestRouter(GameService& service, const std::string& prefix);
+
+    HttpReply answer(const RawRequest& request) const;
+
+    // The error envelope for a request refused before routing (400, 404, 413, 431, 503...).
+    static std::string refusal(int status);
+
+private:
+    GameService& service_;
+    std::map<std::string, const Route*, std::less<>> routes_;  // by full path
+};
+
+}  // namespace server
