@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -53,6 +54,14 @@ public:
     Pixel at(int x, int y) const {
         const auto* p = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4;
         return {p[0], p[1], p[2], p[3]};
+    }
+    // Pixels other than `background` in the box of `halfSize` pixels around (cx, cy), clipped to the screen.
+    int drawnAround(int cx, int cy, int halfSize, Pixel background) const {
+        int drawn = 0;
+        for (int y = std::max(0, cy - halfSize); y < std::min(height(), cy + halfSize); ++y)
+            for (int x = std::max(0, cx - halfSize); x < std::min(width(), cx + halfSize); ++x)
+                drawn += at(x, y) == background ? 0 : 1;
+        return drawn;
     }
     bool save(const std::string& path) const { return IMG_SavePNG(surface_, path.c_str()) == 0; }
 

@@ -21,15 +21,6 @@ constexpr int kHeight = 360;
 // The camera's clear colour shows wherever nothing is drawn.
 const engine::testing::Pixel kClear{20, 18, 26, 255};
 
-// Drawn pixels (not the clear colour) in the box of `halfSize` pixels around the screen point.
-int drawnAround(const engine::testing::SoftwareScreen& screen, int cx, int cy, int halfSize) {
-    int drawn = 0;
-    for (int y = std::max(0, cy - halfSize); y < std::min(kHeight, cy + halfSize); ++y)
-        for (int x = std::max(0, cx - halfSize); x < std::min(kWidth, cx + halfSize); ++x)
-            drawn += screen.at(x, y) == kClear ? 0 : 1;
-    return drawn;
-}
-
 TEST(WeaponDrawTest, EveryWeaponIsDrawnWhereItStands) {
     engine::testing::SoftwareScreen screen{kWidth, kHeight};
     ASSERT_TRUE(screen.ready()) << SDL_GetError();
@@ -40,7 +31,8 @@ TEST(WeaponDrawTest, EveryWeaponIsDrawnWhereItStands) {
     app.input().setScreenSize({kWidth, kHeight});
     ASSERT_NE(engine::Templates::instantiate("Prefabs/Scene/MainCamera"), nullptr);
     app.runFrames(1);
-    ASSERT_EQ(drawnAround(screen, kWidth / 2, kHeight / 2, kHeight / 2), 0) << "the screen starts empty";
+    ASSERT_EQ(screen.drawnAround(kWidth / 2, kHeight / 2, kHeight / 2, kClear), 0)
+        << "the screen starts empty";
 
     // Off the centre, so that a weapon drawn at the world's origin by mistake is not counted.
     const engine::Vec3 place{10.f, -5.f, 0.f};
@@ -55,11 +47,12 @@ TEST(WeaponDrawTest, EveryWeaponIsDrawnWhereItStands) {
         e->setPosition(e->position() + place);
         app.runFrames(1);
         // A shot is about a unit and a half across, some ten pixels here; the rest are larger.
-        EXPECT_GE(drawnAround(screen, cx, cy, 40), 25) << name;
-        EXPECT_EQ(drawnAround(screen, kWidth / 2, kHeight / 2, 8), 0) << name << " draws at the origin";
+        EXPECT_GE(screen.drawnAround(cx, cy, 40, kClear), 25) << name;
+        EXPECT_EQ(screen.drawnAround(kWidth / 2, kHeight / 2, 8, kClear), 0)
+            << name << " draws at the origin";
         e->destroy();
         app.runFrames(1);
-        EXPECT_EQ(drawnAround(screen, cx, cy, 40), 0) << name << " is still drawn";
+        EXPECT_EQ(screen.drawnAround(cx, cy, 40, kClear), 0) << name << " is still drawn";
     }
 }
 

@@ -18,15 +18,8 @@ namespace {
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 360;
+// The camera's clear colour shows wherever nothing is drawn.
 const engine::testing::Pixel kClear{20, 18, 26, 255};
-
-int drawnAround(const engine::testing::SoftwareScreen& screen, int cx, int cy, int halfSize) {
-    int drawn = 0;
-    for (int y = std::max(0, cy - halfSize); y < std::min(kHeight, cy + halfSize); ++y)
-        for (int x = std::max(0, cx - halfSize); x < std::min(kWidth, cx + halfSize); ++x)
-            drawn += screen.at(x, y) == kClear ? 0 : 1;
-    return drawn;
-}
 
 void showAll(engine::Entity& e) {
     e.setActive(true);
@@ -63,10 +56,11 @@ TEST_F(SkillDrawTest, EverySkillIsDrawnWhereItStands) {
         showAll(*e);
         e->setPosition(place);
         app.runFrames(1);
-        EXPECT_GE(drawnAround(screen, screenX(place.x), screenY(place.y), 60), 40) << path;
+        EXPECT_GE(screen.drawnAround(screenX(place.x), screenY(place.y), 60, kClear), 40) << path;
         e->destroy();
         app.runFrames(1);
-        EXPECT_EQ(drawnAround(screen, kWidth / 2, kHeight / 2, kHeight / 2), 0) << path << " is still drawn";
+        EXPECT_EQ(screen.drawnAround(kWidth / 2, kHeight / 2, kHeight / 2, kClear), 0)
+            << path << " is still drawn";
     }
 }
 
@@ -79,15 +73,15 @@ TEST_F(SkillDrawTest, ACatsFireIsDrawnWhereItBurns) {
     fire->setActive(true);
     fire->setPosition({-12.f, 6.f, 0.f});
     app.runFrames(2);
-    EXPECT_GE(drawnAround(screen, screenX(-12.f), screenY(6.f), 20), 60);
-    EXPECT_EQ(drawnAround(screen, kWidth / 2, kHeight / 2, 10), 0);
+    EXPECT_GE(screen.drawnAround(screenX(-12.f), screenY(6.f), 20, kClear), 60);
+    EXPECT_EQ(screen.drawnAround(kWidth / 2, kHeight / 2, 10, kClear), 0);
 }
 
 TEST_F(SkillDrawTest, ThePeppersFlameIsDrawnAheadOfTheHero) {
     engine::Entity* pepper = engine::Templates::instantiate("Prefabs/Prop/pepper");
     ASSERT_NE(pepper, nullptr);
     app.runFrames(1);
-    EXPECT_GE(drawnAround(screen, screenX(8.f), screenY(0.f), 30), 60);
+    EXPECT_GE(screen.drawnAround(screenX(8.f), screenY(0.f), 30, kClear), 60);
 }
 
 }  // namespace
