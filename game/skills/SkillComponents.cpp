@@ -5,6 +5,7 @@
 #include "game/skills/GenSkill.h"
 #include "game/skills/Skill.h"
 #include "game/skills/SkillCat.h"
+#include "game/skills/SpecialWeapons.h"
 
 namespace game {
 
@@ -16,6 +17,7 @@ void registerSkillComponents() {
     ComponentRegistry::add<BaseSkill>("BaseSkill")
         .field("skillId", &BaseSkill::skillId)
         .field("onwerId", &BaseSkill::onwerId);
+    registerSpecialComponents();
 }
 
 }  // namespace game
