@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderBackend.h"
 #include "game/battle/BuffManager.h"
+#include "game/battle/EnemyController.h"
 #include "game/battle/ObjectPool.h"
 #include "game/battle/Player.h"
 #include "game/battle/gameManager.h"
@@ -43,6 +44,16 @@ void SpecialLinks::releaseSpecial(engine::Entity& entity) {
 
 void SpecialLinks::hurtHero(float damage) {
     if (Player* p = player()) p->printPlayerHp(damage);
+}
+
+float SpecialLinks::heroHealth() const {
+    const Player* p = player();
+    return p != nullptr ? p->curHp : 0.f;
+}
+
+void SpecialLinks::hitMonster(engine::Entity& monster, float damage) {
+    if (auto* enemy = monster.getComponent<EnemyController>())
+        enemy->playHit(damage, EnemyController::kNormalHit);
 }
 
 void SpecialLinks::buffHero(HeroBuff buff, float seconds, float value) {

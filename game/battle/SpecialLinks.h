@@ -12,6 +12,8 @@ public:
     engine::Entity* takeSpecial(std::string_view name) override;
     void releaseSpecial(engine::Entity& entity) override;
     void hurtHero(float damage) override;
+    float heroHealth() const override;
+    void hitMonster(engine::Entity& monster, float damage) override;
     void buffHero(HeroBuff buff, float seconds, float value) override;
     engine::Vec2 screenOrigin() const override;
     engine::Vec2 screenSize() const override;

@@ -3,6 +3,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "game/skills/BaseSkill.h"
 #include "game/skills/GenSkill.h"
+#include "game/skills/MapSkillElement.h"
+#include "game/skills/MapSkillShoe.h"
 #include "game/skills/Skill.h"
 #include "game/skills/SkillCat.h"
 #include "game/skills/SpecialWeapons.h"
@@ -18,6 +20,9 @@ void registerSkillComponents() {
         .field("skillId", &BaseSkill::skillId)
         .field("onwerId", &BaseSkill::onwerId);
     registerSpecialComponents();
+    ComponentRegistry::add<WeaponShoe>("WeaponShoe");
+    ComponentRegistry::add<WeaponElement>("WeaponElement");
+    ComponentRegistry::add<childFord>("childFord");
 }
 
 }  // namespace game
