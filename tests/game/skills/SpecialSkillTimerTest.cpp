@@ -77,6 +77,33 @@ TEST_F(SpecialSkillTimerTest, ANegativeFirstDelayWaitsTheRecordsCold) {
     EXPECT_EQ(skill->curCount, 1);
 }
 
+TEST_F(SpecialSkillTimerTest, MonsterSixteenStartsItsVolleyAfterThreeSecondsNearTheHero) {
+    player->immunityTime = 100.f;
+    EnemyController* monster = spawn(16, {6.f, 0.f, 0.f});
+    monster->monsterData.speed = 0.0;
+    seconds(2.9f);
+    SpecialSkillBase* skill = nullptr;
+    EXPECT_FALSE(monster->specialSkill->GetSkill(1, skill));
+    seconds(0.2f);
+    ASSERT_TRUE(monster->specialSkill->GetSkill(1, skill));
+    EXPECT_EQ(skill->curCount, 1);
+    EXPECT_FALSE(active("AHL").empty());
+    monster->entity().setPosition({40.f, 0.f, 0.f});  // the hero is out of reach: the volley pauses
+    seconds(0.1f);
+    EXPECT_FALSE(skill->Active);
+}
+
+TEST_F(SpecialSkillTimerTest, MonsterSeventeenBeamsTwiceWhenTheHeroIsInItsRow) {
+    player->immunityTime = 100.f;
+    EnemyController* monster = spawn(17, {20.f, 2.f, 0.f});
+    monster->monsterData.speed = 0.0;
+    seconds(0.1f);
+    SpecialSkillBase* skill = nullptr;
+    ASSERT_TRUE(monster->specialSkill->GetSkill(16, skill));
+    EXPECT_EQ(skill->skillCount, 2);
+    EXPECT_EQ(skill->curCount, 1);
+}
+
 TEST_F(SpecialSkillTimerTest, SkillKindsFollowTheirIds) {
     FakeOwner owner(*body, 21, true);
     SpecialSkillManager manager(&owner);
