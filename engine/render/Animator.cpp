@@ -53,6 +53,14 @@ bool Animator::build() {
         if (target < 0) return false;
         triggerTargets_[rule.substr(0, arrow)] = target;
     }
+    for (const auto& rule : exits) {
+        const size_t arrow = rule.find('>');
+        if (arrow == std::string::npos) return false;
+        const int from = stateIndex(std::string_view(rule).substr(0, arrow));
+        const int to = stateIndex(std::string_view(rule).substr(arrow + 1));
+        if (from < 0 || to < 0 || states_[static_cast<size_t>(from)].loop) return false;
+        states_[static_cast<size_t>(from)].exit = to;
+    }
     for (const auto& rule : bools) {
         const size_t arrow = rule.find('>');
         const size_t bar = rule.find('|');
@@ -88,6 +96,10 @@ void Animator::update() {
     time_ += World::current().time.deltaTime * speed;
     const int frames = std::max(1, meta.frames);
     const int step = static_cast<int>(std::floor(time_ * rate));
+    if (!s.loop && s.exit >= 0 && step >= frames) {
+        enter(s.exit);
+        return;
+    }
     frame_ = s.loop ? ((step % frames) + frames) % frames : std::clamp(step, 0, frames - 1);
     applyFrame();
 }

@@ -19,6 +19,7 @@ class Sprite;
 //   "once":   ["die"]                                   states that hold their last frame
 //   "triggers": ["die>die"]                             trigger name > state
 //   "bools":  ["isRun>run|idle"]                        bool > state when true | when false
+//   "exits":  ["strike>idle"]                           a once state > the state after its last frame
 // Bool rules switch only between their own two states, so a trigger state (death) is not undone
 // by a later bool. The description is read on first use, so code may add the component and fill
 // the fields afterwards; a broken description is logged once and the animator stays still.
@@ -30,6 +31,7 @@ public:
     std::vector<std::string> once;
     std::vector<std::string> triggers;
     std::vector<std::string> bools;
+    std::vector<std::string> exits;
     float speed = 1.f;
 
     void awake() override;
@@ -52,6 +54,7 @@ private:
         std::string clip;
         float fps = 0.f;
         bool loop = true;
+        int exit = -1;  // for a once state: where it goes when its last frame is over
     };
     struct BoolRule {
         std::string param;

@@ -27,6 +27,7 @@ void registerRenderComponents() {
         .field("once", &Animator::once)
         .field("triggers", &Animator::triggers)
         .field("bools", &Animator::bools)
+        .field("exits", &Animator::exits)
         .field("speed", &Animator::speed);
     ComponentRegistry::add<Camera>("Camera")
         .field("orthographicSize", &Camera::orthographicSize)

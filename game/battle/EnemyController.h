@@ -11,6 +11,7 @@
 #include "game/data/MonsterClass.h"
 #include "game/frame/MyGame.h"
 #include "game/skills/SkillDataStruct.h"
+#include "game/skills/SpecialBattle.h"
 
 namespace engine {
 class Animator;
@@ -33,7 +34,7 @@ class gameManager;
 // Every monster: chases the hero (or moves as a wave or skill says), hurts it on contact, takes hits
 // from weapons, skills and pickups, flashes, is knocked back, shows its damage numbers, dies, drops and
 // goes back to its pool. Monsters come only from the pool and are never destroyed during a battle.
-class EnemyController : public engine::Component, public WeaponTarget {
+class EnemyController : public engine::Component, public WeaponTarget, public SpecialSkillOwner {
 public:
     // Hit-number sizes.
     static constexpr int kNormalHit = 1;
@@ -114,6 +115,11 @@ public:
     // straight away from `origin`.
     void takeSkillHit(const SkillDataStruct& data, engine::Vec3 origin);
     float GetHpPer() const;
+    // What its special attacks see of it.
+    int specialOwnerId() const override { return monsterId; }
+    float specialOwnerHpPer() const override { return GetHpPer(); }
+    bool specialOwnerIsBoss() const override { return IsBoss(); }
+    engine::Entity& specialOwnerEntity() const override { return entity(); }
     void resumeAni();
     void pauseAni();
     void stopAni();

@@ -14,6 +14,8 @@
 #include "game/battle/gameManager.h"
 #include "game/data/TableFiles.h"
 #include "game/data/TableParse.h"
+#include "game/skills/MapSkillElement.h"
+#include "game/skills/MapSkillShoe.h"
 #include "game/tables/DbManager.h"
 
 namespace game {
@@ -188,8 +190,8 @@ int MapLevelManager::GetMonsterNum() const {
 void MapLevelManager::CheckMapSkill() {
     if (!mapSkill) {
         if (curMapId == 5)
-            mapSkill = std::make_unique<MapSkillBase>(MapSkillType::element, 30.f, true, 10000.f);
-        if (curMapId == 3) mapSkill = std::make_unique<MapSkillBase>(MapSkillType::shoe, 10.f, false, 500.f);
+            mapSkill = std::make_unique<MapSkillElement>(MapSkillType::element, 30.f, true, 10000.f);
+        if (curMapId == 3) mapSkill = std::make_unique<MapSkillShoe>(MapSkillType::shoe, 10.f, false, 500.f);
     }
     if (mapSkill && mapSkill->skillType == MapSkillType::shoe && GetMonsterNum() > 40) mapSkill->CheckPlay();
 }

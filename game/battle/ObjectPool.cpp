@@ -12,8 +12,10 @@
 #include "game/battle/EnemyController.h"
 #include "game/battle/Prop.h"
 #include "game/battle/SkillLinks.h"
+#include "game/battle/SpecialLinks.h"
 #include "game/battle/WeaponLinks.h"
 #include "game/skills/SkillServices.h"
+#include "game/skills/SpecialServices.h"
 #include "game/tables/DbManager.h"
 
 namespace game {
@@ -24,6 +26,7 @@ void ObjectPool::awake() {
     Instance = this;
     WeaponServices::Instance().install(&WeaponLinks::shared());
     SkillServices::Instance().install(&SkillLinks::shared());
+    SpecialServices::Instance().install(&SpecialLinks::shared());
     for (size_t i = 0; i < kNamedPools.size(); ++i)
         namedPools[i].entry = &kNamedPools[i];
     DbManager::Instance().buildPools = [] {
@@ -39,6 +42,7 @@ void ObjectPool::onDestroy() {
     Instance = nullptr;
     WeaponServices::Instance().install(nullptr);
     SkillServices::Instance().install(nullptr);
+    SpecialServices::Instance().install(nullptr);
     DbManager::Instance().buildPools = nullptr;
 }
 

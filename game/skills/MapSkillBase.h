@@ -4,8 +4,8 @@ namespace game {
 
 enum class MapSkillType : int { none = 0, shoe = 1, element = 2 };
 
-// Stand-in until the map skills are built: it keeps what the wave director gives it, and neither
-// counts its cool-down nor fires.
+// A map's own hazard or puzzle, made and driven by the wave director: a cool-down of `skillCD` seconds
+// (counted from the start when `firstCd`) and a firing, Handler.
 class MapSkillBase {
 public:
     MapSkillBase(MapSkillType type, float cd, bool firstCd, float value)
@@ -17,8 +17,13 @@ public:
     float curCD;
     float value;
 
-    virtual void OnUpdate() {}
-    virtual void CheckPlay() {}
+    float Value() const { return value; }
+
+    // Every frame: counts the cool-down down.
+    virtual void OnUpdate();
+    virtual void Handler() {}
+    // Fires when the cool-down is over.
+    void CheckPlay();
 };
 
 }  // namespace game

@@ -1,21 +1,36 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
+#include "game/data/BossSkillClass.h"
+#include "game/skills/SpecialSkillBase.h"
+
 namespace game {
 
-class EnemyController;
+class SpecialSkillOwner;
 
-// A monster's special attacks. Stand-in: the attacks come with the special-attack issue; until then
-// the calls a monster makes are accepted and do nothing.
+// A monster's special attacks: the skills it was given (a boss by its health stages, monsters 16 and
+// 17 near the hero), started on the update after they are added. It lives with the monster entity and
+// keeps its skills across the entity's reuse from the pool.
 class SpecialSkillManager {
 public:
-    explicit SpecialSkillManager(EnemyController* monster) : owner(monster) {}
+    explicit SpecialSkillManager(SpecialSkillOwner* monster);
 
-    EnemyController* owner = nullptr;
+    SpecialSkillOwner* owner = nullptr;
+    std::vector<std::unique_ptr<SpecialSkillBase>> skills;
+    std::vector<std::unique_ptr<SpecialSkillBase>> addSkills;
+    std::optional<BossSkillClass> bossSkillConfig;
 
-    void OnUpdate() {}
-    void PlaySkill(int /*skillId*/, int /*level*/, int /*times*/) {}
-    void PauseSkill(int /*skillId*/) {}
-    void CheckStartSkill() {}
+    // A negative first delay means the record's `cold`; a count of -1 means unlimited.
+    void AddSkill(int skillId, float firstCD, int skillCount);
+    void AddSkill(const std::vector<int>& skillIds, float firstCD, int skillCount);
+    bool GetSkill(int skillId, SpecialSkillBase*& skill) const;
+    void PlaySkill(int id, float firstCD, int skillCount);
+    void PauseSkill(int id);
+    // The boss stages, on every hit of a boss.
+    void CheckStartSkill();
+    void OnUpdate();
 };
 
 }  // namespace game

@@ -76,6 +76,24 @@ TEST_F(AnimatorTest, BoolsSwitchBetweenTheirStatesAndTriggersWin) {
     EXPECT_EQ(animator_->currentState(), "die");
 }
 
+TEST_F(AnimatorTest, AOnceStateWithAnExitGoesThereAfterItsLastFrame) {
+    animator_->exits = {"die>idle"};
+    start();
+    animator_->SetTrigger("die");
+    frame(0.4f);  // 3 frames at 6 per second: the last one shows until 0.5 s
+    EXPECT_EQ(animator_->currentState(), "die");
+    EXPECT_EQ(sprite_->frame, 2);
+    frame(0.2f);
+    EXPECT_EQ(animator_->currentState(), "idle");
+    EXPECT_EQ(sprite_->frame, 0);
+}
+
+TEST_F(AnimatorTest, AnExitFromALoopingStateIsABrokenDescription) {
+    animator_->exits = {"run>idle"};
+    start();
+    EXPECT_FALSE(animator_->valid());
+}
+
 TEST_F(AnimatorTest, RestartFirstStateBeginsAgainFromItsFirstFrame) {
     start();
     animator_->SetBool("isRun", true);
