@@ -32,6 +32,9 @@
 namespace {
 
 constexpr int kScreenshotInterval = 60;  // frames between the pictures of --screenshots
+// Seconds of battle time between the pictures of --screenshots in a battle: a paused battle (a panel
+// open) or a slow frame rate does not change what the pictures show.
+constexpr double kBattleScreenshotSeconds = 5.0;
 
 struct Options {
     bool headless = false;   // no SDL at all: null renderer, null music
@@ -45,7 +48,8 @@ struct Options {
     std::string contentDir = HORDE_CONTENT_DIR;
     std::string generatedDir = HORDE_GENERATED_DIR;
     bool offline = false;
-    std::string server;  // the game server's base address; empty keeps $HORDE_SERVER_URL or the build's
+    bool autopilot = false;  // the autopilot plays even at a window
+    std::string server;      // the game server's base address; empty keeps $HORDE_SERVER_URL or the build's
     std::optional<game::BattleRequest> battle;
     std::optional<uint64_t> seed;
     std::string report;
@@ -66,7 +70,7 @@ void usage() {
         << "usage: game [--headless | --offscreen] [--frames N] [--screenshot PATH] [--screenshots DIR]\n"
            "            [--size WxH] [--check-content] [--content DIR] [--offline] [--server URL]\n"
            "            [--battle HERO:MAP [--seed N] [--report PATH] [--weapons ID[:LV],...]\n"
-           "                               [--skill-level LV]]\n";
+           "                               [--skill-level LV]] [--autopilot]\n";
 }
 
 // "WxH", each side from 64 to 8192 pixels.
@@ -102,6 +106,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.checkContent = true;
         } else if (a == "--offline") {
             o.offline = true;
+        } else if (a == "--autopilot") {
+            o.autopilot = true;
         } else if (a == "--frames") {
             const char* v = value();
             char* end = nullptr;
@@ -145,6 +151,8 @@ bool parse(int argc, char** argv, Options& o) {
     if (!o.screenshot.empty() && o.frames < 1) return false;
     // A seed, a report, weapons or a skill level only make sense for a battle.
     if (o.battle && o.skillLevel) o.battle->skillLevel = *o.skillLevel;
+    // The autopilot plays a battle: hero 1 on map 1 unless one is named.
+    if (o.autopilot && !o.battle) o.battle = game::parseBattleRequest("1:1");
     return o.battle || (!o.seed && o.report.empty() && !o.weapons && !o.skillLevel);
 }
 
@@ -154,10 +162,19 @@ bool hasDisplay() {
     return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
 }
 
-// The screenshot to take of frame `index` (0-based), the run's last when `last`; empty for none.
-std::string screenshotFor(const Options& o, int index, bool last) {
+// The screenshot to take of frame `index` (0-based), the run's last when `last`; empty for none. A
+// battle's pictures go by battle time: `battleSeconds` since the start, `nextShot` the time of the next.
+std::string screenshotFor(const Options& o, int index, bool last, double battleSeconds, double& nextShot) {
     if (!o.screenshot.empty() && last) return o.screenshot;
-    if (!o.screenshotDir.empty() && (index + 1) % kScreenshotInterval == 0) {
+    if (o.screenshotDir.empty()) return {};
+    if (o.battle) {
+        if (battleSeconds < nextShot || !game::BattleAutopilot::battleRunning()) return {};
+        nextShot += kBattleScreenshotSeconds;
+        char name[32];
+        std::snprintf(name, sizeof name, "battle_%04ds.png", static_cast<int>(battleSeconds));
+        return (std::filesystem::path(o.screenshotDir) / name).string();
+    }
+    if ((index + 1) % kScreenshotInterval == 0) {
         char name[32];
         std::snprintf(name, sizeof name, "frame_%05d.png", index + 1);
         return (std::filesystem::path(o.screenshotDir) / name).string();
@@ -256,17 +273,20 @@ int main(int argc, char** argv) {
     // however long the login and the start request took.
     const int frames =
         options.battle ? kBattleFrameCap : (options.frames >= 0 ? options.frames : defaultFrames);
-    autopilot.steer = autopilot.declineRevive = autopilot.pressPanels =
-        fixedTime;  // a player at a window plays for themselves
+    // A player at a window plays for themselves, unless they watch the autopilot play.
+    autopilot.steer = autopilot.declineRevive = autopilot.pressPanels = fixedTime || options.autopilot;
     const auto wallStart = std::chrono::steady_clock::now();
     int reportFramesLeft = kReportFrames;
     int status = 0;
+    double nextShot = kBattleScreenshotSeconds;
     auto last = wallStart;
     for (int i = 0; (frames < 0 || i < frames) && !app.quitRequested(); ++i) {
         // A battle run ends on its own battle frame count, not on the loop's.
         const bool lastFrame =
             options.battle ? options.frames >= 0 && autopilot.frames + 1 >= options.frames : i == frames - 1;
-        const std::string shot = window ? screenshotFor(options, i, lastFrame) : std::string();
+        const double battleSeconds = game::BattleAutopilot::battleSeconds();
+        const std::string shot =
+            window ? screenshotFor(options, i, lastFrame, battleSeconds, nextShot) : std::string();
         if (!shot.empty()) window->requestScreenshot(shot);
         float dt = engine::App::kDefaultFrameTime;
         if (!fixedTime) {

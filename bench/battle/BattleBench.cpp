@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -78,6 +79,46 @@ void BM_FourteenMinuteBattle(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FourteenMinuteBattle)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The speed of a whole battle on map 1 that the autopilot plays as a player would (the hero can die):
+// battle seconds reached over the wall seconds the same run took, in a child process as above.
+constexpr double kAutopilotSpeedBudget = 200.0;
+struct AutopilotRun {
+    double battleSeconds = -1;
+    double wallSeconds = -1;
+};
+AutopilotRun autopilotRun;
+
+void BM_AutopilotBattleSpeed(benchmark::State& state) {
+    for (auto _ : state) {
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0) {
+            state.SkipWithError("no pipe");
+            return;
+        }
+        const pid_t child = fork();
+        if (child == 0) {
+            close(pipeEnds[0]);
+            bench::BattleScene scene(1, 1, true);
+            game::BattleAutopilot autopilot;
+            scene.app.addSystem(&autopilot);
+            const auto start = std::chrono::steady_clock::now();
+            scene.app.runUntil([] { return game::BattleAutopilot::battleOver(); }, 45000, kFrame);
+            AutopilotRun run;
+            run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            run.battleSeconds = game::gameManager::Instance->gameTime;
+            const bool sent = write(pipeEnds[1], &run, sizeof run) == static_cast<ssize_t>(sizeof run);
+            std::_Exit(sent ? 0 : 1);
+        }
+        close(pipeEnds[1]);
+        AutopilotRun run;
+        if (read(pipeEnds[0], &run, sizeof run) == static_cast<ssize_t>(sizeof run)) autopilotRun = run;
+        close(pipeEnds[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+    }
+}
+BENCHMARK(BM_AutopilotBattleSpeed)->Iterations(1)->Unit(benchmark::kSecond);
 
 // One scene for every horde size: the program has one world, as the game has, and the pools are
 // reused from one size to the next.
@@ -290,6 +331,15 @@ const bool summaries = [] {
         return fmt::format("allocations per shot once warm 0: {} ({:.3f}, {} allocations in {} shots)",
                            allocations == 0 ? "met" : "MISSED",
                            static_cast<double>(allocations) / static_cast<double>(shots), allocations, shots);
+    });
+    bench::addSummary("budget: an autopilot battle on map 1 against real time", [](const auto&) {
+        const AutopilotRun& run = autopilotRun;
+        if (run.wallSeconds <= 0) return std::string("not measured");
+        const double ratio = run.battleSeconds / run.wallSeconds;
+        return fmt::format("at least x{:.0f}: {} (x{:.1f}: {:.0f} battle seconds in {:.2f} wall seconds{})",
+                           kAutopilotSpeedBudget, ratio >= kAutopilotSpeedBudget ? "met" : "MISSED", ratio,
+                           run.battleSeconds, run.wallSeconds,
+                           run.battleSeconds >= 840 ? "" : ", the hero fell before the end");
     });
     bench::addSummary("peak resident memory of a 14-minute battle", [](const auto&) {
         return fmt::format("{} MiB ({} MiB before the battle; ran to second {})", peakResidentKb / 1024,

@@ -19,7 +19,10 @@
 #include "game/battle/gameManager.h"
 #include "game/skills/Partner.h"
 #include "game/skills/PartnerManager.h"
+#include "game/ui/battle/AutopilotSteering.h"
 #include "game/ui/battle/BattleUI.h"
+#include "game/ui/battle/OfferChoice.h"
+#include "game/ui/battle/rewardPanel.h"
 
 namespace game {
 namespace {
@@ -33,6 +36,8 @@ BattleUI* screenOf(const gameManager* gm) {
 void press(engine::Entity* button) {
     if (auto* b = button != nullptr ? button->getComponent<engine::Button>() : nullptr) b->click();
 }
+
+constexpr float kRescueCaution = 0.3f;
 
 bool isOpen(engine::EntityRef panel) {
     const engine::Entity* e = panel.get();
@@ -51,6 +56,11 @@ bool BattleAutopilot::battleOver() {
     const gameManager* gm = gameManager::Instance;
     const BattleUI* ui = screenOf(gm);
     return ui != nullptr && isOpen(ui->gameOverPanel);
+}
+
+double BattleAutopilot::battleSeconds() {
+    const gameManager* gm = gameManager::Instance;
+    return gm != nullptr && battleRunning() ? gm->gameTime + static_cast<double>(gm->gameTimer) : 0.0;
 }
 
 int BattleAutopilot::aliveMonsters() {
@@ -101,22 +111,41 @@ void BattleAutopilot::pollInput() {
     engine::World& world = engine::World::current();
     if (startedAt < 0.0) startedAt = world.time.realtimeSinceStartup;
     BattleUI* ui = screenOf(gameManager::Instance);
-    // The panels' own buttons, as a player presses them: the first choice of an offer; a box is
-    // opened, then closed.
+    // The panels' own buttons, as a player presses them: the offer's best entry; a box is opened,
+    // then closed.
     BattleUI* panels = pressPanels ? ui : nullptr;
-    if (panels != nullptr && isOpen(panels->rewardPanel))
-        press(panels->rewardPanel.get()->find("Background/Ability1"));
+    if (panels != nullptr && isOpen(panels->rewardPanel)) {
+        const auto* offer = panels->rewardPanel.get()->getComponent<rewardPanel>();
+        const int pick = offer != nullptr ? chooseOffer(offer->listData) : 0;
+        press(panels->rewardPanel.get()->find(fmt::format("Background/Ability{}", pick + 1)));
+    }
     if (engine::Entity* box = panels != nullptr ? panels->entity().find("treasureBoxPanel") : nullptr;
         box != nullptr && box->activeSelf()) {
         engine::Entity* closed = box->find("boxBg");
         press(box->find(closed != nullptr && closed->activeSelf() ? "boxBg/box" : "boxGoodsBg/Button"));
     }
+    // Without a video there is no revive.
     if (declineRevive && ui != nullptr && isOpen(ui->revivePanel)) ui->CancleBtn();
-    if (steer) {
-        const float a = static_cast<float>(world.time.time) * 2.f * engine::kPi / kCircleSeconds;
-        const std::optional<engine::Vec2> rescue = towardsWaitingPartner();
-        VirtualJoystick::keyboardAxes = rescue ? *rescue : engine::Vec2{std::cos(a), std::sin(a)};
-    }
+    if (steer) VirtualJoystick::keyboardAxes = steering(world);
+}
+
+engine::Vec2 BattleAutopilot::steering(const engine::World& world) {
+    const gameManager* gm = gameManager::Instance;
+    const engine::Entity* hero = gm != nullptr ? gm->player.get() : nullptr;
+    if (hero == nullptr) return {};
+    look_.look(hero->position().xy());
+    const float a = static_cast<float>(world.time.time) * 2.f * engine::kPi / kCircleSeconds;
+    SteeringView view;
+    view.threats = look_.threats();
+    view.wander = {std::cos(a), std::sin(a)};
+    // A waiting partner first (it joins and fires for the hero; its guards ring it, so the hero braves
+    // them), then a box or a pickup in reach.
+    view.goal = towardsWaitingPartner();
+    if (view.goal)
+        view.caution = kRescueCaution;
+    else
+        view.goal = look_.pickup();
+    return steerDirection(view);
 }
 
 void BattleAutopilot::lateFrame() {

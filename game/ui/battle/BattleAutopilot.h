@@ -6,13 +6,18 @@
 
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Math.h"
+#include "game/ui/battle/ThreatLook.h"
+
+namespace engine {
+class World;
+}
 
 namespace game {
 
-// Plays a battle without a player, for headless runs and benchmarks: steers the hero on a wide circle
-// (straight to a partner while one waits on the map, so that it is rescued), takes the first entry of
-// every level-up offer, declines the revive offer, and keeps the figures of the run. The level-up choice
-// and the revive offer are the battle screen's panels; the autopilot presses what a player would.
+// Plays a battle as a person would, through the same inputs: it steers the joystick's axes (to a
+// waiting partner, a treasure box or a pickup, else on a wide circle, always keeping clear of the
+// monsters near the hero), presses the level-up offer's best entry, opens and closes boxes, declines
+// the revive (it watches no video), and keeps the figures of the run.
 class BattleAutopilot : public engine::FrameSystem {
 public:
     static constexpr float kCircleSeconds = 60.f;  // one lap of the steering circle
@@ -38,9 +43,16 @@ public:
     // The end panel is open: the battle was won, lost or left.
     static bool battleOver();
     static int aliveMonsters();
+    // Battle seconds since the start, with the part of the running second; 0 before a battle.
+    static double battleSeconds();
     static bool heroOnGround();
     // The unit direction from the hero to the nearest partner waiting to be rescued, if any.
     static std::optional<engine::Vec2> towardsWaitingPartner();
+
+private:
+    engine::Vec2 steering(const engine::World& world);
+
+    ThreatLook look_;
 };
 
 // The end report's fields as the statistics hold them, plus what the run measured: "spawned" (monsters

@@ -11,6 +11,7 @@
 #include "game/skills/PartnerManager.h"
 #include "game/ui/battle/BattleAutopilot.h"
 #include "game/ui/battle/BattleUI.h"
+#include "game/ui/battle/OfferChoice.h"
 #include "tests/game/battle/DropRows.h"
 #include "tests/game/battle/StartSceneFixture.h"
 
@@ -101,7 +102,7 @@ TEST_F(StartReplyTest, TheStartPreparesFiveHiddenPartnersAndTheAutopilotWalksToA
     EXPECT_NEAR(VirtualJoystick::keyboardAxes.y, towards.y, 1e-4f);
 }
 
-TEST_F(StartReplyTest, AutopilotTakesTheFirstEntryOfALevelUpOffer) {
+TEST_F(StartReplyTest, AutopilotTakesTheBestEntryOfALevelUpOffer) {
     start(1, 1);
     for (auto& [key, value] : AbilityManager::Instance().baseAbilityLuckDic)
         value.luck = 100;  // every entry eligible whatever the roll: the offer is never empty
@@ -113,7 +114,8 @@ TEST_F(StartReplyTest, AutopilotTakesTheFirstEntryOfALevelUpOffer) {
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(panel->activeSelf());
     ASSERT_FALSE(AbilityManager::Instance().listData.empty());
-    const ListItemData first = AbilityManager::Instance().listData.front();
+    const std::vector<ListItemData>& offer = AbilityManager::Instance().listData;
+    const ListItemData first = offer[static_cast<size_t>(chooseOffer(offer))];
     autopilot.pollInput();
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_EQ(app->world().time.timeScale, 1.f);

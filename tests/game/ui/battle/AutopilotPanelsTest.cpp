@@ -4,7 +4,11 @@
 
 #include "game/abilities/AbilityManager.h"
 #include "game/battle/BattleScreen.h"
+#include "game/battle/ObjectPool.h"
+#include "game/skills/Partner.h"
+#include "game/skills/PartnerManager.h"
 #include "game/ui/battle/BattleAutopilot.h"
+#include "game/ui/battle/OfferChoice.h"
 #include "tests/game/ui/battle/PanelFixture.h"
 
 namespace game::testing {
@@ -23,10 +27,11 @@ protected:
     BattleAutopilot autopilot;
 };
 
-TEST_F(AutopilotPanelsTest, ItPicksTheFirstChoiceAndOpensAndClosesABox) {
+TEST_F(AutopilotPanelsTest, ItPicksTheBestChoiceAndOpensAndClosesABox) {
     gm->levelUp(40.f);
     ASSERT_TRUE(shown("rewardPanel"));
-    const ListItemData first = AbilityManager::Instance().listData.front();
+    const std::vector<ListItemData>& offer = AbilityManager::Instance().listData;
+    const ListItemData first = offer[static_cast<size_t>(chooseOffer(offer))];
     frames(1);
     EXPECT_FALSE(shown("rewardPanel"));
     EXPECT_EQ(timeScale(), 1.f);
@@ -41,6 +46,39 @@ TEST_F(AutopilotPanelsTest, ItPicksTheFirstChoiceAndOpensAndClosesABox) {
     EXPECT_TRUE(shown("treasureBoxPanel/boxGoodsBg"));
     EXPECT_GT(gm->oneGameGoldNum, gold);
     frames(1);
+    EXPECT_FALSE(shown("treasureBoxPanel"));
+    EXPECT_EQ(timeScale(), 1.f);
+}
+
+// The partner waiting nearest the hero, or nullptr.
+Partner* waitingPartner() {
+    PartnerManager& partners = PartnerManager::Instance();
+    for (const auto& [id, ref] : partners.partnerDic)
+        if (Partner* p = partners.partnerOf(id); p != nullptr && p->entity().activeSelf() && !p->isFollow)
+            return p;
+    return nullptr;
+}
+
+TEST_F(AutopilotPanelsTest, ItWalksToAPlacedPartnerThroughItsGuardsAndRescuesIt) {
+    PartnerManager::Instance().creatoPartner(82);
+    Partner* partner = waitingPartner();
+    ASSERT_NE(partner, nullptr);
+    for (int second = 0; second < 60 && !partner->isFollow; ++second)
+        play(1.f);
+    EXPECT_TRUE(partner->isFollow);
+    EXPECT_FALSE(gm->isGameOver);
+}
+
+TEST_F(AutopilotPanelsTest, ItWalksToATreasureBoxAndOpensIt) {
+    engine::Entity* box = ObjectPool::Instance->GetPropObject(12);  // the treasure box pickup
+    ASSERT_NE(box, nullptr);
+    box->setPosition(gm->player.get()->position() + engine::Vec3{-25.f, 10.f, 0.f});
+    box->setActive(true);
+    const int gold = gm->oneGameGoldNum;
+    for (int second = 0; second < 30 && box->activeSelf(); ++second)
+        play(1.f);
+    EXPECT_FALSE(box->activeSelf());
+    EXPECT_GT(gm->oneGameGoldNum, gold);  // the box's gold
     EXPECT_FALSE(shown("treasureBoxPanel"));
     EXPECT_EQ(timeScale(), 1.f);
 }
