@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "game/battle/BattleStateHash.h"
 #include "game/battle/GenerateMap.h"
+#include "game/battle/GroundEdges.h"
 #include "game/battle/MapLevelManager.h"
 #include "game/battle/ObjectPool.h"
 #include "game/battle/Player.h"
@@ -37,7 +38,7 @@ void press(engine::Entity* button) {
     if (auto* b = button != nullptr ? button->getComponent<engine::Button>() : nullptr) b->click();
 }
 
-constexpr float kRescueCaution = 0.3f;
+constexpr float kRescueCaution = 0.f;
 
 bool isOpen(engine::EntityRef panel) {
     const engine::Entity* e = panel.get();
@@ -133,7 +134,8 @@ engine::Vec2 BattleAutopilot::steering(const engine::World& world) {
     const gameManager* gm = gameManager::Instance;
     const engine::Entity* hero = gm != nullptr ? gm->player.get() : nullptr;
     if (hero == nullptr) return {};
-    look_.look(hero->position().xy());
+    const GroundEdges edges = GroundEdges::of(gm->curMapDB.newg);
+    look_.look(hero->position().xy(), &edges);
     const float a = static_cast<float>(world.time.time) * 2.f * engine::kPi / kCircleSeconds;
     SteeringView view;
     view.threats = look_.threats();
@@ -145,6 +147,7 @@ engine::Vec2 BattleAutopilot::steering(const engine::World& world) {
         view.caution = kRescueCaution;
     else
         view.goal = look_.pickup();
+
     return steerDirection(view);
 }
 
