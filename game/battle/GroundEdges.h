@@ -17,6 +17,8 @@ public:
     static GroundEdges of(int newg);
 
     bool bounded() const { return acrossRows_ || acrossColumns_; }
+    // Ends on every side: the single tile.
+    bool enclosed() const { return acrossRows_ && acrossColumns_; }
     // Moves `body` back onto the ground, so that its box (its centre, without one) stands on it.
     void keepOn(engine::Entity& body, const engine::BoxCollider* box) const;
     // The nearest point to `at` where a box of half size `half` stands wholly on the ground.

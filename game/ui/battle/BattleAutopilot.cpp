@@ -39,6 +39,8 @@ void press(engine::Entity* button) {
 }
 
 constexpr float kRescueCaution = 0.f;
+constexpr float kArenaLapSeconds = 20.f;  // one lap round the middle of the single tile
+constexpr float kArenaLapRadius = 25.f;
 
 bool isOpen(engine::EntityRef panel) {
     const engine::Entity* e = panel.get();
@@ -136,10 +138,18 @@ engine::Vec2 BattleAutopilot::steering(const engine::World& world) {
     if (hero == nullptr) return {};
     const GroundEdges edges = GroundEdges::of(gm->curMapDB.newg);
     look_.look(hero->position().xy(), &edges);
-    const float a = static_cast<float>(world.time.time) * 2.f * engine::kPi / kCircleSeconds;
     SteeringView view;
     view.threats = look_.threats();
-    view.wander = {std::cos(a), std::sin(a)};
+    const auto seconds = static_cast<float>(world.time.time);
+    if (edges.enclosed()) {
+        // Where the ground ends all round the hero runs laps round the middle, not into a corner.
+        const float a = seconds * 2.f * engine::kPi / kArenaLapSeconds;
+        const engine::Vec2 mark = engine::Vec2{std::cos(a), std::sin(a)} * kArenaLapRadius;
+        view.wander = mark - hero->position().xy();
+    } else {
+        const float a = seconds * 2.f * engine::kPi / kCircleSeconds;
+        view.wander = {std::cos(a), std::sin(a)};
+    }
     // A waiting partner first (it joins and fires for the hero; its guards ring it, so the hero braves
     // them), then a box or a pickup in reach.
     view.goal = towardsWaitingPartner();
