@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
+#include <string>
 
 #include <fmt/format.h>
 
@@ -41,6 +43,11 @@ void press(engine::Entity* button) {
 constexpr float kRescueCaution = 0.f;
 constexpr float kArenaLapSeconds = 20.f;  // one lap round the middle of the single tile
 constexpr float kArenaLapRadius = 25.f;
+
+// The level-up panel's slot of entry `k`.
+std::string slotPath(int k) {
+    return fmt::format("Background/Ability{}", k + 1);
+}
 
 bool isOpen(engine::EntityRef panel) {
     const engine::Entity* e = panel.get();
@@ -118,9 +125,17 @@ void BattleAutopilot::pollInput() {
     // then closed.
     BattleUI* panels = pressPanels ? ui : nullptr;
     if (panels != nullptr && isOpen(panels->rewardPanel)) {
-        const auto* offer = panels->rewardPanel.get()->getComponent<rewardPanel>();
-        const int pick = offer != nullptr ? chooseOffer(offer->listData) : 0;
-        press(panels->rewardPanel.get()->find(fmt::format("Background/Ability{}", pick + 1)));
+        engine::Entity& panel = *panels->rewardPanel.get();
+        const auto* offer = panel.getComponent<rewardPanel>();
+        // Only the slots on show: the fourth stays locked without a video.
+        size_t shown = 0;
+        while (offer != nullptr && shown < offer->listData.size()) {
+            const engine::Entity* slot = panel.find(slotPath(static_cast<int>(shown)));
+            if (slot == nullptr || !slot->activeSelf()) break;
+            ++shown;
+        }
+        const int pick = shown > 0 ? chooseOffer(std::span(offer->listData).first(shown)) : 0;
+        press(panel.find(slotPath(pick)));
     }
     if (engine::Entity* box = panels != nullptr ? panels->entity().find("treasureBoxPanel") : nullptr;
         box != nullptr && box->activeSelf()) {
