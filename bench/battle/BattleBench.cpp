@@ -17,6 +17,7 @@
 #include "bench/physics/Box2DHorde.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "game/battle/StatisticsManager.h"
 #include "game/battle/gameManager.h"
 #include "game/ui/battle/BattleAutopilot.h"
 
@@ -45,9 +46,7 @@ struct FireFigures {
 };
 std::map<int, FireFigures> underFire;
 std::map<int, FireFigures> withPartnerAndSkills;
-long peakResidentKb = -1;
 long residentBeforeKb = -1;
-int battleSecondsReached = -1;
 
 long residentKb() {
     rusage usage{};
@@ -55,68 +54,67 @@ long residentKb() {
     return usage.ru_maxrss;
 }
 
-// A whole battle on map 1 in a child process, so that its peak resident memory is its own: waves on,
-// the autopilot choosing, the hero immune so that the battle runs its full 14 minutes. It runs first,
+// What a whole battle in a child process reached: battle seconds, whether the boss was slain, the wall
+// seconds it took and its peak resident memory.
+struct ChildBattle {
+    double battleSeconds = -1;
+    bool bossSlain = false;
+    double wallSeconds = -1;
+    long peakResidentKb = -1;
+};
+
+// A whole battle on map 1 that the autopilot plays, in a child process so that its peak resident memory
+// is its own; `immune`: the hero takes no damage.
+ChildBattle battleInChild(bool immune) {
+    ChildBattle run;
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return run;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        bench::BattleScene scene(1, 1, true);
+        if (immune) scene.makeHeroImmune();
+        game::BattleAutopilot autopilot;
+        scene.app.addSystem(&autopilot);
+        const auto start = std::chrono::steady_clock::now();
+        scene.app.runUntil([] { return game::BattleAutopilot::battleOver(); }, 45000, kFrame);
+        ChildBattle reached;
+        reached.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        reached.battleSeconds = game::gameManager::Instance->gameTime;
+        reached.bossSlain = game::StatisticsManager::Instance().isKillBoss;
+        const bool sent =
+            write(pipeEnds[1], &reached, sizeof reached) == static_cast<ssize_t>(sizeof reached);
+        std::_Exit(sent ? 0 : 1);  // skips the teardown
+    }
+    close(pipeEnds[1]);
+    ChildBattle reached;
+    if (read(pipeEnds[0], &reached, sizeof reached) == static_cast<ssize_t>(sizeof reached)) run = reached;
+    close(pipeEnds[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    run.peakResidentKb = usage.ru_maxrss;
+    return run;
+}
+
+// The hero immune, so that the battle runs its full 14 minutes (or until the boss falls). It runs first,
 // while this process holds no scene yet.
+ChildBattle immuneBattle;
 void BM_FourteenMinuteBattle(benchmark::State& state) {
     for (auto _ : state) {
         residentBeforeKb = residentKb();
-        const pid_t child = fork();
-        if (child == 0) {
-            bench::BattleScene scene(1, 1, true);
-            scene.makeHeroImmune();
-            game::BattleAutopilot autopilot;
-            scene.app.addSystem(&autopilot);
-            scene.app.runUntil([] { return game::BattleAutopilot::battleOver(); }, 45000, kFrame);
-            const int seconds = game::gameManager::Instance->gameTime;
-            std::_Exit(seconds >= 840 ? 0 : 1);  // reports the end, skips the teardown
-        }
-        int status = 0;
-        rusage usage{};
-        wait4(child, &status, 0, &usage);
-        peakResidentKb = usage.ru_maxrss;
-        battleSecondsReached = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 840 : -1;
+        immuneBattle = battleInChild(true);
     }
 }
 BENCHMARK(BM_FourteenMinuteBattle)->Iterations(1)->Unit(benchmark::kSecond);
 
-// The speed of a whole battle on map 1 that the autopilot plays as a player would (the hero can die):
-// battle seconds reached over the wall seconds the same run took, in a child process as above.
+// The speed of a whole battle that the autopilot plays as a player would (the hero can fall): battle
+// seconds reached over the wall seconds the same run took.
 constexpr double kAutopilotSpeedBudget = 200.0;
-struct AutopilotRun {
-    double battleSeconds = -1;
-    double wallSeconds = -1;
-};
-AutopilotRun autopilotRun;
-
+ChildBattle autopilotBattle;
 void BM_AutopilotBattleSpeed(benchmark::State& state) {
-    for (auto _ : state) {
-        int pipeEnds[2];
-        if (pipe(pipeEnds) != 0) {
-            state.SkipWithError("no pipe");
-            return;
-        }
-        const pid_t child = fork();
-        if (child == 0) {
-            close(pipeEnds[0]);
-            bench::BattleScene scene(1, 1, true);
-            game::BattleAutopilot autopilot;
-            scene.app.addSystem(&autopilot);
-            const auto start = std::chrono::steady_clock::now();
-            scene.app.runUntil([] { return game::BattleAutopilot::battleOver(); }, 45000, kFrame);
-            AutopilotRun run;
-            run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            run.battleSeconds = game::gameManager::Instance->gameTime;
-            const bool sent = write(pipeEnds[1], &run, sizeof run) == static_cast<ssize_t>(sizeof run);
-            std::_Exit(sent ? 0 : 1);
-        }
-        close(pipeEnds[1]);
-        AutopilotRun run;
-        if (read(pipeEnds[0], &run, sizeof run) == static_cast<ssize_t>(sizeof run)) autopilotRun = run;
-        close(pipeEnds[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-    }
+    for (auto _ : state)
+        autopilotBattle = battleInChild(false);
 }
 BENCHMARK(BM_AutopilotBattleSpeed)->Iterations(1)->Unit(benchmark::kSecond);
 
@@ -333,17 +331,21 @@ const bool summaries = [] {
                            static_cast<double>(allocations) / static_cast<double>(shots), allocations, shots);
     });
     bench::addSummary("budget: an autopilot battle on map 1 against real time", [](const auto&) {
-        const AutopilotRun& run = autopilotRun;
+        const ChildBattle& run = autopilotBattle;
         if (run.wallSeconds <= 0) return std::string("not measured");
         const double ratio = run.battleSeconds / run.wallSeconds;
+        const char* end = run.bossSlain              ? ", the boss slain"
+                          : run.battleSeconds >= 840 ? ""
+                                                     : ", the hero fell";
         return fmt::format("at least x{:.0f}: {} (x{:.1f}: {:.0f} battle seconds in {:.2f} wall seconds{})",
                            kAutopilotSpeedBudget, ratio >= kAutopilotSpeedBudget ? "met" : "MISSED", ratio,
-                           run.battleSeconds, run.wallSeconds,
-                           run.battleSeconds >= 840 ? "" : ", the hero fell before the end");
+                           run.battleSeconds, run.wallSeconds, end);
     });
     bench::addSummary("peak resident memory of a 14-minute battle", [](const auto&) {
-        return fmt::format("{} MiB ({} MiB before the battle; ran to second {})", peakResidentKb / 1024,
-                           residentBeforeKb / 1024, battleSecondsReached);
+        const ChildBattle& run = immuneBattle;
+        return fmt::format("{} MiB ({} MiB before the battle; ran to second {:.0f}{} in {:.2f} s)",
+                           run.peakResidentKb / 1024, residentBeforeKb / 1024, run.battleSeconds,
+                           run.bossSlain ? ", the boss slain" : "", run.wallSeconds);
     });
     return true;
 }();

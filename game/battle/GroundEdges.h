@@ -17,13 +17,14 @@ public:
     static GroundEdges of(int newg);
 
     bool bounded() const { return acrossRows_ || acrossColumns_; }
+    // Ends on every side: the single tile.
+    bool enclosed() const { return acrossRows_ && acrossColumns_; }
     // Moves `body` back onto the ground, so that its box (its centre, without one) stands on it.
     void keepOn(engine::Entity& body, const engine::BoxCollider* box) const;
-
-private:
     // The nearest point to `at` where a box of half size `half` stands wholly on the ground.
     engine::Vec3 clamp(engine::Vec3 at, engine::Vec2 half) const;
 
+private:
     bool acrossRows_ = false;     // y is bounded
     bool acrossColumns_ = false;  // x is bounded
 };

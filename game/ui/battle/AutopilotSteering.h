@@ -22,7 +22,7 @@ engine::Vec2 steerDirection(const SteeringView& view);
 
 namespace steering {
 inline constexpr int kDirections = 24;
-inline constexpr float kThreatReach = 8.f;  // threats farther than this do not count
+inline constexpr float kThreatReach = 8.f;  // threats farther do not count
 }  // namespace steering
 
 }  // namespace game

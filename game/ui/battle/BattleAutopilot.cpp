@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
+#include <string>
 
 #include <fmt/format.h>
 
@@ -11,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "game/battle/BattleStateHash.h"
 #include "game/battle/GenerateMap.h"
+#include "game/battle/GroundEdges.h"
 #include "game/battle/MapLevelManager.h"
 #include "game/battle/ObjectPool.h"
 #include "game/battle/Player.h"
@@ -37,7 +40,14 @@ void press(engine::Entity* button) {
     if (auto* b = button != nullptr ? button->getComponent<engine::Button>() : nullptr) b->click();
 }
 
-constexpr float kRescueCaution = 0.3f;
+constexpr float kRescueCaution = 0.f;
+constexpr float kArenaLapSeconds = 20.f;  // one lap round the middle of the single tile
+constexpr float kArenaLapRadius = 25.f;
+
+// The level-up panel's slot of entry `k`.
+std::string slotPath(int k) {
+    return fmt::format("Background/Ability{}", k + 1);
+}
 
 bool isOpen(engine::EntityRef panel) {
     const engine::Entity* e = panel.get();
@@ -115,9 +125,17 @@ void BattleAutopilot::pollInput() {
     // then closed.
     BattleUI* panels = pressPanels ? ui : nullptr;
     if (panels != nullptr && isOpen(panels->rewardPanel)) {
-        const auto* offer = panels->rewardPanel.get()->getComponent<rewardPanel>();
-        const int pick = offer != nullptr ? chooseOffer(offer->listData) : 0;
-        press(panels->rewardPanel.get()->find(fmt::format("Background/Ability{}", pick + 1)));
+        engine::Entity& panel = *panels->rewardPanel.get();
+        const auto* offer = panel.getComponent<rewardPanel>();
+        // Only the slots on show: the fourth stays locked without a video.
+        size_t shown = 0;
+        while (offer != nullptr && shown < offer->listData.size()) {
+            const engine::Entity* slot = panel.find(slotPath(static_cast<int>(shown)));
+            if (slot == nullptr || !slot->activeSelf()) break;
+            ++shown;
+        }
+        const int pick = shown > 0 ? chooseOffer(std::span(offer->listData).first(shown)) : 0;
+        press(panel.find(slotPath(pick)));
     }
     if (engine::Entity* box = panels != nullptr ? panels->entity().find("treasureBoxPanel") : nullptr;
         box != nullptr && box->activeSelf()) {
@@ -133,11 +151,20 @@ engine::Vec2 BattleAutopilot::steering(const engine::World& world) {
     const gameManager* gm = gameManager::Instance;
     const engine::Entity* hero = gm != nullptr ? gm->player.get() : nullptr;
     if (hero == nullptr) return {};
-    look_.look(hero->position().xy());
-    const float a = static_cast<float>(world.time.time) * 2.f * engine::kPi / kCircleSeconds;
+    const GroundEdges edges = GroundEdges::of(gm->curMapDB.newg);
+    look_.look(hero->position().xy(), &edges);
     SteeringView view;
     view.threats = look_.threats();
-    view.wander = {std::cos(a), std::sin(a)};
+    const auto seconds = static_cast<float>(world.time.time);
+    if (edges.enclosed()) {
+        // Where the ground ends all round the hero runs laps round the middle, not into a corner.
+        const float a = seconds * 2.f * engine::kPi / kArenaLapSeconds;
+        const engine::Vec2 mark = engine::Vec2{std::cos(a), std::sin(a)} * kArenaLapRadius;
+        view.wander = mark - hero->position().xy();
+    } else {
+        const float a = seconds * 2.f * engine::kPi / kCircleSeconds;
+        view.wander = {std::cos(a), std::sin(a)};
+    }
     // A waiting partner first (it joins and fires for the hero; its guards ring it, so the hero braves
     // them), then a box or a pickup in reach.
     view.goal = towardsWaitingPartner();
@@ -145,6 +172,7 @@ engine::Vec2 BattleAutopilot::steering(const engine::World& world) {
         view.caution = kRescueCaution;
     else
         view.goal = look_.pickup();
+
     return steerDirection(view);
 }
 

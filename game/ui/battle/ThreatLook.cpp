@@ -4,15 +4,38 @@
 #include "engine/core/Layers.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/battle/GroundEdges.h"
 #include "game/battle/Prop.h"
 #include "game/battle/WorldLayers.h"
 #include "game/ui/battle/AutopilotSteering.h"
 
 namespace game {
 
-void ThreatLook::look(engine::Vec2 hero) {
+namespace {
+
+constexpr int kEdgePoints = 5;        // threats standing for one stretch of an edge
+constexpr float kEdgePointGap = 2.f;  // between them, along the edge
+
+}  // namespace
+
+void ThreatLook::lookAtEdges(engine::Vec2 hero, const GroundEdges& edges) {
+    const engine::Vec2 sides[] = {{1.f, 0.f}, {-1.f, 0.f}, {0.f, 1.f}, {0.f, -1.f}};
+    for (const engine::Vec2 side : sides) {
+        const engine::Vec2 reach = hero + side * steering::kThreatReach;
+        const engine::Vec2 edge = edges.clamp(engine::Vec3(reach), {}).xy();
+        if (edge == reach) continue;
+        const engine::Vec2 along{side.y, side.x};
+        for (int k = 0; k < kEdgePoints; ++k) {
+            const float offset = (static_cast<float>(k) - (kEdgePoints - 1) * 0.5f) * kEdgePointGap;
+            threats_.push_back(edge + along * offset - hero);
+        }
+    }
+}
+
+void ThreatLook::look(engine::Vec2 hero, const GroundEdges* edges) {
     threats_.clear();
     pickup_.reset();
+    if (edges != nullptr && edges->bounded()) lookAtEdges(hero, *edges);
     engine::PhysicsWorld* physics = engine::PhysicsWorld::current();
     if (physics == nullptr) return;
     physics->overlapCircle(hero, steering::kThreatReach, engine::Layers::mask(kMonsterLayer), found_);
@@ -25,9 +48,11 @@ void ThreatLook::look(engine::Vec2 hero) {
     for (engine::Collider* collider : found_) {
         const Prop* prop = collider->entity().getComponent<Prop>();
         if (prop == nullptr || prop->isMove) continue;  // already flying to the hero
-        const bool isBox = prop->propData->kind == Prop::kTreasureBox;
+        const int kind = prop->propData->kind;
+        const bool isBox = kind == Prop::kTreasureBox;
         const engine::Vec2 at = collider->entity().position().xy() - hero;
         const float distance = at.sqrLength();
+        if ((kind == Prop::kExp || kind == Prop::kGold) && distance > kGemReach * kGemReach) continue;
         if (pickup_ && ((box && !isBox) || (box == isBox && distance >= nearest))) continue;
         pickup_ = at;
         nearest = distance;

@@ -80,7 +80,7 @@ TEST(HeadlessBattleTest, SameSeedSameReport) {
     // the hash the failure prints.
     EXPECT_EQ(first.at("frames"), 600);
     EXPECT_EQ(first.at("spawned"), 9);
-    EXPECT_EQ(first.at("stateHash"), "5d3b3598153460f0");
+    EXPECT_EQ(first.at("stateHash"), "4429d5cb0918c873");
 }
 
 // Map 1 with a fixed seed and strong weapons, past the placements of seconds 82, 162 and 242: the

@@ -9,6 +9,7 @@
 #include "game/skills/PartnerManager.h"
 #include "game/ui/battle/BattleAutopilot.h"
 #include "game/ui/battle/OfferChoice.h"
+#include "game/ui/battle/rewardPanel.h"
 #include "tests/game/ui/battle/PanelFixture.h"
 
 namespace game::testing {
@@ -48,6 +49,24 @@ TEST_F(AutopilotPanelsTest, ItPicksTheBestChoiceAndOpensAndClosesABox) {
     frames(1);
     EXPECT_FALSE(shown("treasureBoxPanel"));
     EXPECT_EQ(timeScale(), 1.f);
+}
+
+TEST_F(AutopilotPanelsTest, ItNeverPressesTheLockedFourthChoice) {
+    gm->levelUp(40.f);
+    ASSERT_TRUE(shown("rewardPanel"));
+    ASSERT_FALSE(AbilityManager::Instance().isAd);
+    // The best entry (an evolving weapon's next level) in the fourth slot, which wants a video.
+    const std::vector<ListItemData> offer{{0, 5, 2, 1}, {1, 6, 2, 2}, {2, 4, 2, 1}, {3, 1, 1, 2}};
+    AbilityManager::Instance().listData = offer;
+    part<rewardPanel>("rewardPanel")->updateLay(offer);
+    ASSERT_FALSE(shown("rewardPanel/Background/Ability4"));
+    frames(1);
+    EXPECT_FALSE(shown("rewardPanel"));
+    EXPECT_EQ(timeScale(), 1.f);
+    const AbilityManager& model = AbilityManager::Instance();
+    EXPECT_TRUE(model.passiveDic.contains(6));  // the best of the three on show
+    ASSERT_TRUE(model.abilityDic.contains(1));
+    EXPECT_EQ(*model.abilityDic.find(1), 1);  // the hero's whip, not raised by the locked slot
 }
 
 // The partner waiting nearest the hero, or nullptr.
