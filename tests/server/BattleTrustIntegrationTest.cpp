@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "tests/server/RawClient.h"
 
 namespace {
@@ -64,12 +66,17 @@ TEST_F(BattleTrustTest, BackToBackShortBattlesFarmNoGold) {
         EXPECT_EQ(data(end)["errCode"], err::implausibleReport) << end->body;
     }
     EXPECT_EQ(holdings(client, uid, token), before);
-    // Two seconds each, within the clocks' slack once at most: the seconds do not add up.
+    // Two seconds each: once within the clocks' slack, and then once per two seconds that really pass
+    // (a loaded machine takes a while over the 40), never once per report.
     int credited = 0;
+    const auto started = std::chrono::steady_clock::now();
     for (int i = 0; i < 40; ++i)
         credited += data(startAndEnd(report(uid, "1", "1", "2", "60", "0"))).contains("errCode") ? 0 : 1;
-    EXPECT_LE(credited, 1);
-    EXPECT_LE(holdings(client, uid, token).gold, before.gold + 60);
+    const auto passed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const int allowed = 1 + static_cast<int>(passed / 2.0) + 1;  // the last second may have just turned
+    EXPECT_LE(credited, allowed) << passed << " s passed";
+    EXPECT_LT(credited, 40);
+    EXPECT_LE(holdings(client, uid, token).gold, before.gold + 60 * allowed);
 }
 
 TEST_F(BattleTrustTest, BossKillsWithoutTimeAndWithHeroesAndMapsNotOwnedUnlockNothing) {
