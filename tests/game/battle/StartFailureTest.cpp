@@ -4,7 +4,6 @@
 #include <deque>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "engine/net/HttpClient.h"
 #include "engine/ui/Text.h"
@@ -13,6 +12,7 @@
 #include "game/net/NetworkFunc.h"
 #include "tests/game/battle/StartSceneFixture.h"
 #include "tests/game/net/RunUntilIdle.h"
+#include "tests/support/LoopbackHttpServer.h"
 
 namespace game {
 namespace {
@@ -21,22 +21,16 @@ namespace {
 class StartRoute {
 public:
     StartRoute() {
-        http_.set_keep_alive_max_count(1);  // no idle connection to wait for when stopping
-        http_.Post(
+        http_.routes.Post(
             "/test/openapi/battle/startBattle", [this](const httplib::Request&, httplib::Response& res) {
                 std::lock_guard lock(mutex_);
                 ++requests_;
                 res.set_content(replies_.empty() ? std::string() : replies_.front(), "application/json");
                 if (!replies_.empty()) replies_.pop_front();
             });
-        port_ = http_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { http_.listen_after_bind(); });
+        http_.start();
     }
-    ~StartRoute() {
-        http_.stop();
-        thread_.join();
-    }
-    std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/test"; }
+    std::string baseUrl() const { return http_.url("/test"); }
     void queue(std::string reply) {
         std::lock_guard lock(mutex_);
         replies_.push_back(std::move(reply));
@@ -47,12 +41,10 @@ public:
     }
 
 private:
-    httplib::Server http_;
-    int port_ = 0;
-    std::thread thread_;
     std::mutex mutex_;
     std::deque<std::string> replies_;
     int requests_ = 0;
+    testing_support::LoopbackHttpServer http_;  // last: it stops serving before the replies go
 };
 
 class StartFailureTest : public testing::StartSceneTest {

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
-#include <thread>
 
 #include "engine/app/App.h"
 #include "engine/core/Entity.h"
@@ -22,6 +21,7 @@
 #include "game/net/HttpHelp.h"
 #include "game/net/NetworkFunc.h"
 #include "tests/game/net/RunUntilIdle.h"
+#include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TestDataDir.h"
 
 namespace game {
@@ -39,17 +39,11 @@ public:
             body_ = req.body;
             res.set_content(reply_, "application/json");
         };
-        http_.set_keep_alive_max_count(1);  // no idle connection to wait for when stopping
-        http_.Get("/base/path", record);
-        http_.Post("/base/path", record);
-        port_ = http_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { http_.listen_after_bind(); });
+        http_.routes.Get("/base/path", record);
+        http_.routes.Post("/base/path", record);
+        http_.start();
     }
-    ~EchoServer() {
-        http_.stop();
-        thread_.join();
-    }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/base/path"; }
+    std::string url() const { return http_.url("/base/path"); }
     std::string authorization() {
         std::lock_guard lock(mutex_);
         return authorization_;
@@ -65,11 +59,9 @@ public:
 
 private:
     std::string reply_;
-    httplib::Server http_;
-    int port_ = 0;
-    std::thread thread_;
     std::mutex mutex_;
     std::string authorization_, contentType_, body_;
+    testing_support::LoopbackHttpServer http_;  // last: it stops serving before the records go
 };
 
 class TransportTest : public ::testing::Test {
