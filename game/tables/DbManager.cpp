@@ -9,6 +9,7 @@
 #include "game/data/FindById.h"
 #include "game/data/TableFiles.h"
 #include "game/data/TableParse.h"
+#include "game/update/UpdateOverlay.h"
 
 namespace game {
 namespace {
@@ -47,7 +48,9 @@ engine::Task<> DbManager::loadSequence() {
 
 std::string DbManager::getUrl(std::string_view fileName) const {
     std::string url;
-    if (auto file = engine::Resources::locate(fileName)) {
+    if (auto updated = Resource::UpdateOverlay::updatedFile(fileName)) {
+        url = std::string(kFileScheme) + std::filesystem::absolute(*updated).string();
+    } else if (auto file = engine::Resources::locate(fileName)) {
         url = std::string(kFileScheme) + std::filesystem::absolute(*file).string();
     } else {
         engine::Log::warn("找不到文件 == {}", fileName);

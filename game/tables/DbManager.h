@@ -49,7 +49,8 @@ public:
     void loadAllDB();
 
     // The address of a shipped file ("Json/heroDB.json"): "file://" and its absolute path, or "" when
-    // no content root holds it.
+    // no content root holds it. Where the build enables the overlay, a table or wave file that a hot
+    // update brought and that passes its check is read from the update folder instead.
     std::string getUrl(std::string_view fileName) const;
     // The whole text at `url` (a file:// address or a plain path), one frame later; "" when unreadable.
     engine::Task<std::string> AsyncLoadText(std::string url) const;

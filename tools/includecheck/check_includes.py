@@ -16,9 +16,10 @@ ENGINE = ENGINE_BELOW_APP + ["engine/app"]
 # Each folder and the folders it may include, lowest first. A folder's sdl/ backend counts as the
 # folder itself. The game's order, from the bottom: the records (JSON only), the profile, the game
 # server's routes and transport, the frame services (entry component, screens, dialogs, music), the
-# table loader, the publisher services, the upgrade model and weapons, partners and skills, the
-# battle, its screens, the menus, and at the top the program's entry, which registers the
-# components and connects the hooks through which a lower part notifies a higher one.
+# hot update (whose updated tables the loader may read), the table loader, the publisher services,
+# the upgrade model and weapons, partners and skills, the battle, its screens, the menus, and at the
+# top the program's entry, which registers the components and connects the hooks through which a
+# lower part notifies a higher one.
 LAYERS = {
     "engine/core": [],
     "engine/physics": ["engine/core"],
@@ -31,21 +32,22 @@ LAYERS = {
     "game/account": ["game/data"],
     "game/net": ["engine/core", "engine/net", "game/data", "game/account"],
     "game/frame": ENGINE + ["game/data", "game/account", "game/net"],
-    "game/tables": ["engine/core", "game/data", "game/frame"],
-    "game/platform": ENGINE + ["game/data", "game/account", "game/net", "game/frame", "game/tables"],
-    "game/abilities": ENGINE + ["game/data", "game/account", "game/net", "game/frame", "game/tables"],
-    "game/skills": ENGINE + ["game/data", "game/account", "game/net", "game/frame", "game/tables", "game/abilities"],
+    "game/update": ["engine/core", "engine/net", "game/data", "game/account", "game/net", "game/frame"],
+    "game/tables": ["engine/core", "game/data", "game/frame", "game/update"],
+    "game/platform": ENGINE + ["game/data", "game/account", "game/net", "game/frame", "game/update", "game/tables"],
+    "game/abilities": ENGINE + ["game/data", "game/account", "game/net", "game/frame", "game/update", "game/tables"],
+    "game/skills": ENGINE + ["game/data", "game/account", "game/net", "game/frame", "game/update", "game/tables", "game/abilities"],
     "game/battle": ENGINE
-    + ["game/data", "game/account", "game/net", "game/frame", "game/tables", "game/platform", "game/abilities",
+    + ["game/data", "game/account", "game/net", "game/frame", "game/update", "game/tables", "game/platform", "game/abilities",
        "game/skills"],
     "game/ui/battle": ENGINE
-    + ["game/data", "game/account", "game/net", "game/frame", "game/tables", "game/platform", "game/abilities",
+    + ["game/data", "game/account", "game/net", "game/frame", "game/update", "game/tables", "game/platform", "game/abilities",
        "game/skills", "game/battle"],
     "game/ui/menu": ENGINE
-    + ["game/data", "game/account", "game/net", "game/frame", "game/tables", "game/platform", "game/abilities",
+    + ["game/data", "game/account", "game/net", "game/frame", "game/update", "game/tables", "game/platform", "game/abilities",
        "game/skills", "game/battle", "game/ui/battle"],
     "game": ENGINE
-    + ["game/data", "game/account", "game/net", "game/frame", "game/tables", "game/platform", "game/abilities",
+    + ["game/data", "game/account", "game/net", "game/frame", "game/update", "game/tables", "game/platform", "game/abilities",
        "game/skills", "game/battle", "game/ui/battle", "game/ui/menu", "tools/contentcheck"],
     # The server shares the records and the one route header with the game, never the engine.
     "server": ["game/data", "game/net/ApiRoutes.h"],

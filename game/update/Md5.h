@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace game::Resource {
+
+// The MD5 digest of `bytes` as 32 lower-case hex digits (OpenSSL's EVP does the hashing).
+std::string md5Hex(std::string_view bytes);
+
+}  // namespace game::Resource
