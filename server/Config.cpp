@@ -24,6 +24,7 @@ const std::vector<std::string> kValueFlags = {"host",
                                               "max-connections",
                                               "max-per-address",
                                               "session-ttl",
+                                              "updates",
                                               "uid",
                                               "gold",
                                               "title",
@@ -57,6 +58,7 @@ std::string usageText() {
            "                  [--economy FILE] [--tls-cert FILE --tls-key FILE] [--dev] [--threads N]\n"
            "                  [--io-threads N] [--head-timeout S] [--body-timeout S] [--idle-timeout S]\n"
            "                  [--max-connections N] [--max-per-address N] [--session-ttl SECONDS]\n"
+           "                  [--updates DIR]   (DIR served as the hot update's files)\n"
            "       gameserver send-mail (--uid UID | --all) --gold N [--title T] [--text T] [--db FILE]\n"
            "       gameserver show-account --uid UID [--db FILE]\n"
            "       gameserver audit [--db FILE]   (exits 1 when an account's gold is not its ledger's sum)\n"
@@ -147,6 +149,9 @@ game::Result<Config> parseConfig(const std::vector<std::string>& args,
     c.listen.tlsKey = values["tls-key"];
     if (c.listen.tlsCert.empty() != c.listen.tlsKey.empty())
         return Out::failure("--tls-cert and --tls-key go together");
+    c.listen.updatesDir = values["updates"];
+    if (!c.listen.updatesDir.empty() && !std::filesystem::is_directory(c.listen.updatesDir))
+        return Out::failure("--updates needs an existing folder");
     c.db = values.contains("db") ? values["db"] : defaultDb;
     c.content = values.contains("content") ? values["content"] : defaultContent;
     c.economy = values.contains("economy") ? values["economy"] : c.content + "/server/economy.json";

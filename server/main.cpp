@@ -63,6 +63,9 @@ int serve(const server::Config& config, server::Storage& storage, server::Econom
     std::cout << "gameserver listening on " << (tls ? "https" : "http") << "://" << config.listen.host << ":"
               << port << config.listen.prefix << " (database " << config.db << ")" << std::endl;
     if (config.dev) std::cout << "gameserver: the development login is on" << std::endl;
+    if (!config.listen.updatesDir.empty())
+        std::cout << "gameserver: serving the hot update's files from " << config.listen.updatesDir
+                  << std::endl;
     return serveUntilStopSignal(http, stopSignals) ? 0 : 1;
 }
 

@@ -76,7 +76,9 @@ void ResourceUpdate::StartUpdate(CompleteFn complete) {
 }
 
 engine::Task<> ResourceUpdate::run() {
-    if (!co_await RemoteVerFile()) {
+    // Awaited into locals: GCC 12 miscompiles a co_await inside a condition or an argument.
+    const bool listed = co_await RemoteVerFile();
+    if (!listed) {
         Done(false);
         co_return;
     }
@@ -86,7 +88,8 @@ engine::Task<> ResourceUpdate::run() {
         Done(true);
         co_return;
     }
-    Done(co_await DownLoadFile());
+    const bool allKept = co_await DownLoadFile();
+    Done(allKept);
 }
 
 bool ResourceUpdate::ParserVerFile(std::string_view text, VerTable& table) {

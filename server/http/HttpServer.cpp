@@ -30,7 +30,7 @@ constexpr std::chrono::milliseconds kAcceptRetry{50};
 struct HttpServer::State {
     State(GameService& service, ListenOptions o)
         : options(std::move(o)),
-          router(service, options.prefix),
+          router(service, options.prefix, options.updatesDir),
           limits(options.maxConnections, options.maxConnectionsPerAddress),
           tls(net::ssl::context::tls_server),
           workers(static_cast<size_t>(options.threads)),

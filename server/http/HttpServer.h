@@ -26,6 +26,7 @@ struct ListenOptions {
     size_t maxConnections = 10000;
     size_t maxConnectionsPerAddress = 256;
     size_t maxBodyBytes = 64 * 1024;
+    std::string updatesDir;  // the hot update's folder, served as static files; none when empty
 };
 
 // HTTP/1.1 (keep-alive, pipelining) on Boost.Beast in front of the service: every route under the

@@ -97,12 +97,14 @@ net::awaitable<void> closeAfterReply(beast::ssl_stream<beast::tcp_stream>& strea
 }
 
 template <typename Stream>
-net::awaitable<error_code> writeReply(Stream& stream, unsigned version, int status, std::string body,
-                                      bool keepAlive, const ListenOptions& options) {
-    http::response<http::string_body> res{static_cast<http::status>(status), version};
-    res.set(http::field::content_type, "application/json; charset=utf-8");
+net::awaitable<error_code> writeReply(Stream& stream, unsigned version, HttpReply reply, bool keepAlive,
+                                      const ListenOptions& options) {
+    http::response<http::string_body> res{static_cast<http::status>(reply.status), version};
+    res.set(http::field::content_type, reply.contentType);
+    for (const auto& [name, value] : reply.headers)
+        res.set(name, value);
     res.keep_alive(keepAlive);
-    res.body() = std::move(body);
+    res.body() = std::move(reply.body);
     res.prepare_payload();
     error_code ec;
     socketOf(stream).expires_after(options.bodyTimeout);
@@ -115,8 +117,10 @@ template <typename Stream>
 net::awaitable<void> refuseAndClose(Stream& stream, unsigned version, int status, std::string_view method,
                                     std::string_view path, SteadyClock::time_point start,
                                     const ListenOptions& options) {
-    const error_code ec =
-        co_await writeReply(stream, version, status, RequestRouter::refusal(status), false, options);
+    HttpReply refusal;
+    refusal.status = status;
+    refusal.body = RequestRouter::refusal(status);
+    const error_code ec = co_await writeReply(stream, version, std::move(refusal), false, options);
     logRequest(method, path, status, start);
     if (!ec) co_await closeAfterReply(stream);
 }
@@ -176,12 +180,17 @@ net::awaitable<void> serveRequests(Stream& stream, SessionShared& shared) {
             }
         }
         const bool keepAlive = req.keep_alive();
-        const RawRequest raw{method, target, view(req[http::field::content_type]),
-                             view(req[http::field::authorization]), req.body()};
+        const RawRequest raw{method,
+                             target,
+                             view(req[http::field::content_type]),
+                             view(req[http::field::authorization]),
+                             view(req[http::field::if_none_match]),
+                             req.body()};
         HttpReply reply = co_await offload(shared.workers, [&] { return shared.router.answer(raw); });
-        ec = co_await writeReply(stream, req.version(), reply.status, std::move(reply.body), keepAlive,
-                                 options);
-        logRequest(method, reply.path, reply.status, start);
+        const int status = reply.status;
+        const std::string loggedPath = reply.path;
+        ec = co_await writeReply(stream, req.version(), std::move(reply), keepAlive, options);
+        logRequest(method, loggedPath, status, start);
         if (ec) co_return;
         if (!keepAlive) {
             co_await closeAfterReply(stream);

@@ -2,6 +2,7 @@
 
 #include "game/net/ApiRoutes.h"
 #include "server/http/FormDecoding.h"
+#include "server/http/UpdateFiles.h"
 
 namespace server {
 namespace {
@@ -18,10 +19,14 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
 
 }  // namespace
 
-RequestRouter::RequestRouter(GameService& service, const std::string& prefix) : service_(service) {
+RequestRouter::RequestRouter(GameService& service, const std::string& prefix, const std::string& updatesDir)
+    : service_(service) {
     for (const Route& route : routeTable())
         routes_.emplace(prefix + std::string(route.path), &route);
+    if (!updatesDir.empty()) updates_ = std::make_unique<UpdateFiles>(updatesDir);
 }
+
+RequestRouter::~RequestRouter() = default;
 
 std::string RequestRouter::refusal(int status) {
     const int errCode = status == 401 ? game::api::err::unauthorized : game::api::err::malformed;
@@ -32,6 +37,8 @@ HttpReply RequestRouter::answer(const RawRequest& request) const {
     const size_t question = request.target.find('?');
     HttpReply reply;
     reply.path = percentDecode(request.target.substr(0, question), false);
+    if (updates_ && UpdateFiles::claims(reply.path))
+        return updates_->answer(request.method, reply.path, request.ifNoneMatch);
     auto it = routes_.find(reply.path);
     const bool post = request.method == "POST";
     if (it == routes_.end() || it->second->post != post || (!post && request.method != "GET")) {

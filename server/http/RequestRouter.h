@@ -1,8 +1,11 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "server/routes/GameService.h"
 
@@ -14,21 +17,28 @@ struct RawRequest {
     std::string_view target;  // path and query
     std::string_view contentType;
     std::string_view authorization;
+    std::string_view ifNoneMatch;
     std::string_view body;
 };
 
-// What goes back: the HTTP status, the envelope, and the decoded path for the log.
+// What goes back: the HTTP status, the envelope (or a file), and the decoded path for the log.
 struct HttpReply {
     int status = 200;
     std::string body;
     std::string path;
+    std::string contentType = "application/json; charset=utf-8";
+    std::vector<std::pair<std::string, std::string>> headers;  // beyond Content-Type
 };
+
+class UpdateFiles;
 
 // Finds a request's route under the prefix, reads its fields (query, then a form body) and lets
 // the service answer. Blocks on the database: call it off the I/O threads.
 class RequestRouter {
 public:
-    RequestRouter(GameService& service, const std::string& prefix);
+    // `updatesDir`, when given, is served under UpdateFiles::kMount.
+    RequestRouter(GameService& service, const std::string& prefix, const std::string& updatesDir = {});
+    ~RequestRouter();
 
     HttpReply answer(const RawRequest& request) const;
 
@@ -38,6 +48,7 @@ public:
 private:
     GameService& service_;
     std::map<std::string, const Route*, std::less<>> routes_;  // by full path
+    std::unique_ptr<UpdateFiles> updates_;
 };
 
 }  // namespace server

@@ -90,6 +90,18 @@ TEST(Config, RefusesWhatItCannotServe) {
     }
 }
 
+TEST(Config, ServesAnUpdateFolderOnlyWhenItExists) {
+    EXPECT_TRUE(parse({}).value().listen.updatesDir.empty());
+    auto c = parse({"--updates", HORDE_CONTENT_DIR});
+    ASSERT_TRUE(c) << c.error();
+    EXPECT_EQ(c.value().listen.updatesDir, HORDE_CONTENT_DIR);
+    EXPECT_EQ(parse({}, {{"GAMESERVER_UPDATES", HORDE_CONTENT_DIR}}).value().listen.updatesDir,
+              HORDE_CONTENT_DIR);
+    auto missing = parse({"--updates", "/no/such/folder"});
+    ASSERT_FALSE(missing);
+    EXPECT_NE(missing.error().find("--updates"), std::string::npos);
+}
+
 TEST(Config, ReadsTheAdminCommands) {
     auto mail = parse({"send-mail", "--all", "--gold", "50", "--title", "补偿"});
     ASSERT_TRUE(mail) << mail.error();

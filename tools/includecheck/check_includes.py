@@ -49,9 +49,11 @@ LAYERS = {
     "game": ENGINE
     + ["game/data", "game/account", "game/net", "game/frame", "game/update", "game/tables", "game/platform", "game/abilities",
        "game/skills", "game/battle", "game/ui/battle", "game/ui/menu", "tools/contentcheck"],
-    # The server shares the records and the one route header with the game, never the engine.
-    "server": ["game/data", "game/net/ApiRoutes.h"],
+    # The server shares the records, the one route header and the update folder's naming rule with the
+    # game, never the engine.
+    "server": ["game/data", "game/net/ApiRoutes.h", "game/update/VerFile.h"],
     "tools/contentcheck": ["game/data"],
+    "tools/verfile": ["game/data", "game/update/VerFile.h", "game/update/Md5.h"],
     "tools/spritegen": [],
     "tools/musicgen": ["tools/spritegen"],
 }
