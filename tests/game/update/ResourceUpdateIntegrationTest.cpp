@@ -12,10 +12,15 @@
 #include <iterator>
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/net/HttpClient.h"
+#include "game/tables/DbManager.h"
 #include "game/update/Md5.h"
+#include "game/update/UpdateOverlay.h"
 #include "tests/server/ServerProcess.h"
 #include "tests/support/TestDataDir.h"
 #include "tools/verfile/FolderVersion.h"
@@ -247,6 +252,26 @@ TEST_F(ResourceUpdateTest, ASecondStartWhileOneRunsIsRefusedWithItsOwnCallback) 
         },
         100000));
     EXPECT_EQ(first, true);
+}
+
+TEST_F(ResourceUpdateTest, ABalanceChangeReachesTheTablesWhereTheOverlayIsOn) {
+    auto heroes = nlohmann::json::parse(readFile(fs::path(HORDE_CONTENT_DIR) / "Json/heroDB.json"));
+    heroes[0]["hp"] = 777;
+    publish("Json/heroDB.json", heroes.dump(2));
+    ASSERT_EQ(runUpdate(), true);
+
+    engine::Resources::setRoots({HORDE_CONTENT_DIR});
+    ResourceUpdate::Instance().localPath = update.localPath;
+    UpdateOverlay::enabled = true;
+    DbManager& db = DbManager::Instance();
+    db.loadAllDB();
+    const bool loaded = app.runUntil([&] { return db.isLoadEnd; }, 100);
+    UpdateOverlay::enabled = false;
+    ASSERT_TRUE(loaded);
+    ASSERT_NE(db.getHeroDataById(1), nullptr);
+    EXPECT_EQ(db.getHeroDataById(1)->hp, 777);
+    EXPECT_EQ(db.heroDB.size(), heroes.size());
+    EXPECT_FALSE(db.mapDB.empty());  // the tables the update did not bring come from the package
 }
 
 // The server's side of the folder, probed directly.
