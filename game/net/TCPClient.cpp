@@ -1,6 +1,7 @@
 #include "game/net/TCPClient.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/core/Log.h"
 
@@ -143,6 +144,10 @@ void TCPClient::onBody(uint64_t connection, const std::string& error, size_t byt
 }
 
 void TCPClient::SendAsync(int32_t pCode, std::span<const uint8_t> body) {
+    if (body.size() > static_cast<size_t>(INT32_MAX)) {
+        engine::Log::error("SendAsync body of {} bytes does not fit a frame", body.size());
+        return;
+    }
     std::vector<uint8_t> frame(NetPacket::HEADER_SIZE + body.size());
     putBigEndian(frame.data(), static_cast<int32_t>(body.size()));
     putBigEndian(frame.data() + 4, pCode);

@@ -91,6 +91,12 @@ TEST_F(TCPClientTest, SplitsFramesJoinedInOneWriteInOrderAndKeepsAnEmptyBody) {
 }
 
 TEST_F(TCPClientTest, AHeaderAnnouncingTooLongOrANegativeBodyClosesTheConnection) {
+    // The largest body is still taken.
+    ASSERT_TRUE(peer.send(frame(8, std::vector<uint8_t>(64 * 1024, 7))));
+    auto largest = takePackets(client, 1);
+    ASSERT_EQ(largest.size(), 1u);
+    EXPECT_EQ(largest[0].PacketBodyBytes.size(), 64u * 1024);
+
     engine::LogCapture log;
     ASSERT_TRUE(peer.send(frame(64 * 1024 + 1, 9, {})));
     expectOneDisconnect();
