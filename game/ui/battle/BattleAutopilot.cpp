@@ -41,9 +41,10 @@ void press(engine::Entity* button) {
     if (auto* b = button != nullptr ? button->getComponent<engine::Button>() : nullptr) b->click();
 }
 
-// Near a waiting partner its guards ring it, so the hero braves them; on the way it takes care.
-constexpr float kRescueCaution = 0.3f;
-constexpr float kRescueRing = 10.f;
+// Near a waiting partner (its guards ring it 12 units out) the hero braves the guards; on the way
+// there it takes care.
+constexpr float kRescueCaution = 0.f;
+constexpr float kRescueRing = 16.f;
 constexpr float kHurtCaution = 2.f;  // caution added at the last drop of health
 constexpr float kLashDistance = 4.5f;
 constexpr float kHuntHealth = 0.4f;       // below this share of health the hero stops hunting
