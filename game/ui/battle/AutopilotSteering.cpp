@@ -12,6 +12,8 @@ using engine::Vec2;
 constexpr float kGoalWeight = 1.f;
 constexpr float kDangerWeight = 3.f;
 constexpr float kWallWeight = 2.5f;
+constexpr float kCornerWeight = 0.7f;
+constexpr float kRoomMargin = 10.f;   // nearer the ground's end than this the hero feels hemmed in
 constexpr float kStrikeWeight = 1.f;  // per monster the lash strikes, up to kStrikeCap of them
 constexpr float kStrikeSoon = 0.25f;  // seconds before the lash when the hero turns to the crowd
 constexpr int kStrikeCap = 4;
@@ -20,6 +22,7 @@ constexpr float kSafe = 3.f;      // a threat nearer than this to the hero is ab
 // The hero's body is taller than wide: a threat above or below touches it from farther away.
 constexpr float kUpright = 0.65f;
 constexpr float kFrame = 1.f / 60.f;
+constexpr float kTurn = 0.2f;  // the sideways part of a heading that only turns the hero
 
 // Moments ahead at which the heading is judged, and how much each counts: the nearest most.
 struct Moment {
@@ -78,6 +81,20 @@ float dangerCost(const SteeringView& view, Vec2 heading) {
     return view.caution * kDangerWeight * cost;
 }
 
+// Standing near the ground's end, the hero has less room to get away: the nearer, the costlier.
+float cornerCost(const SteeringView& view, Vec2 heading) {
+    float cost = 0.f;
+    for (const Moment& m : kMoments) {
+        const Vec2 hero = ahead(view, heading, m.seconds);
+        const float room = std::min(std::min(hero.x - view.roomLow.x, view.roomHigh.x - hero.x),
+                                    std::min(hero.y - view.roomLow.y, view.roomHigh.y - hero.y));
+        if (room >= kRoomMargin) continue;
+        const float nearness = (kRoomMargin - std::max(0.f, room)) / kRoomMargin;
+        cost += m.weight * nearness * nearness;
+    }
+    return kCornerWeight * cost;
+}
+
 float wallCost(const SteeringView& view, Vec2 heading) {
     float cost = 0.f;
     for (const Vec2& wall : view.walls) {
@@ -108,9 +125,21 @@ float strikeGain(const SteeringView& view, Vec2 heading) {
     return kStrikeWeight * static_cast<float>(struck);
 }
 
+// The lash comes this very frame: `best`, turned for the frame towards the side where it strikes more.
+// One frame's step the other way costs nothing; the next frame the hero goes on its way.
+Vec2 facingTheLash(const SteeringView& view, Vec2 best) {
+    if (!view.strike.any() || view.strike.dueIn > kFrame) return best;
+    const bool right = best.x > 0.f || (best.x == 0.f && view.facingRight);
+    const int ahead = view.strike.struck({}, right, view.threats);
+    const int behind = view.strike.struck({}, !right, view.threats);
+    if (behind <= ahead) return best;
+    if (best.x != 0.f) return {-best.x, best.y};
+    return Vec2{right ? -kTurn : kTurn, best.y}.normalized();
+}
+
 float score(const SteeringView& view, Vec2 want, Vec2 heading) {
-    return kGoalWeight * dot(heading, want) - dangerCost(view, heading) - wallCost(view, heading) +
-           strikeGain(view, heading);
+    return kGoalWeight * dot(heading, want) - dangerCost(view, heading) - wallCost(view, heading) -
+           cornerCost(view, heading) + strikeGain(view, heading);
 }
 
 }  // namespace
@@ -127,7 +156,7 @@ Vec2 steerDirection(const SteeringView& view) {
             best = heading;
         }
     }
-    return best;
+    return facingTheLash(view, best);
 }
 
 }  // namespace game

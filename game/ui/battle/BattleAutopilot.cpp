@@ -47,6 +47,7 @@ constexpr float kRescueCaution = 0.f;
 constexpr float kRescueRing = 16.f;
 constexpr float kHurtCaution = 2.f;  // caution added at the last drop of health
 constexpr float kLashDistance = 4.5f;
+constexpr float kEdgeMargin = 8.f;        // nothing is worth fetching this near the ground's end
 constexpr float kHuntHealth = 0.4f;       // below this share of health the hero stops hunting
 constexpr float kArenaLapSeconds = 20.f;  // one lap round the middle of the single tile
 constexpr float kArenaLapRadius = 25.f;
@@ -56,6 +57,15 @@ std::optional<engine::Vec2> lashSpotBeside(std::optional<engine::Vec2> prey) {
     if (!prey) return std::nullopt;
     const float side = prey->x > 0.f ? -1.f : 1.f;
     return *prey + engine::Vec2{side * kLashDistance, 0.f};
+}
+
+// `goal` (relative to `hero`) unless it lies near the ground's end, where the crowd corners the hero.
+std::optional<engine::Vec2> awayFromTheEnd(std::optional<engine::Vec2> goal, engine::Vec2 hero,
+                                           const GroundEdges& edges) {
+    if (!goal) return goal;
+    const engine::Vec2 at = hero + *goal;
+    const engine::Vec2 inside = edges.clamp(engine::Vec3(at), {kEdgeMargin, kEdgeMargin}).xy();
+    return inside == at ? goal : std::nullopt;
 }
 
 // The level-up panel's slot of entry `k`.
@@ -206,8 +216,9 @@ engine::Vec2 BattleAutopilot::steering(const engine::World& world) {
     if (view.goal && view.goal->length() < kRescueRing)
         view.caution = kRescueCaution;
     else if (!view.goal)
-        view.goal = look_.pickup();
-    if (!view.goal && health >= kHuntHealth) view.goal = lashSpotBeside(look_.prey());
+        view.goal = awayFromTheEnd(look_.pickup(), hero->position().xy(), edges);
+    if (!view.goal && health >= kHuntHealth)
+        view.goal = awayFromTheEnd(lashSpotBeside(look_.prey()), hero->position().xy(), edges);
 
     return steerDirection(view);
 }
