@@ -25,6 +25,7 @@
 #include "game/ui/battle/AutopilotSteering.h"
 #include "game/ui/battle/BattleUI.h"
 #include "game/ui/battle/OfferChoice.h"
+#include "game/ui/battle/StrikeZone.h"
 #include "game/ui/battle/rewardPanel.h"
 
 namespace game {
@@ -40,9 +41,32 @@ void press(engine::Entity* button) {
     if (auto* b = button != nullptr ? button->getComponent<engine::Button>() : nullptr) b->click();
 }
 
+// Near a waiting partner (its guards ring it 12 units out) the hero braves the guards; on the way
+// there it takes care.
 constexpr float kRescueCaution = 0.f;
+constexpr float kRescueRing = 16.f;
+constexpr float kHurtCaution = 2.f;  // caution added at the last drop of health
+constexpr float kLashDistance = 4.5f;
+constexpr float kEdgeMargin = 8.f;        // nothing is worth fetching this near the ground's end
+constexpr float kHuntHealth = 0.4f;       // below this share of health the hero stops hunting
 constexpr float kArenaLapSeconds = 20.f;  // one lap round the middle of the single tile
 constexpr float kArenaLapRadius = 25.f;
+
+// Where to stand to lash `prey` (relative to the hero): level with it, a lash's length to its side.
+std::optional<engine::Vec2> lashSpotBeside(std::optional<engine::Vec2> prey) {
+    if (!prey) return std::nullopt;
+    const float side = prey->x > 0.f ? -1.f : 1.f;
+    return *prey + engine::Vec2{side * kLashDistance, 0.f};
+}
+
+// `goal` (relative to `hero`) unless it lies near the ground's end, where the crowd corners the hero.
+std::optional<engine::Vec2> awayFromTheEnd(std::optional<engine::Vec2> goal, engine::Vec2 hero,
+                                           const GroundEdges& edges) {
+    if (!goal) return goal;
+    const engine::Vec2 at = hero + *goal;
+    const engine::Vec2 inside = edges.clamp(engine::Vec3(at), {kEdgeMargin, kEdgeMargin}).xy();
+    return inside == at ? goal : std::nullopt;
+}
 
 // The level-up panel's slot of entry `k`.
 std::string slotPath(int k) {
@@ -83,6 +107,13 @@ int BattleAutopilot::aliveMonsters() {
     return alive;
 }
 
+float BattleAutopilot::heroHealth() {
+    const gameManager* gm = gameManager::Instance;
+    const Player* hero = gm != nullptr ? gm->playerLogic() : nullptr;
+    if (hero == nullptr || hero->maxHp <= 0.f) return 1.f;
+    return std::clamp(hero->curHp / hero->maxHp, 0.f, 1.f);
+}
+
 bool BattleAutopilot::heroOnGround() {
     const gameManager* gm = gameManager::Instance;
     const engine::Entity* grid = gm != nullptr ? gm->MapGrid.get() : nullptr;
@@ -92,7 +123,7 @@ bool BattleAutopilot::heroOnGround() {
     return ground->tileAt(GenerateMap::cellOf(hero->position())) != nullptr;
 }
 
-std::optional<engine::Vec2> BattleAutopilot::towardsWaitingPartner() {
+std::optional<engine::Vec2> BattleAutopilot::nearestWaitingPartner() {
     const gameManager* gm = gameManager::Instance;
     const engine::Entity* hero = gm != nullptr ? gm->player.get() : nullptr;
     if (hero == nullptr) return std::nullopt;
@@ -107,7 +138,7 @@ std::optional<engine::Vec2> BattleAutopilot::towardsWaitingPartner() {
         const float distance = flat.length();
         if (distance <= 0.f || (nearest && distance >= best)) continue;
         best = distance;
-        nearest = flat * (1.f / distance);
+        nearest = flat;
     }
     return nearest;
 }
@@ -134,7 +165,7 @@ void BattleAutopilot::pollInput() {
             if (slot == nullptr || !slot->activeSelf()) break;
             ++shown;
         }
-        const int pick = shown > 0 ? chooseOffer(std::span(offer->listData).first(shown)) : 0;
+        const int pick = shown > 0 ? chooseOffer(std::span(offer->listData).first(shown), heroHealth()) : 0;
         press(panel.find(slotPath(pick)));
     }
     if (engine::Entity* box = panels != nullptr ? panels->entity().find("treasureBoxPanel") : nullptr;
@@ -150,11 +181,24 @@ void BattleAutopilot::pollInput() {
 engine::Vec2 BattleAutopilot::steering(const engine::World& world) {
     const gameManager* gm = gameManager::Instance;
     const engine::Entity* hero = gm != nullptr ? gm->player.get() : nullptr;
-    if (hero == nullptr) return {};
+    const Player* body = gm != nullptr ? gm->playerLogic() : nullptr;
+    if (hero == nullptr || body == nullptr) return {};
     const GroundEdges edges = GroundEdges::of(gm->curMapDB.newg);
     look_.look(hero->position().xy(), &edges);
     SteeringView view;
     view.threats = look_.threats();
+    view.walls = look_.walls();
+    constexpr float kFar = 1e6f;
+    view.roomLow = edges.clamp({hero->position().x - kFar, hero->position().y - kFar, 0.f}, {}).xy() -
+                   hero->position().xy();
+    view.roomHigh = edges.clamp({hero->position().x + kFar, hero->position().y + kFar, 0.f}, {}).xy() -
+                    hero->position().xy();
+    view.heroSpeed = body->Speed;
+    view.facingRight = body->isRight;
+    view.strike = strikeZoneOfOwnedWeapons();
+    // The more hurt, the wider the berth.
+    const float health = heroHealth();
+    view.caution = 1.f + kHurtCaution * (1.f - health);
     const auto seconds = static_cast<float>(world.time.time);
     if (edges.enclosed()) {
         // Where the ground ends all round the hero runs laps round the middle, not into a corner.
@@ -166,12 +210,15 @@ engine::Vec2 BattleAutopilot::steering(const engine::World& world) {
         view.wander = {std::cos(a), std::sin(a)};
     }
     // A waiting partner first (it joins and fires for the hero; its guards ring it, so the hero braves
-    // them), then a box or a pickup in reach.
-    view.goal = towardsWaitingPartner();
-    if (view.goal)
+    // them), then a box or a pickup in reach, then the nearest monster while the hero is well: the
+    // weapons only kill what is near.
+    view.goal = nearestWaitingPartner();
+    if (view.goal && view.goal->length() < kRescueRing)
         view.caution = kRescueCaution;
-    else
-        view.goal = look_.pickup();
+    else if (!view.goal)
+        view.goal = awayFromTheEnd(look_.pickup(), hero->position().xy(), edges);
+    if (!view.goal && health >= kHuntHealth)
+        view.goal = awayFromTheEnd(lashSpotBeside(look_.prey()), hero->position().xy(), edges);
 
     return steerDirection(view);
 }

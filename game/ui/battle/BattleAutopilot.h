@@ -46,8 +46,10 @@ public:
     // Battle seconds since the start, with the part of the running second; 0 before a battle.
     static double battleSeconds();
     static bool heroOnGround();
-    // The unit direction from the hero to the nearest partner waiting to be rescued, if any.
-    static std::optional<engine::Vec2> towardsWaitingPartner();
+    // The share of the hero's health left, 1 outside a battle.
+    static float heroHealth();
+    // Where the nearest partner waiting to be rescued stands, relative to the hero, if any.
+    static std::optional<engine::Vec2> nearestWaitingPartner();
 
 private:
     engine::Vec2 steering(const engine::World& world);

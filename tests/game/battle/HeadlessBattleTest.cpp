@@ -80,19 +80,20 @@ TEST(HeadlessBattleTest, SameSeedSameReport) {
     // the hash the failure prints.
     EXPECT_EQ(first.at("frames"), 600);
     EXPECT_EQ(first.at("spawned"), 9);
-    EXPECT_EQ(first.at("stateHash"), "4429d5cb0918c873");
+    EXPECT_EQ(first.at("stateHash"), "8abecc3643bfc335");
 }
 
 // Map 1 with a fixed seed and strong weapons, past the placements of seconds 82, 162 and 242: the
 // autopilot walks to each waiting partner, the partners' weapons hurt monsters as their own (by the
-// partner's hero id), and the report lists them in joining order.
+// partner's hero id), and the report lists them in joining order. Not the staff as well: with it the
+// crowd dies before it comes near the first partner, whose books circle close.
 TEST(HeadlessBattleTest, PartnersAreRescuedFireTheirWeaponsAndAreReported) {
     testing_server::ServerProcess server;
     ASSERT_TRUE(server.running());
     const auto report = server.dir() / "partners.json";
     const auto log = server.dir() / "partners.log";
     ASSERT_EQ(runGame({"--headless", "--server", server.baseUrl(), "--battle", "1:1", "--seed", "11",
-                       "--weapons", "1:6,3:6,5:6", "--frames", "16000", "--report", report.string()},
+                       "--weapons", "1:6,5:6", "--frames", "16000", "--report", report.string()},
                       log),
               0)
         << "see " << log;

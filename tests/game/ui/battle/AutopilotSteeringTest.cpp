@@ -87,5 +87,51 @@ TEST(AutopilotSteeringTest, SurroundedItLeavesByTheWidestGap) {
     EXPECT_LT((d - gap).length(), kTolerance) << "went (" << d.x << ", " << d.y << ")";
 }
 
+// The whip's band, due to lash in `dueIn` seconds.
+StrikeZone lashIn(float dueIn) {
+    return {1.f, 7.f, 0.8f, false, dueIn};
+}
+
+struct LashCase {
+    const char* what;
+    std::vector<Vec2> threats;
+    StrikeZone strike;
+    bool facingRight;
+    bool facesEast;  // the heading taken faces the hero east
+};
+
+TEST(AutopilotSteeringTest, TurnsToTheCrowdWhenTheLashIsDue) {
+    const std::vector<LashCase> cases{
+        {"a monster east, the lash due, the hero facing west", {{4.f, 0.f}}, lashIn(0.f), false, true},
+        {"a monster west, the lash due, the hero facing east", {{-4.f, 0.f}}, lashIn(0.f), true, false},
+        {"a monster east, the lash a second away: it goes its way", {{4.f, 0.f}}, lashIn(1.f), false, false},
+        {"a monster east, no whip: it goes its way", {{4.f, 0.f}}, StrikeZone{}, false, false},
+    };
+    for (const LashCase& c : cases) {
+        SteeringView view;
+        view.threats = c.threats;
+        view.wander = {-0.2f, 1.f};  // north, facing west
+        view.strike = c.strike;
+        view.facingRight = c.facingRight;
+        const Vec2 d = steerDirection(view);
+        const bool east = d.x > 0.f || (d.x == 0.f && c.facingRight);
+        EXPECT_EQ(east, c.facesEast) << c.what << ": went (" << d.x << ", " << d.y << ")";
+    }
+}
+
+TEST(AutopilotSteeringTest, DoesNotCountOnRunningPastTheGroundsEnd) {
+    // A crowd closing in from the west; the open way is east, unless the ground ends there.
+    const std::vector<Vec2> crowd{{-3.f, -1.f}, {-3.f, 0.f}, {-3.f, 1.f}};
+    SteeringView view;
+    view.threats = crowd;
+    view.wander = {1.f, 0.f};
+    EXPECT_GT(steerDirection(view).x, 0.9f) << "away from the crowd";
+    view.roomHigh = {0.5f, 1e9f};
+    const std::vector<Vec2> edge{{0.5f, -2.f}, {0.5f, 0.f}, {0.5f, 2.f}};
+    view.walls = edge;
+    const Vec2 d = steerDirection(view);
+    EXPECT_GT(std::fabs(d.y), 0.7f) << "along the edge: went (" << d.x << ", " << d.y << ")";
+}
+
 }  // namespace
 }  // namespace game::testing

@@ -47,5 +47,34 @@ TEST(OfferChoiceTest, PicksWhatLeadsToAnEvolutionFirst) {
         EXPECT_EQ(chooseOffer(c.offer, evolvedForm), c.pick) << c.what;
 }
 
+constexpr int kArmour = 2;
+constexpr int kRecovery = 3;
+constexpr int kVitality = 4;
+
+struct HurtCase {
+    const char* what;
+    std::vector<ListItemData> offer;
+    float health;
+    int pick;
+};
+
+TEST(OfferChoiceTest, TakesArmourAndWhenHurtHealing) {
+    const std::vector<HurtCase> cases{
+        {"armour over an evolving weapon", {{0, 1, kWeapon, 3}, {1, kArmour, kPassive, 1}}, 1.f, 1},
+        {"an evolution over armour", {{0, kArmour, kPassive, 2}, {1, 2, kEvolution, 1}}, 1.f, 1},
+        {"hurt, recovery over a weapon that does not evolve",
+         {{0, 23, kWeapon, 1}, {1, kRecovery, kPassive, 1}},
+         0.5f,
+         1},
+        {"well, that weapon over recovery", {{0, 23, kWeapon, 1}, {1, kRecovery, kPassive, 1}}, 1.f, 0},
+        {"hurt, still an evolving weapon over vitality",
+         {{0, kVitality, kPassive, 1}, {1, 1, kWeapon, 2}},
+         0.3f,
+         1},
+    };
+    for (const HurtCase& c : cases)
+        EXPECT_EQ(chooseOffer(c.offer, evolvedForm, c.health), c.pick) << c.what;
+}
+
 }  // namespace
 }  // namespace game::testing
