@@ -178,10 +178,14 @@ net::awaitable<void> serveRequests(Stream& stream, SessionShared& shared) {
         const bool keepAlive = req.keep_alive();
         const RawRequest raw{method, target, view(req[http::field::content_type]),
                              view(req[http::field::authorization]), req.body()};
-        HttpReply reply = co_await offload(shared.workers, [&] { return shared.router.answer(raw); });
-        ec = co_await writeReply(stream, req.version(), reply.status, std::move(reply.body), keepAlive,
+        // Reads that need not wait are answered here, saving two thread hand-offs; whatever
+        // would wait for the database goes to the workers, so that this loop's other
+        // connections are never held.
+        std::optional<HttpReply> reply = shared.router.answerAtOnce(raw);
+        if (!reply) reply = co_await offload(shared.workers, [&] { return shared.router.answer(raw); });
+        ec = co_await writeReply(stream, req.version(), reply->status, std::move(reply->body), keepAlive,
                                  options);
-        logRequest(method, reply.path, reply.status, start);
+        logRequest(method, reply->path, reply->status, start);
         if (ec) co_return;
         if (!keepAlive) {
             co_await closeAfterReply(stream);

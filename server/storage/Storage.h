@@ -205,6 +205,10 @@ public:
     // Throws StorageUnavailable when the database does not let the transaction begin within
     // about a second.
     virtual std::unique_ptr<Transaction> begin(Intent intent) = 0;
+    // A read for a caller that must never block (an event loop): nothing when it cannot begin at
+    // once, and where one of its statements would wait for a lock it throws StorageUnavailable
+    // instead. Such a read may always be run again with begin(Intent::Read) where waiting is fine.
+    virtual std::unique_ptr<Transaction> beginReadWithoutWaiting() = 0;
 };
 
 }  // namespace server
