@@ -35,8 +35,9 @@ game::Result<int64_t, ApiError> authenticate(const Route& route, const Fields& f
     return session->uid;
 }
 
-GameService::Answer answerOf(const Outcome& outcome) {
-    return {outcome ? 200 : outcome.error().httpStatus, envelope(outcome)};
+GameService::Answer answerOf(Outcome outcome) {
+    const int status = outcome ? 200 : outcome.error().httpStatus;
+    return {status, envelope(std::move(outcome))};
 }
 
 }  // namespace
@@ -82,7 +83,7 @@ GameService::Answer GameService::handle(const Route& route, const Fields& fields
     } catch (const std::exception& error) {
         outcome = failed(route, error);
     }
-    return answerOf(outcome);
+    return answerOf(std::move(outcome));
 }
 
 std::optional<GameService::Answer> GameService::answerAtOnce(const Route& route, const Fields& fields,
@@ -98,7 +99,7 @@ std::optional<GameService::Answer> GameService::answerAtOnce(const Route& route,
     } catch (const std::exception& error) {
         outcome = failed(route, error);
     }
-    return answerOf(outcome);
+    return answerOf(std::move(outcome));
 }
 
 }  // namespace server
