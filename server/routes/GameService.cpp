@@ -27,9 +27,7 @@ game::Result<int64_t, ApiError> authenticate(const Route& route, const Fields& f
         if (!named || *named < 1) return Out::failure({err::uidUnknown, "no such player"});
     }
     auto session = token.empty() ? std::nullopt : tx.session(sha256Hex(token));
-    // A session that outlived its account is no login either.
-    if (!session || session->expiresAt <= now || (named && *named != session->uid) ||
-        !tx.account(session->uid)) {
+    if (!session || session->expiresAt <= now || (named && *named != session->uid)) {
         return Out::failure(unauthorized().error());
     }
     return session->uid;

@@ -143,6 +143,8 @@ public:
 
     // One session per account: a new one replaces the old.
     virtual void putSession(int64_t uid, const std::string& tokenHash, int64_t expiresAt) = 0;
+    // The session of that token, none when its account is gone (a session that outlived its
+    // account is no login).
     virtual std::optional<SessionRow> session(const std::string& tokenHash) = 0;
 
     virtual std::vector<int> owned(int64_t uid, OwnedKind kind) = 0;

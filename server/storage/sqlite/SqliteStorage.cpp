@@ -174,7 +174,9 @@ public:
             .run();
     }
     std::optional<SessionRow> session(const std::string& tokenHash) override {
-        auto& s = db_.prepare("SELECT uid, expires_at FROM sessions WHERE token_hash = ?");
+        auto& s = db_.prepare(
+            "SELECT s.uid, s.expires_at FROM sessions s JOIN accounts a ON a.uid = s.uid "
+            "WHERE s.token_hash = ?");
         s.bind(1, tokenHash);
         if (!s.step()) return std::nullopt;
         return SessionRow{s.integer(0), s.integer(1)};
