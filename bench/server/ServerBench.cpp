@@ -28,7 +28,9 @@ constexpr int kSeconds = 3;
 
 // The server under test, a static reply server and the accounts, made once for all runs.
 struct Rig {
-    testing_server::ServerProcess server{{"--threads", "16"}};
+    // Eight event loops, about half of the benchmark machine's cores, as an operator would give it;
+    // the static reply has a thread per connection.
+    testing_server::ServerProcess server{{"--threads", "16", "--io-threads", "8"}};
     httplib::Server staticServer;
     std::thread staticThread;
     int staticPort = 0;

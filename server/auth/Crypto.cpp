@@ -38,7 +38,9 @@ std::string randomHex(size_t bytes) {
 std::string sha256Hex(std::string_view text) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
-    if (EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr) != 1) {
+    // Looked up once: a lookup per digest takes a lock that every request's thread would share.
+    static EVP_MD* const sha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+    if (sha256 == nullptr || EVP_Digest(text.data(), text.size(), digest, &size, sha256, nullptr) != 1) {
         throw std::runtime_error("SHA-256 failed");
     }
     return hex(digest, size);

@@ -38,21 +38,25 @@ struct HttpServer::State {
           acceptor(io) {
         // One event loop per I/O thread, each with its own connections: the threads never contend
         // for one loop's queue.
-        for (int i = 1; i < options.ioThreads; ++i)
+        logs.push_back(std::make_unique<RequestLog>(io));
+        for (int i = 1; i < options.ioThreads; ++i) {
             loops.push_back(std::make_unique<net::io_context>(1));
+            logs.push_back(std::make_unique<RequestLog>(*loops.back()));
+        }
     }
 
-    // The loop the next connection is served on, in turn.
-    net::io_context& nextLoop() {
+    // The loop the next connection is served on, in turn, and that loop's log.
+    std::pair<net::io_context&, RequestLog&> nextLoop() {
         const size_t turn = nextTurn++ % (loops.size() + 1);
-        return turn == 0 ? io : *loops[turn - 1];
+        return {turn == 0 ? io : *loops[turn - 1], *logs[turn]};
     }
 
     net::awaitable<void> acceptLoop() {
         for (;;) {
             error_code ec;
+            auto [loop, log] = nextLoop();
             tcp::socket socket =
-                co_await acceptor.async_accept(nextLoop(), net::redirect_error(net::use_awaitable, ec));
+                co_await acceptor.async_accept(loop, net::redirect_error(net::use_awaitable, ec));
             if (ec == net::error::operation_aborted) co_return;
             if (ec) {
                 net::steady_timer pause(io, kAcceptRetry);
@@ -66,7 +70,7 @@ struct HttpServer::State {
                 continue;
             }
             auto executor = socket.get_executor();
-            net::co_spawn(executor, serveConnection(std::move(socket), std::move(*ticket), shared),
+            net::co_spawn(executor, serveConnection(std::move(socket), std::move(*ticket), shared, log),
                           net::detached);
         }
     }
@@ -77,6 +81,8 @@ struct HttpServer::State {
     net::ssl::context tls;
     net::thread_pool workers;
     SessionShared shared;
+    // Before the loops: the coroutines that write to them go first.
+    std::vector<std::unique_ptr<RequestLog>> logs;  // one per loop, `io`'s first
     // After `io`: a connection being accepted on `io` may already belong to one of them.
     std::vector<std::unique_ptr<net::io_context>> loops;  // the other I/O threads'
     net::io_context io{1};

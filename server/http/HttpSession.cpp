@@ -9,7 +9,6 @@
 #include <boost/beast/ssl.hpp>
 
 #include <chrono>
-#include <cstdio>
 
 namespace server {
 namespace {
@@ -18,7 +17,7 @@ namespace net = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
 using boost::system::error_code;
-using SteadyClock = std::chrono::steady_clock;
+using SteadyClock = RequestLog::Clock;
 
 constexpr size_t kHeaderLimit = 16 * 1024;
 constexpr std::chrono::seconds kLingerTime{2};
@@ -47,28 +46,6 @@ auto offload(net::thread_pool& pool, Work work) {
             });
         },
         net::use_awaitable, std::move(work));
-}
-
-// The request's own text for the log, with control characters escaped: a path may carry a decoded
-// line break that would otherwise forge a log line.
-std::string loggable(std::string_view text) {
-    std::string out;
-    for (unsigned char c : text) {
-        if (c < 0x20 || c == 0x7F) {
-            char escaped[4];
-            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
-            out += escaped;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
-
-void logRequest(std::string_view method, std::string_view path, int status, SteadyClock::time_point start) {
-    const double ms = std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
-    std::fprintf(stderr, "request method=%s path=%s status=%d ms=%.3f\n", loggable(method).c_str(),
-                 loggable(path).c_str(), status, ms);
 }
 
 beast::tcp_stream& socketOf(beast::tcp_stream& stream) {
@@ -116,12 +93,12 @@ net::awaitable<error_code> writeReply(Stream& stream, unsigned version, HttpRepl
 template <typename Stream>
 net::awaitable<void> refuseAndClose(Stream& stream, unsigned version, int status, std::string_view method,
                                     std::string_view path, SteadyClock::time_point start,
-                                    const ListenOptions& options) {
+                                    const ListenOptions& options, RequestLog& log) {
     HttpReply refusal;
     refusal.status = status;
     refusal.body = RequestRouter::refusal(status);
     const error_code ec = co_await writeReply(stream, version, std::move(refusal), false, options);
-    logRequest(method, path, status, start);
+    log.add(method, path, status, start);
     if (!ec) co_await closeAfterReply(stream);
 }
 
@@ -138,7 +115,7 @@ bool endsQuietly(const error_code& ec) {
 }
 
 template <typename Stream>
-net::awaitable<void> serveRequests(Stream& stream, SessionShared& shared) {
+net::awaitable<void> serveRequests(Stream& stream, SessionShared& shared, RequestLog& log) {
     const ListenOptions& options = shared.options;
     beast::flat_buffer buffer;
     for (;;) {
@@ -157,7 +134,7 @@ net::awaitable<void> serveRequests(Stream& stream, SessionShared& shared) {
         co_await http::async_read_header(stream, buffer, parser, redirect(ec));
         if (ec) {
             if (!endsQuietly(ec))
-                co_await refuseAndClose(stream, 11, statusForParseError(ec), "", "", start, options);
+                co_await refuseAndClose(stream, 11, statusForParseError(ec), "", "", start, options, log);
             co_return;
         }
         auto& req = parser.get();
@@ -175,7 +152,7 @@ net::awaitable<void> serveRequests(Stream& stream, SessionShared& shared) {
             if (ec) {
                 if (!endsQuietly(ec))
                     co_await refuseAndClose(stream, req.version(), statusForParseError(ec), method, path,
-                                            start, options);
+                                            start, options, log);
                 co_return;
             }
         }
@@ -186,11 +163,15 @@ net::awaitable<void> serveRequests(Stream& stream, SessionShared& shared) {
                              view(req[http::field::authorization]),
                              view(req[http::field::if_none_match]),
                              req.body()};
-        HttpReply reply = co_await offload(shared.workers, [&] { return shared.router.answer(raw); });
-        const int status = reply.status;
-        const std::string loggedPath = reply.path;
-        ec = co_await writeReply(stream, req.version(), std::move(reply), keepAlive, options);
-        logRequest(method, loggedPath, status, start);
+        // Reads that need not wait are answered here, saving two thread hand-offs; whatever
+        // would wait for the database or the disk goes to the workers, so that this loop's other
+        // connections are never held.
+        std::optional<HttpReply> reply = shared.router.answerAtOnce(raw);
+        if (!reply) reply = co_await offload(shared.workers, [&] { return shared.router.answer(raw); });
+        const int status = reply->status;
+        const std::string loggedPath = reply->path;
+        ec = co_await writeReply(stream, req.version(), std::move(*reply), keepAlive, options);
+        log.add(method, loggedPath, status, start);
         if (ec) co_return;
         if (!keepAlive) {
             co_await closeAfterReply(stream);
@@ -202,20 +183,20 @@ net::awaitable<void> serveRequests(Stream& stream, SessionShared& shared) {
 }  // namespace
 
 net::awaitable<void> serveConnection(net::ip::tcp::socket socket, ConnectionLimits::Ticket ticket,
-                                     SessionShared& shared) {
+                                     SessionShared& shared, RequestLog& log) {
     (void)ticket;  // held until the connection ends
     error_code ec;
     socket.set_option(net::ip::tcp::no_delay(true), ec);  // replies are small: never wait for an ACK
     if (shared.tls == nullptr) {
         beast::tcp_stream stream(std::move(socket));
-        co_await serveRequests(stream, shared);
+        co_await serveRequests(stream, shared, log);
         stream.socket().close(ec);
         co_return;
     }
     beast::ssl_stream<beast::tcp_stream> stream(std::move(socket), *shared.tls);
     stream.next_layer().expires_after(shared.options.headTimeout);
     co_await stream.async_handshake(net::ssl::stream_base::server, redirect(ec));
-    if (!ec) co_await serveRequests(stream, shared);
+    if (!ec) co_await serveRequests(stream, shared, log);
     stream.next_layer().socket().close(ec);
 }
 

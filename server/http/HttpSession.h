@@ -9,6 +9,7 @@
 
 #include "server/http/ConnectionLimits.h"
 #include "server/http/HttpServer.h"
+#include "server/http/RequestLog.h"
 #include "server/http/RequestRouter.h"
 
 namespace server {
@@ -21,8 +22,10 @@ struct SessionShared {
     boost::asio::ssl::context* tls;     // none: plain http
 };
 
-// Serves one accepted connection until it closes, times out or misbehaves.
+// Serves one accepted connection until it closes, times out or misbehaves; its requests' lines go
+// to the log of the loop it is served on.
 boost::asio::awaitable<void> serveConnection(boost::asio::ip::tcp::socket socket,
-                                             ConnectionLimits::Ticket ticket, SessionShared& shared);
+                                             ConnectionLimits::Ticket ticket, SessionShared& shared,
+                                             RequestLog& log);
 
 }  // namespace server

@@ -4,13 +4,13 @@
 
 namespace server {
 
-nlohmann::json envelope(const Outcome& outcome) {
+nlohmann::json envelope(Outcome outcome) {
     namespace key = game::api::key;
     nlohmann::json reply = nlohmann::json::object();
     if (outcome) {
         reply[key::code] = 0;
         reply[key::msg] = "ok";
-        reply[key::data] = outcome.value();
+        reply[key::data] = std::move(outcome).value();
     } else {
         const ApiError& e = outcome.error();
         reply[key::code] = e.errCode;

@@ -24,6 +24,7 @@ inline Outcome refuse(int errCode, std::string msg, int httpStatus = 200) {
 }
 
 // {"code": 0, "msg": "ok", "data": {...}} or {"code": errCode, "msg": why, "data": {"errCode": errCode}}.
-nlohmann::json envelope(const Outcome& outcome);
+// Takes the outcome, so that its data is moved rather than copied.
+nlohmann::json envelope(Outcome outcome);
 
 }  // namespace server

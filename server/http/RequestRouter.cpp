@@ -34,11 +34,21 @@ std::string RequestRouter::refusal(int status) {
 }
 
 HttpReply RequestRouter::answer(const RawRequest& request) const {
+    return *answer(request, Waiting::Allowed);
+}
+
+std::optional<HttpReply> RequestRouter::answerAtOnce(const RawRequest& request) const {
+    return answer(request, Waiting::Never);
+}
+
+std::optional<HttpReply> RequestRouter::answer(const RawRequest& request, Waiting waiting) const {
     const size_t question = request.target.find('?');
     HttpReply reply;
     reply.path = percentDecode(request.target.substr(0, question), false);
-    if (updates_ && UpdateFiles::claims(reply.path))
+    if (updates_ && UpdateFiles::claims(reply.path)) {
+        if (waiting == Waiting::Never) return std::nullopt;  // reading a file takes a worker
         return updates_->answer(request.method, reply.path, request.ifNoneMatch);
+    }
     auto it = routes_.find(reply.path);
     const bool post = request.method == "POST";
     if (it == routes_.end() || it->second->post != post || (!post && request.method != "GET")) {
@@ -46,12 +56,16 @@ HttpReply RequestRouter::answer(const RawRequest& request) const {
         reply.body = refusal(404);
         return reply;
     }
+    if (waiting == Waiting::Never && post) return std::nullopt;  // writes take their turn
     Fields fields;
     if (question != std::string_view::npos) addFormFields(request.target.substr(question + 1), fields);
     if (post && startsWithIgnoringCase(request.contentType, kFormType)) addFormFields(request.body, fields);
-    auto answer = service_.handle(*it->second, fields, bearerToken(request.authorization));
-    reply.status = answer.httpStatus;
-    reply.body = answer.body.dump();
+    const std::string_view token = bearerToken(request.authorization);
+    auto answer = waiting == Waiting::Never ? service_.answerAtOnce(*it->second, fields, token)
+                                            : service_.handle(*it->second, fields, token);
+    if (!answer) return std::nullopt;
+    reply.status = answer->httpStatus;
+    reply.body = answer->body.dump();
     return reply;
 }
 

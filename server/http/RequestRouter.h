@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,11 +42,17 @@ public:
     ~RequestRouter();
 
     HttpReply answer(const RawRequest& request) const;
+    // The answer when it needs no wait for the database (a read that could begin at once, or no
+    // route at all): safe on an I/O thread. Nothing otherwise; then answer() it off them.
+    std::optional<HttpReply> answerAtOnce(const RawRequest& request) const;
 
     // The error envelope for a request refused before routing (400, 404, 413, 431, 503...).
     static std::string refusal(int status);
 
 private:
+    enum class Waiting { Allowed, Never };
+    std::optional<HttpReply> answer(const RawRequest& request, Waiting waiting) const;
+
     GameService& service_;
     std::map<std::string, const Route*, std::less<>> routes_;  // by full path
     std::unique_ptr<UpdateFiles> updates_;

@@ -27,12 +27,15 @@ game::Result<int64_t, ApiError> authenticate(const Route& route, const Fields& f
         if (!named || *named < 1) return Out::failure({err::uidUnknown, "no such player"});
     }
     auto session = token.empty() ? std::nullopt : tx.session(sha256Hex(token));
-    // A session that outlived its account is no login either.
-    if (!session || session->expiresAt <= now || (named && *named != session->uid) ||
-        !tx.account(session->uid)) {
+    if (!session || session->expiresAt <= now || (named && *named != session->uid)) {
         return Out::failure(unauthorized().error());
     }
     return session->uid;
+}
+
+GameService::Answer answerOf(Outcome outcome) {
+    const int status = outcome ? 200 : outcome.error().httpStatus;
+    return {status, envelope(std::move(outcome))};
 }
 
 }  // namespace
@@ -46,29 +49,55 @@ std::string_view bearerToken(std::string_view authorization) {
 GameService::GameService(Storage& storage, Economy economy, ServiceOptions options, Clock clock)
     : storage_(storage), economy_(std::move(economy)), options_(options), clock_(std::move(clock)) {}
 
+Outcome GameService::run(const Route& route, const Fields& fields, std::string_view token, Transaction& tx) {
+    Call call{fields, tx, economy_, options_, clock_(), 0};
+    Outcome outcome = refuse(err::malformed, "internal error", 500);
+    if (route.access == Access::Open) {
+        outcome = route.handler(call);
+    } else if (auto uid = authenticate(route, fields, token, tx, call.now)) {
+        call.uid = uid.value();
+        outcome = route.handler(call);
+    } else {
+        outcome = Outcome::failure(uid.error());
+    }
+    if (outcome) tx.commit();
+    return outcome;
+}
+
+Outcome GameService::failed(const Route& route, const std::exception& error) const {
+    std::cerr << "gameserver: " << route.path << " failed: " << error.what() << "\n";
+    return refuse(err::malformed, "internal error", 500);
+}
+
 GameService::Answer GameService::handle(const Route& route, const Fields& fields, std::string_view token) {
     Outcome outcome = refuse(err::malformed, "internal error", 500);
     try {
         // GET routes only read: they run beside the writes and never wait for them.
         auto tx = storage_.begin(route.post ? Intent::Write : Intent::Read);
-        Call call{fields, *tx, economy_, options_, clock_(), 0};
-        if (route.access == Access::Open) {
-            outcome = route.handler(call);
-        } else if (auto uid = authenticate(route, fields, token, *tx, call.now)) {
-            call.uid = uid.value();
-            outcome = route.handler(call);
-        } else {
-            outcome = Outcome::failure(uid.error());
-        }
-        if (outcome) tx->commit();
+        outcome = run(route, fields, token, *tx);
     } catch (const StorageUnavailable& error) {
         std::cerr << "gameserver: " << route.path << " unavailable: " << error.what() << "\n";
         outcome = refuse(err::malformed, "the database is unavailable, try again", 503);
     } catch (const std::exception& error) {
-        std::cerr << "gameserver: " << route.path << " failed: " << error.what() << "\n";
-        outcome = refuse(err::malformed, "internal error", 500);
+        outcome = failed(route, error);
     }
-    return {outcome ? 200 : outcome.error().httpStatus, envelope(outcome)};
+    return answerOf(std::move(outcome));
+}
+
+std::optional<GameService::Answer> GameService::answerAtOnce(const Route& route, const Fields& fields,
+                                                             std::string_view token) {
+    if (route.post) return std::nullopt;
+    Outcome outcome = refuse(err::malformed, "internal error", 500);
+    try {
+        auto tx = storage_.beginReadWithoutWaiting();
+        if (!tx) return std::nullopt;
+        outcome = run(route, fields, token, *tx);
+    } catch (const StorageUnavailable&) {
+        return std::nullopt;  // it would have waited; a read changed nothing
+    } catch (const std::exception& error) {
+        outcome = failed(route, error);
+    }
+    return answerOf(std::move(outcome));
 }
 
 }  // namespace server

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -23,9 +24,17 @@ public:
     GameService(Storage& storage, Economy economy, ServiceOptions options, Clock clock);
 
     Answer handle(const Route& route, const Fields& fields, std::string_view bearerToken);
+    // The same for a read, for a caller that must never block: nothing, having changed nothing,
+    // when the answer would have to wait for the database (then handle() it where waiting is fine).
+    // A write is always nothing.
+    std::optional<Answer> answerAtOnce(const Route& route, const Fields& fields,
+                                       std::string_view bearerToken);
     const Economy& economy() const { return economy_; }
 
 private:
+    Outcome run(const Route& route, const Fields& fields, std::string_view token, Transaction& tx);
+    Outcome failed(const Route& route, const std::exception& error) const;
+
     Storage& storage_;
     Economy economy_;
     ServiceOptions options_;

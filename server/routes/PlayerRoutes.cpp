@@ -19,7 +19,12 @@ nlohmann::json idList(Call& call, OwnedKind kind) {
 }  // namespace
 
 nlohmann::json roleRecord(const Economy& economy, int heroId, bool owned) {
-    return {{key::id, heroId}, {key::isOpen, economy.heroesForGold.contains(heroId)}, {key::isBuy, owned}};
+    // Filled in place: a braced list would build each pair as an array first and copy it.
+    nlohmann::json record = nlohmann::json::object();
+    record[key::id] = heroId;
+    record[key::isOpen] = economy.heroesForGold.contains(heroId);
+    record[key::isBuy] = owned;
+    return record;
 }
 
 Outcome role(Call& call) {

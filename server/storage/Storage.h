@@ -143,6 +143,8 @@ public:
 
     // One session per account: a new one replaces the old.
     virtual void putSession(int64_t uid, const std::string& tokenHash, int64_t expiresAt) = 0;
+    // The session of that token, none when its account is gone (a session that outlived its
+    // account is no login).
     virtual std::optional<SessionRow> session(const std::string& tokenHash) = 0;
 
     virtual std::vector<int> owned(int64_t uid, OwnedKind kind) = 0;
@@ -205,6 +207,10 @@ public:
     // Throws StorageUnavailable when the database does not let the transaction begin within
     // about a second.
     virtual std::unique_ptr<Transaction> begin(Intent intent) = 0;
+    // A read for a caller that must never block (an event loop): nothing when it cannot begin at
+    // once, and where one of its statements would wait for a lock it throws StorageUnavailable
+    // instead. Such a read may always be run again with begin(Intent::Read) where waiting is fine.
+    virtual std::unique_ptr<Transaction> beginReadWithoutWaiting() = 0;
 };
 
 }  // namespace server

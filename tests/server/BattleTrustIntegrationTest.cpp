@@ -58,10 +58,21 @@ protected:
     std::string uid, token;
 };
 
+// A report at hero level 1 without partners: it meets no achievement, so the gold it brings is the
+// battle's alone (a credited report of level 30 with five partners also earns 800 gold of them).
+httplib::Params farmingReport(const std::string& uid, const std::string& liveTime) {
+    httplib::Params form = report(uid, "1", "1", liveTime, "60", "0");
+    form.erase("heroLv");
+    form.erase("partnerList");
+    form.emplace("heroLv", "1");
+    form.emplace("partnerList", "[]");
+    return form;
+}
+
 TEST_F(BattleTrustTest, BackToBackShortBattlesFarmNoGold) {
     const Holdings before = holdings(client, uid, token);
     for (int i = 0; i < 40; ++i) {
-        auto end = startAndEnd(report(uid, "1", "1", "60", "60", "0"));
+        auto end = startAndEnd(farmingReport(uid, "60"));
         ASSERT_TRUE(end);
         EXPECT_EQ(data(end)["errCode"], err::implausibleReport) << end->body;
     }
@@ -71,7 +82,7 @@ TEST_F(BattleTrustTest, BackToBackShortBattlesFarmNoGold) {
     int credited = 0;
     const auto started = std::chrono::steady_clock::now();
     for (int i = 0; i < 40; ++i)
-        credited += data(startAndEnd(report(uid, "1", "1", "2", "60", "0"))).contains("errCode") ? 0 : 1;
+        credited += data(startAndEnd(farmingReport(uid, "2"))).contains("errCode") ? 0 : 1;
     const auto passed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const int allowed = 1 + static_cast<int>(passed / 2.0) + 1;  // the last second may have just turned
     EXPECT_LE(credited, allowed) << passed << " s passed";

@@ -150,6 +150,67 @@ TEST_F(ServiceTest, TheTokenOfADeletedAccountIsNoLogin) {
     std::filesystem::remove(file);
 }
 
+// What an event loop may answer itself: a read that begins at once, the same as on a worker; never
+// a write, and never a read that would wait (the write turn of a database in memory is held).
+TEST_F(ServiceTest, OnlyAReadThatNeedNotWaitIsAnsweredAtOnce) {
+    const auto a = login();
+    Fields read;
+    read.set("uid", a.first);
+    auto atOnce = service.answerAtOnce(routeOf(route::role), read, a.second);
+    ASSERT_TRUE(atOnce);
+    const auto waited = service.handle(routeOf(route::role), read, a.second);
+    EXPECT_EQ(atOnce->httpStatus, 200);
+    EXPECT_EQ(atOnce->body, waited.body);
+    EXPECT_EQ(service.answerAtOnce(routeOf(route::role), read, "")->httpStatus, 401);
+
+    Fields buy = read;
+    buy.set("headImageId", "2");
+    EXPECT_FALSE(service.answerAtOnce(routeOf(route::buyHeadImage), buy, a.second));
+    EXPECT_EQ(as(a, route::headImage)["data"]["headImageList"][1]["isGet"], false);
+
+    {
+        auto held = storage.begin(Intent::Write);
+        EXPECT_FALSE(service.answerAtOnce(routeOf(route::role), read, a.second));
+        EXPECT_FALSE(service.answerAtOnce(routeOf(route::health), Fields{}, ""));
+    }
+    EXPECT_TRUE(service.answerAtOnce(routeOf(route::role), read, a.second));
+}
+
+// On a file in WAL mode a read begins at once beside another process's held write; a read that
+// fails for want of the database is left to a worker, which answers it unavailable.
+TEST_F(ServiceTest, AReadAtOnceRunsBesideAHeldWriteAndLeavesAnUnreachableDatabaseToAWorker) {
+    const auto file =
+        std::filesystem::temp_directory_path() / ("at_once_" + std::to_string(::getpid()) + ".sqlite");
+    std::filesystem::remove(file);
+    SqliteStorage onFile(file.string());
+    GameService service(onFile, economy(), {true, kSessionSeconds}, [this] { return now; });
+    Fields f;
+    f.set("open_id", "device-aaaaaaaaaaaaaaaa");
+    f.set("token", "token");
+    auto reply = service.handle(routeOf(route::login), f, "").body;
+    Fields read;
+    read.set("uid", std::string(reply["data"]["uid"]));
+    const std::string token = reply["data"]["token"];
+    {
+        SqliteDb other(file.string());
+        other.exec("BEGIN IMMEDIATE; UPDATE accounts SET gold = gold;");
+        auto atOnce = service.answerAtOnce(routeOf(route::role), read, token);
+        ASSERT_TRUE(atOnce);
+        EXPECT_EQ(atOnce->httpStatus, 200);
+        other.exec("ROLLBACK");
+    }
+    for (const char* suffix : {"", "-wal", "-shm"})
+        std::filesystem::remove(file.string() + suffix);
+
+    // A file gone before its first read: no read connection can open it.
+    SqliteStorage gone(file.string());
+    GameService unreachable(gone, economy(), {true, kSessionSeconds}, [this] { return now; });
+    for (const char* suffix : {"", "-wal", "-shm"})
+        std::filesystem::remove(file.string() + suffix);
+    EXPECT_FALSE(unreachable.answerAtOnce(routeOf(route::health), Fields{}, ""));
+    EXPECT_EQ(unreachable.handle(routeOf(route::health), Fields{}, "").httpStatus, 503);
+}
+
 TEST_F(ServiceTest, TheGoldOfAnAccountFromBeforeTheLedgerIsItsOpeningRow) {
     const auto file =
         std::filesystem::temp_directory_path() / ("ledger_" + std::to_string(::getpid()) + ".sqlite");

@@ -34,6 +34,14 @@ bool unreachable(int code) {
 // held by someone else is answered within a second.
 constexpr int kBusyTimeoutMs = 700;
 
+// SQLite's allocation statistics take one lock for the whole process on every allocation, which
+// connections on several threads then queue for; nothing here reads them. It must be set before
+// SQLite's first use, so before the first connection opens.
+void leaveOutMemoryStatistics() {
+    static const int once = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    (void)once;  // refused when SQLite was in use already: then it only costs the lock
+}
+
 }  // namespace
 
 Statement::Statement(sqlite3* db, const std::string& sql) : db_(db) {
@@ -93,6 +101,7 @@ void Statement::reset() noexcept {
 }
 
 SqliteDb::SqliteDb(const std::string& path, Open open) {
+    leaveOutMemoryStatistics();
     const int flags =
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (open == Open::CreateOrWrite ? SQLITE_OPEN_CREATE : 0);
     const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);

@@ -62,7 +62,7 @@ public:
 
 private:
     sqlite3* db_ = nullptr;
-    std::map<std::string, Statement> statements_;
+    std::map<std::string, Statement, std::less<>> statements_;  // found without copying the SQL
 };
 
 }  // namespace server

@@ -89,7 +89,8 @@ public:
     // `release` gives the connection back once the transaction is over.
     SqliteTransaction(SqliteDb& db, Intent intent, std::function<void()> release)
         : release_(std::move(release)), db_(db) {
-        db_.exec(intent == Intent::Write ? "BEGIN IMMEDIATE" : "BEGIN");
+        // Prepared once per connection: parsing the statement anew would cost more than a short read.
+        db_.prepare(intent == Intent::Write ? "BEGIN IMMEDIATE" : "BEGIN").run();
         began_ = true;
     }
     ~SqliteTransaction() override {
@@ -173,7 +174,9 @@ public:
             .run();
     }
     std::optional<SessionRow> session(const std::string& tokenHash) override {
-        auto& s = db_.prepare("SELECT uid, expires_at FROM sessions WHERE token_hash = ?");
+        auto& s = db_.prepare(
+            "SELECT s.uid, s.expires_at FROM sessions s JOIN accounts a ON a.uid = s.uid "
+            "WHERE s.token_hash = ?");
         s.bind(1, tokenHash);
         if (!s.step()) return std::nullopt;
         return SessionRow{s.integer(0), s.integer(1)};
@@ -352,7 +355,7 @@ public:
     void probe() override { db_.prepare("SELECT count(*) FROM sqlite_schema").run(); }
     void commit() override {
         db_.resetStatements();
-        db_.exec("COMMIT");
+        db_.prepare("COMMIT").run();
         committed_ = true;
     }
 
@@ -424,10 +427,25 @@ std::unique_ptr<Transaction> SqliteStorage::begin(Intent intent) {
         writer_.setBusyTimeout(std::max(left, std::chrono::milliseconds(1)));
         return std::make_unique<SqliteTransaction>(writer_, intent, [this] { writeTurn_.unlock(); });
     }
-    auto reader = readConnection();
+    return readOn(readConnection(), kTurnWait);
+}
+
+std::unique_ptr<Transaction> SqliteStorage::beginReadWithoutWaiting() {
+    if (inMemory_) {
+        if (!writeTurn_.try_lock()) return nullptr;
+        writer_.setBusyTimeout(std::chrono::milliseconds(0));
+        return std::make_unique<SqliteTransaction>(writer_, Intent::Read, [this] { writeTurn_.unlock(); });
+    }
+    return readOn(readConnection(), std::chrono::milliseconds(0));
+}
+
+std::unique_ptr<Transaction> SqliteStorage::readOn(std::unique_ptr<SqliteDb> reader,
+                                                   std::chrono::milliseconds wait) {
     SqliteDb& db = *reader;
+    db.setBusyTimeout(wait);
     auto held = std::make_shared<std::unique_ptr<SqliteDb>>(std::move(reader));
-    return std::make_unique<SqliteTransaction>(db, intent, [this, held] { giveBack(std::move(*held)); });
+    return std::make_unique<SqliteTransaction>(db, Intent::Read,
+                                               [this, held] { giveBack(std::move(*held)); });
 }
 
 }  // namespace server

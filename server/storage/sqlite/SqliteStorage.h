@@ -20,6 +20,7 @@ class SqliteStorage : public Storage {
 public:
     explicit SqliteStorage(const std::string& path);
     std::unique_ptr<Transaction> begin(Intent intent) override;
+    std::unique_ptr<Transaction> beginReadWithoutWaiting() override;
 
     // How long a write waits for its turn and the file's lock before the database counts as
     // unavailable: well within the second a request may wait.
@@ -28,6 +29,7 @@ public:
 private:
     void addMissingColumns();
     std::unique_ptr<SqliteDb> readConnection();
+    std::unique_ptr<Transaction> readOn(std::unique_ptr<SqliteDb> reader, std::chrono::milliseconds wait);
     void giveBack(std::unique_ptr<SqliteDb> db);
 
     const std::string path_;

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <string>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -92,12 +94,25 @@ protected:
         return result;
     }
 
+    // The server writes its request lines once a loop has run what was ready, a moment after the
+    // reply: the log once it has stopped growing.
+    std::string settledLog() const {
+        std::string log = server->log();
+        for (int i = 0; i < 40; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            std::string later = server->log();
+            if (later.size() == log.size()) break;
+            log = std::move(later);
+        }
+        return log;
+    }
+
     VerTable localList() const { return parseVerFile(readFile(local / "VerFile")).entries; }
     VerTable remoteList() const { return parseVerFile(readFile(remote() / "VerFile")).entries; }
     // How often the server was asked for a file of the folder.
     int fetches(const std::string& name) const {
         const std::string needle = "path=/dornel-hot-update/" + std::string(kFolder) + "/" + name + " ";
-        const std::string log = server->log();
+        const std::string log = settledLog();
         int count = 0;
         for (size_t at = log.find(needle); at != std::string::npos; at = log.find(needle, at + 1))
             ++count;
