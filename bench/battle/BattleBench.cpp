@@ -73,6 +73,7 @@ ChildBattle battleInChild(bool immune) {
     if (child == 0) {
         close(pipeEnds[0]);
         bench::BattleScene scene(1, 1, true);
+        scene.app.renderer().setDrawing(false);  // headless: played for its outcome, never looked at
         if (immune) scene.makeHeroImmune();
         game::BattleAutopilot autopilot;
         scene.app.addSystem(&autopilot);

@@ -145,6 +145,7 @@ void Entity::refreshActive(bool parentActive) {
 // its siblings and children being set up.
 void Entity::wakeTree() {
     activeInHierarchy_ = born_ && activeSelf_ && (parent_ == nullptr || parent_->activeInHierarchy_);
+    syncRunnable();
     if (!activeInHierarchy_) return;
     for (size_t i = 0; i < components_.size(); ++i) {
         Component& c = *components_[i];
@@ -174,6 +175,7 @@ void Entity::enableTree() {
 void Entity::disableTree() {
     if (!activeInHierarchy_) return;
     activeInHierarchy_ = false;
+    syncRunnable();
     for (size_t i = 0; i < components_.size(); ++i) {
         Component& c = *components_[i];
         if (c.enableNotified_) {
@@ -184,6 +186,11 @@ void Entity::disableTree() {
     if (runningSequences_ > 0) world_->scheduler().stopOwnedBy(self_);
     for (size_t i = 0; i < children_.size(); ++i)
         children_[i]->disableTree();
+}
+
+void Entity::syncRunnable() {
+    for (const auto& c : components_)
+        world_->syncRunnable(*c);
 }
 
 void Entity::destroy() {

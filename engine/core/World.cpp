@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
@@ -128,12 +129,34 @@ Entity* World::find(std::string_view name) const {
 void World::registerUpdate(Component* c) {
     c->updateSlot_ = static_cast<int>(updateList_.size());
     updateList_.push_back(c);
+    if (runnable_.size() * 64 < updateList_.size()) runnable_.push_back(0);
+    syncRunnable(*c);
+}
+
+void World::syncRunnable(const Component& c) {
+    const auto slot = static_cast<size_t>(c.updateSlot_);
+    if (c.updateSlot_ < 0 || slot >= updateList_.size() || updateList_[slot] != &c) return;
+    const uint64_t bit = uint64_t{1} << (slot % 64);
+    if (c.isActiveAndEnabled())
+        runnable_[slot / 64] |= bit;
+    else
+        runnable_[slot / 64] &= ~bit;
+}
+
+size_t World::nextRunnable(size_t from, size_t end) const {
+    while (from < end) {
+        const uint64_t word = runnable_[from / 64] >> (from % 64);
+        if (word != 0) return std::min(end, from + static_cast<size_t>(std::countr_zero(word)));
+        from = (from / 64 + 1) * 64;
+    }
+    return end;
 }
 
 void World::unregisterUpdate(Component* c) {
     if (c->updateSlot_ >= 0 && static_cast<size_t>(c->updateSlot_) < updateList_.size() &&
         updateList_[c->updateSlot_] == c) {
         updateList_[c->updateSlot_] = nullptr;
+        runnable_[static_cast<size_t>(c->updateSlot_) / 64] &= ~(uint64_t{1} << (c->updateSlot_ % 64));
         updateListHasHoles_ = true;
     }
     c->updateSlot_ = -1;
@@ -143,20 +166,23 @@ template <typename Fn>
 void World::forEachBehaviour(Fn fn) {
     // Components registered during the pass begin with the next one.
     const size_t count = updateList_.size();
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = nextRunnable(0, count); i < count; i = nextRunnable(i + 1, count)) {
+        // The mark says active and enabled: the component itself is not read before its call.
         Component* c = updateList_[i];
-        if (c == nullptr || !c->isActiveAndEnabled()) continue;
         if (!c->started_) {
             c->started_ = true;
             c->start();
-            if (updateList_[i] != c || !c->isActiveAndEnabled()) continue;
+            if (nextRunnable(i, i + 1) != i) continue;  // start put it away
         }
         fn(*c);
     }
     if (updateListHasHoles_) {
         std::erase(updateList_, nullptr);
-        for (size_t i = 0; i < updateList_.size(); ++i)
+        runnable_.assign((updateList_.size() + 63) / 64, 0);
+        for (size_t i = 0; i < updateList_.size(); ++i) {
             updateList_[i]->updateSlot_ = static_cast<int>(i);
+            syncRunnable(*updateList_[i]);
+        }
         updateListHasHoles_ = false;
     }
 }

@@ -72,6 +72,10 @@ private:
     void unregisterEntity(EntityRef ref);
     void registerUpdate(Component* c);
     void unregisterUpdate(Component* c);
+    // Keeps the component's runnable mark equal to isActiveAndEnabled; called wherever either changes.
+    void syncRunnable(const Component& c);
+    // The first listed component at or after `from` (and before `end`) that is active and enabled.
+    size_t nextRunnable(size_t from, size_t end) const;
     void queueDestroy(Entity* e);
     void destroyNow(Entity* e);
     void drainDestroyQueue();
@@ -85,6 +89,9 @@ private:
     size_t liveEntities_ = 0;
     std::vector<std::unique_ptr<Entity>> roots_;
     std::vector<Component*> updateList_;
+    // One bit per entry of the update list: set while that component is active and enabled, so that
+    // the passes skip the thousands of pooled, inactive ones a word at a time.
+    std::vector<uint64_t> runnable_;
     bool updateListHasHoles_ = false;
     std::vector<EntityRef> destroyQueue_;
     std::map<int, SceneBuilder> scenes_;

@@ -37,6 +37,8 @@ void BroadPhase::clear() {
     entrySlots_.clear();
     usedCells_.clear();
     levelsUsed_ = 0;
+    std::fill(std::begin(levelKinds_), std::end(levelKinds_), uint64_t{0});
+    std::fill(std::begin(levelMovingKinds_), std::end(levelMovingKinds_), uint64_t{0});
     fineCount_ = 0;
     fineCorners_ = {{kInf, kInf}, {-kInf, -kInf}};
     fineExtent_ = 0.f;
@@ -177,6 +179,7 @@ void BroadPhase::finish() {
         c.count = 0;
     }
     resizeWithHeadroom(items_, start);
+    resizeWithHeadroom(itemKinds_, start);
     // Pass 2: fill the runs in proxy order.
     size_t entry = 0;
     for (uint32_t i = 0; i < proxies_.size(); ++i) {
@@ -185,6 +188,7 @@ void BroadPhase::finish() {
         size_t covered = static_cast<size_t>(r.x1 - r.x0 + 1) * static_cast<size_t>(r.y1 - r.y0 + 1);
         for (size_t k = 0; k < covered; ++k) {
             Cell& c = cells_[entrySlots_[entry++]];
+            itemKinds_[c.start + c.count] = proxies_[i].kind;
             items_[c.start + c.count++] = i;
         }
     }
