@@ -46,8 +46,9 @@ Vec3 Entity::inverseTransformPoint(Vec3 world) const {
     Vec3 inParent = parent_ ? parent_->inverseTransformPoint(world) : world;
     Vec3 d = inParent - localPosition_;
     float r = -localRotation_ * kDegToRad;
-    float c = std::cos(r);
-    float s = std::sin(r);
+    // Unturned, as nearly every entity is: the cosine and sine of a zero, exactly, without computing them.
+    float c = r == 0.f ? 1.f : std::cos(r);
+    float s = r == 0.f ? r : std::sin(r);
     float x = d.x * c - d.y * s;
     float y = d.x * s + d.y * c;
     return {localScale_.x != 0.f ? x / localScale_.x : 0.f, localScale_.y != 0.f ? y / localScale_.y : 0.f,

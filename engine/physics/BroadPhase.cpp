@@ -66,7 +66,7 @@ uint32_t BroadPhase::insert(uint64_t key) {
     for (size_t i = mix(key) & mask;; i = (i + 1) & mask) {
         Cell& c = cells_[i];
         if (c.stamp != buildStamp_) {
-            c = {key, buildStamp_, 0, 0};
+            c = {key, buildStamp_, 0, 0, 0};
             usedCells_.push_back(static_cast<uint32_t>(i));
             return static_cast<uint32_t>(i);
         }
@@ -79,7 +79,7 @@ void BroadPhase::grow(size_t minCells) {
     while (size < minCells)
         size *= 2;
     if (size == cells_.size()) return;
-    cells_.assign(size, Cell{0, 0, 0, 0});
+    cells_.assign(size, Cell{0, 0, 0, 0, 0});
     buildStamp_ = 1;
 }
 
@@ -166,6 +166,7 @@ void BroadPhase::finish() {
                 }
                 uint32_t slot = insert(keyOf(p.level, cx, cy));
                 ++cells_[slot].count;
+                cells_[slot].kinds |= p.kind;
                 entrySlots_.push_back(slot);
             }
         }

@@ -93,6 +93,7 @@ private:
         uint32_t stamp;  // the cell is in use for this build when stamp == buildStamp_
         uint32_t start;
         uint32_t count;
+        uint64_t kinds;  // of the proxies in it
     };
     struct Range {
         int32_t x0, y0, x1, y1;
@@ -251,6 +252,7 @@ void BroadPhase::forEachPair(F&& f) const {
                     uint32_t slot = slotOf(keyOf(level, cx, cy));
                     if (slot == kNone) continue;
                     const Cell& cell = cells_[slot];
+                    if ((cell.kinds & p.pairsWith) == 0) continue;
                     for (uint32_t k = 0; k < cell.count; ++k) {
                         if ((itemKinds_[cell.start + k] & p.pairsWith) == 0) continue;
                         uint32_t j = items_[cell.start + k];
