@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -11,10 +12,12 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "bench/BenchMain.h"
 #include "bench/battle/BattleScene.h"
 #include "bench/physics/Box2DHorde.h"
+#include "bench/physics/OurHorde.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "game/battle/StatisticsManager.h"
@@ -38,7 +41,8 @@ constexpr int kQuietFrames = 250;
 constexpr int kMostQuietTries = 12;
 constexpr int kTimedFramesUnderFire = 500;
 
-double allocationsPerFrame = -1;
+// Per horde size: allocations per timed frame without weapons.
+std::map<int, double> allocationsPerFrame;
 // Per horde size, with every weapon owned: shots fired and allocations made in the timed frames.
 struct FireFigures {
     uint64_t shots = 0;
@@ -110,12 +114,18 @@ void BM_FourteenMinuteBattle(benchmark::State& state) {
 BENCHMARK(BM_FourteenMinuteBattle)->Iterations(1)->Unit(benchmark::kSecond);
 
 // The speed of a whole battle that the autopilot plays as a player would (the hero can fall): battle
-// seconds reached over the wall seconds the same run took.
+// seconds reached over the wall seconds the same run took; the smaller budget is the least it must
+// reach, the larger the one it aims at. Its peak resident memory has a budget too.
+constexpr double kAutopilotSpeedAim = 300.0;
 constexpr double kAutopilotSpeedBudget = 200.0;
+constexpr long kBattleMemoryBudgetMiB = 150;
 ChildBattle autopilotBattle;
+long autopilotResidentBeforeKb = -1;
 void BM_AutopilotBattleSpeed(benchmark::State& state) {
-    for (auto _ : state)
+    for (auto _ : state) {
+        autopilotResidentBeforeKb = residentKb();
         autopilotBattle = battleInChild(false);
+    }
 }
 BENCHMARK(BM_AutopilotBattleSpeed)->Iterations(1)->Unit(benchmark::kSecond);
 
@@ -203,9 +213,8 @@ void BM_BattleFrame(benchmark::State& state) {
         frameOf(scene, Fire::Nothing);
         ++frames;
     }
-    if (state.range(0) == 2000)
-        allocationsPerFrame =
-            static_cast<double>(bench::allocationCount() - before) / static_cast<double>(frames);
+    allocationsPerFrame[static_cast<int>(state.range(0))] =
+        static_cast<double>(bench::allocationCount() - before) / static_cast<double>(frames);
     state.counters["alive"] = scene.alive();
 }
 BENCHMARK(BM_BattleFrame)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
@@ -273,6 +282,18 @@ void BM_PhysicsStepOfTheBattle(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStepOfTheBattle)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
+// The physics benchmark's own piled horde, the same number of bodies as the battle case, in this run:
+// what the battle's step is measured against.
+void BM_PhysicsBenchmarkHorde(benchmark::State& state) {
+    const bench::Horde horde = bench::Horde::make(static_cast<int>(state.range(0)));
+    bench::OurHorde ours(horde);
+    for (int i = 0; i < bench::Horde::kWarmUpSteps; ++i)
+        ours.step();
+    for (auto _ : state)
+        ours.step();
+}
+BENCHMARK(BM_PhysicsBenchmarkHorde)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
 void BM_Box2dStep(benchmark::State& state) {
     // The battle's horde, in the physics group's Box2D set-up: boxes driven towards the hero.
     bench::Horde horde;
@@ -284,6 +305,24 @@ void BM_Box2dStep(benchmark::State& state) {
         box2d.step();
 }
 BENCHMARK(BM_Box2dStep)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+// Budgets of the battle frame: its physics step against the physics benchmark's step of as many
+// bodies, the 8000-monster frame with everything firing against Box2D's step of that horde and
+// against the 500-monster frame.
+constexpr double kPhysicsAgainstBenchmark = 1.5;
+constexpr double kFrameAgainstBox2d = 0.1;
+constexpr double kFrameGrowth = 20.0;
+
+const char* metOrMissed(bool met) {
+    return met ? "met" : "MISSED";
+}
+
+std::vector<std::string> allocationsPerFrameList() {
+    std::vector<std::string> out;
+    for (const auto& [n, perFrame] : allocationsPerFrame)
+        out.push_back(fmt::format("{:.2f} at {}", perFrame, n));
+    return out;
+}
 
 const bool summaries = [] {
     for (int n : {500, 2000, 8000}) {
@@ -297,8 +336,13 @@ const bool summaries = [] {
                 frame / 1e6, physics / 1e6, frame / physics, box2d / 1e6, box2d / physics);
         });
     }
-    bench::addSummary("allocations per battle frame, 2000 monsters",
-                      [](const auto&) { return fmt::format("{:.2f}", allocationsPerFrame); });
+    for (int n : {500, 2000, 8000}) {
+        bench::addSummary(fmt::format("allocations per battle frame, {} monsters", n), [n](const auto&) {
+            const auto it = allocationsPerFrame.find(n);
+            return it == allocationsPerFrame.end() ? std::string("not measured")
+                                                   : fmt::format("{:.2f}", it->second);
+        });
+    }
     for (int n : {500, 2000, 8000}) {
         bench::addSummary(fmt::format("battle frame with every weapon, {} monsters", n), [n](const auto& ns) {
             const FireFigures& f = underFire[n];
@@ -338,9 +382,73 @@ const bool summaries = [] {
         const char* end = run.bossSlain              ? ", the boss slain"
                           : run.battleSeconds >= 840 ? ""
                                                      : ", the hero fell";
-        return fmt::format("at least x{:.0f}: {} (x{:.1f}: {:.0f} battle seconds in {:.2f} wall seconds{})",
-                           kAutopilotSpeedBudget, ratio >= kAutopilotSpeedBudget ? "met" : "MISSED", ratio,
-                           run.battleSeconds, run.wallSeconds, end);
+        return fmt::format(
+            "at least x{:.0f}: {}; at least x{:.0f}: {} (x{:.1f}: {:.0f} battle seconds in {:.2f} wall "
+            "seconds{})",
+            kAutopilotSpeedAim, metOrMissed(ratio >= kAutopilotSpeedAim), kAutopilotSpeedBudget,
+            metOrMissed(ratio >= kAutopilotSpeedBudget), ratio, run.battleSeconds, run.wallSeconds, end);
+    });
+    bench::addSummary("budget: peak resident memory of the autopilot battle", [](const auto&) {
+        const ChildBattle& run = autopilotBattle;
+        if (run.peakResidentKb < 0) return std::string("not measured");
+        const long mib = run.peakResidentKb / 1024;
+        return fmt::format("at most {} MiB: {} ({} MiB, x{:.2f} of the budget; {} MiB before the fork)",
+                           kBattleMemoryBudgetMiB, metOrMissed(mib <= kBattleMemoryBudgetMiB), mib,
+                           static_cast<double>(mib) / static_cast<double>(kBattleMemoryBudgetMiB),
+                           autopilotResidentBeforeKb / 1024);
+    });
+    for (int n : {500, 2000, 8000}) {
+        bench::addSummary(
+            fmt::format("budget: the battle's physics step against the physics benchmark's, {} bodies", n),
+            [n](const auto& ns) {
+                const double battle = ns(fmt::format("BM_PhysicsStepOfTheBattle/{}", n));
+                const double alone = ns(fmt::format("BM_PhysicsBenchmarkHorde/{}", n));
+                if (battle <= 0 || alone <= 0) return std::string("not measured");
+                const double ratio = battle / alone;
+                return fmt::format("at most x{:.1f}: {} (x{:.2f}: {:.3f} ms against {:.3f} ms)",
+                                   kPhysicsAgainstBenchmark, metOrMissed(ratio <= kPhysicsAgainstBenchmark),
+                                   ratio, battle / 1e6, alone / 1e6);
+            });
+    }
+    bench::addSummary(
+        "budget: the 8000 frame with everything firing against Box2D's step", [](const auto& ns) {
+            const double frame =
+                ns(fmt::format("BM_BattleFramePartnerAndSkills/8000/iterations:{}", kTimedFramesUnderFire));
+            const double box2d = ns("BM_Box2dStep/8000");
+            if (frame <= 0 || box2d <= 0) return std::string("not measured");
+            const double ratio = frame / box2d;
+            return fmt::format("at most x{:.1f}: {} (x{:.3f}: {:.2f} ms against {:.2f} ms)",
+                               kFrameAgainstBox2d, metOrMissed(ratio <= kFrameAgainstBox2d), ratio,
+                               frame / 1e6, box2d / 1e6);
+        });
+    bench::addSummary(
+        "budget: the 8000 frame with everything firing against the 500 frame", [](const auto& ns) {
+            const double big =
+                ns(fmt::format("BM_BattleFramePartnerAndSkills/8000/iterations:{}", kTimedFramesUnderFire));
+            const double small =
+                ns(fmt::format("BM_BattleFramePartnerAndSkills/500/iterations:{}", kTimedFramesUnderFire));
+            if (big <= 0 || small <= 0) return std::string("not measured");
+            const double ratio = big / small;
+            return fmt::format("at most x{:.0f}: {} (x{:.1f}: {:.2f} ms against {:.2f} ms)", kFrameGrowth,
+                               metOrMissed(ratio <= kFrameGrowth), ratio, big / 1e6, small / 1e6);
+        });
+    bench::addSummary("budget: allocations in a warm battle frame", [](const auto&) {
+        uint64_t allocations = 0;
+        uint64_t frames = 0;
+        for (const auto* figures : {&underFire, &withPartnerAndSkills}) {
+            for (const auto& [n, f] : *figures) {
+                allocations += f.allocations;
+                frames += kTimedFramesUnderFire;
+            }
+        }
+        bool none = allocations == 0;
+        for (const auto& [n, perFrame] : allocationsPerFrame)
+            none = none && perFrame == 0.0;
+        if (frames == 0) return std::string("not measured");
+        return fmt::format(
+            "none at any count: {} ({} allocations in {} frames under fire; without weapons "
+            "{} per frame)",
+            metOrMissed(none), allocations, frames, fmt::join(allocationsPerFrameList(), " / "));
     });
     bench::addSummary("peak resident memory of a 14-minute battle", [](const auto&) {
         const ChildBattle& run = immuneBattle;
