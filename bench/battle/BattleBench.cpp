@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,16 +48,10 @@ std::map<int, double> allocationsPerFrame;
 struct FireFigures {
     uint64_t shots = 0;
     uint64_t allocations = 0;
+    uint64_t frames = 0;
 };
 std::map<int, FireFigures> underFire;
 std::map<int, FireFigures> withPartnerAndSkills;
-long residentBeforeKb = -1;
-
-long residentKb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 // What a whole battle in a child process reached: battle seconds, whether the boss was slain, the wall
 // seconds it took and its peak resident memory.
@@ -67,8 +62,41 @@ struct ChildBattle {
     long peakResidentKb = -1;
 };
 
-// A whole battle on map 1 that the autopilot plays, in a child process so that its peak resident memory
-// is its own; `immune`: the hero takes no damage.
+// A whole battle on map 1 that the autopilot plays in this process, its figures written to `fd`;
+// `immune`: the hero takes no damage.
+[[noreturn]] void playBattleAndReport(int fd, bool immune) {
+    bench::BattleScene scene(1, 1, true);
+    scene.app.renderer().setDrawing(false);  // headless: played for its outcome, never looked at
+    if (immune) scene.makeHeroImmune();
+    game::BattleAutopilot autopilot;
+    scene.app.addSystem(&autopilot);
+    const auto start = std::chrono::steady_clock::now();
+    scene.app.runUntil([] { return game::BattleAutopilot::battleOver(); }, 45000, kFrame);
+    ChildBattle reached;
+    reached.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    reached.battleSeconds = game::gameManager::Instance->gameTime;
+    reached.bossSlain = game::StatisticsManager::Instance().isKillBoss;
+    const bool sent = write(fd, &reached, sizeof reached) == static_cast<ssize_t>(sizeof reached);
+    std::_Exit(sent ? 0 : 1);  // skips the teardown
+}
+
+// A program started for one battle finds its pipe and the hero's immunity here ("fd:immune"), and then
+// runs only that battle.
+constexpr const char* kBattleChildVariable = "HORDE_BENCH_BATTLE_CHILD";
+const bool battleChild = [] {
+    const char* spec = std::getenv(kBattleChildVariable);
+    int fd = -1;
+    int immune = 0;
+    if (spec == nullptr || std::sscanf(spec, "%d:%d", &fd, &immune) != 2) return false;
+    benchmark::RegisterBenchmark("BM_BattleOfAChildProgram", [fd, immune](benchmark::State& state) {
+        for (auto _ : state)
+            playBattleAndReport(fd, immune != 0);
+    })->Iterations(1);
+    return true;
+}();
+
+// The battle in a program of its own (this one started again), so that its peak resident memory is its
+// own whatever this process holds: the benchmarks run in a shuffled order.
 ChildBattle battleInChild(bool immune) {
     ChildBattle run;
     int pipeEnds[2];
@@ -76,20 +104,13 @@ ChildBattle battleInChild(bool immune) {
     const pid_t child = fork();
     if (child == 0) {
         close(pipeEnds[0]);
-        bench::BattleScene scene(1, 1, true);
-        scene.app.renderer().setDrawing(false);  // headless: played for its outcome, never looked at
-        if (immune) scene.makeHeroImmune();
-        game::BattleAutopilot autopilot;
-        scene.app.addSystem(&autopilot);
-        const auto start = std::chrono::steady_clock::now();
-        scene.app.runUntil([] { return game::BattleAutopilot::battleOver(); }, 45000, kFrame);
-        ChildBattle reached;
-        reached.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        reached.battleSeconds = game::gameManager::Instance->gameTime;
-        reached.bossSlain = game::StatisticsManager::Instance().isKillBoss;
-        const bool sent =
-            write(pipeEnds[1], &reached, sizeof reached) == static_cast<ssize_t>(sizeof reached);
-        std::_Exit(sent ? 0 : 1);  // skips the teardown
+        const std::string spec = fmt::format("{}:{}", pipeEnds[1], immune ? 1 : 0);
+        setenv(kBattleChildVariable, spec.c_str(), 1);
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDOUT_FILENO);  // its own benchmark table is not ours
+        execl("/proc/self/exe", "bench_battle", "--benchmark_filter=^BM_BattleOfAChildProgram/",
+              static_cast<char*>(nullptr));
+        std::_Exit(1);
     }
     close(pipeEnds[1]);
     ChildBattle reached;
@@ -102,12 +123,10 @@ ChildBattle battleInChild(bool immune) {
     return run;
 }
 
-// The hero immune, so that the battle runs its full 14 minutes (or until the boss falls). It runs first,
-// while this process holds no scene yet.
+// The hero immune, so that the battle runs its full 14 minutes (or until the boss falls).
 ChildBattle immuneBattle;
 void BM_FourteenMinuteBattle(benchmark::State& state) {
     for (auto _ : state) {
-        residentBeforeKb = residentKb();
         immuneBattle = battleInChild(true);
     }
 }
@@ -120,10 +139,8 @@ constexpr double kAutopilotSpeedAim = 300.0;
 constexpr double kAutopilotSpeedBudget = 200.0;
 constexpr long kBattleMemoryBudgetMiB = 150;
 ChildBattle autopilotBattle;
-long autopilotResidentBeforeKb = -1;
 void BM_AutopilotBattleSpeed(benchmark::State& state) {
     for (auto _ : state) {
-        autopilotResidentBeforeKb = residentKb();
         autopilotBattle = battleInChild(false);
     }
 }
@@ -236,6 +253,7 @@ FireFigures timeUnderFire(benchmark::State& state, bench::BattleScene& scene, Fi
         ++frames;
     }
     figures.allocations = allocationsAfter - allocationsBefore;
+    figures.frames = frames;
     figures.shots = bench::BattleScene::shotsFired() - shotsBefore;
     state.counters["alive"] = scene.alive();
     state.counters["shots/frame"] = static_cast<double>(figures.shots) / static_cast<double>(frames);
@@ -390,12 +408,11 @@ const bool summaries = [] {
     });
     bench::addSummary("budget: peak resident memory of the autopilot battle", [](const auto&) {
         const ChildBattle& run = autopilotBattle;
-        if (run.peakResidentKb < 0) return std::string("not measured");
+        if (run.wallSeconds <= 0) return std::string("not measured");
         const long mib = run.peakResidentKb / 1024;
-        return fmt::format("at most {} MiB: {} ({} MiB, x{:.2f} of the budget; {} MiB before the fork)",
-                           kBattleMemoryBudgetMiB, metOrMissed(mib <= kBattleMemoryBudgetMiB), mib,
-                           static_cast<double>(mib) / static_cast<double>(kBattleMemoryBudgetMiB),
-                           autopilotResidentBeforeKb / 1024);
+        return fmt::format("at most {} MiB: {} ({} MiB, x{:.2f} of the budget)", kBattleMemoryBudgetMiB,
+                           metOrMissed(mib <= kBattleMemoryBudgetMiB), mib,
+                           static_cast<double>(mib) / static_cast<double>(kBattleMemoryBudgetMiB));
     });
     for (int n : {500, 2000, 8000}) {
         bench::addSummary(
@@ -438,7 +455,7 @@ const bool summaries = [] {
         for (const auto* figures : {&underFire, &withPartnerAndSkills}) {
             for (const auto& [n, f] : *figures) {
                 allocations += f.allocations;
-                frames += kTimedFramesUnderFire;
+                frames += f.frames;
             }
         }
         bool none = allocations == 0;
@@ -452,9 +469,8 @@ const bool summaries = [] {
     });
     bench::addSummary("peak resident memory of a 14-minute battle", [](const auto&) {
         const ChildBattle& run = immuneBattle;
-        return fmt::format("{} MiB ({} MiB before the battle; ran to second {:.0f}{} in {:.2f} s)",
-                           run.peakResidentKb / 1024, residentBeforeKb / 1024, run.battleSeconds,
-                           run.bossSlain ? ", the boss slain" : "", run.wallSeconds);
+        return fmt::format("{} MiB (ran to second {:.0f}{} in {:.2f} s)", run.peakResidentKb / 1024,
+                           run.battleSeconds, run.bossSlain ? ", the boss slain" : "", run.wallSeconds);
     });
     return true;
 }();
