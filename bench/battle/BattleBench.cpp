@@ -3,7 +3,6 @@
 #include <fmt/ranges.h>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,6 +61,20 @@ struct ChildBattle {
     long peakResidentKb = -1;
 };
 
+// The peak resident memory of this program's own image: the kernel keeps the peak of the image a
+// program was started from in getrusage's figure, never in this one.
+long ownPeakResidentKb() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr) return -1;
+    char line[256];
+    long kb = -1;
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+        if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
+    }
+    std::fclose(status);
+    return kb;
+}
+
 // A whole battle on map 1 that the autopilot plays in this process, its figures written to `fd`;
 // `immune`: the hero takes no damage.
 [[noreturn]] void playBattleAndReport(int fd, bool immune) {
@@ -76,6 +89,7 @@ struct ChildBattle {
     reached.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     reached.battleSeconds = game::gameManager::Instance->gameTime;
     reached.bossSlain = game::StatisticsManager::Instance().isKillBoss;
+    reached.peakResidentKb = ownPeakResidentKb();
     const bool sent = write(fd, &reached, sizeof reached) == static_cast<ssize_t>(sizeof reached);
     std::_Exit(sent ? 0 : 1);  // skips the teardown
 }
@@ -117,9 +131,7 @@ ChildBattle battleInChild(bool immune) {
     if (read(pipeEnds[0], &reached, sizeof reached) == static_cast<ssize_t>(sizeof reached)) run = reached;
     close(pipeEnds[0]);
     int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    run.peakResidentKb = usage.ru_maxrss;
+    waitpid(child, &status, 0);
     return run;
 }
 
