@@ -1,7 +1,8 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
-#include <sys/resource.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,10 +12,12 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "bench/BenchMain.h"
 #include "bench/battle/BattleScene.h"
 #include "bench/physics/Box2DHorde.h"
+#include "bench/physics/OurHorde.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "game/battle/StatisticsManager.h"
@@ -38,21 +41,16 @@ constexpr int kQuietFrames = 250;
 constexpr int kMostQuietTries = 12;
 constexpr int kTimedFramesUnderFire = 500;
 
-double allocationsPerFrame = -1;
+// Per horde size: allocations per timed frame without weapons.
+std::map<int, double> allocationsPerFrame;
 // Per horde size, with every weapon owned: shots fired and allocations made in the timed frames.
 struct FireFigures {
     uint64_t shots = 0;
     uint64_t allocations = 0;
+    uint64_t frames = 0;
 };
 std::map<int, FireFigures> underFire;
 std::map<int, FireFigures> withPartnerAndSkills;
-long residentBeforeKb = -1;
-
-long residentKb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 // What a whole battle in a child process reached: battle seconds, whether the boss was slain, the wall
 // seconds it took and its peak resident memory.
@@ -63,8 +61,56 @@ struct ChildBattle {
     long peakResidentKb = -1;
 };
 
-// A whole battle on map 1 that the autopilot plays, in a child process so that its peak resident memory
-// is its own; `immune`: the hero takes no damage.
+// The peak resident memory of this program's own image: the kernel keeps the peak of the image a
+// program was started from in getrusage's figure, never in this one.
+long ownPeakResidentKb() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr) return -1;
+    char line[256];
+    long kb = -1;
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+        if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
+    }
+    std::fclose(status);
+    return kb;
+}
+
+// A whole battle on map 1 that the autopilot plays in this process, its figures written to `fd`;
+// `immune`: the hero takes no damage.
+[[noreturn]] void playBattleAndReport(int fd, bool immune) {
+    bench::BattleScene scene(1, 1, true);
+    scene.app.renderer().setDrawing(false);  // headless: played for its outcome, never looked at
+    if (immune) scene.makeHeroImmune();
+    game::BattleAutopilot autopilot;
+    scene.app.addSystem(&autopilot);
+    const auto start = std::chrono::steady_clock::now();
+    scene.app.runUntil([] { return game::BattleAutopilot::battleOver(); }, 45000, kFrame);
+    ChildBattle reached;
+    reached.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    reached.battleSeconds = game::gameManager::Instance->gameTime;
+    reached.bossSlain = game::StatisticsManager::Instance().isKillBoss;
+    reached.peakResidentKb = ownPeakResidentKb();
+    const bool sent = write(fd, &reached, sizeof reached) == static_cast<ssize_t>(sizeof reached);
+    std::_Exit(sent ? 0 : 1);  // skips the teardown
+}
+
+// A program started for one battle finds its pipe and the hero's immunity here ("fd:immune"), and then
+// runs only that battle.
+constexpr const char* kBattleChildVariable = "HORDE_BENCH_BATTLE_CHILD";
+const bool battleChild = [] {
+    const char* spec = std::getenv(kBattleChildVariable);
+    int fd = -1;
+    int immune = 0;
+    if (spec == nullptr || std::sscanf(spec, "%d:%d", &fd, &immune) != 2) return false;
+    benchmark::RegisterBenchmark("BM_BattleOfAChildProgram", [fd, immune](benchmark::State& state) {
+        for (auto _ : state)
+            playBattleAndReport(fd, immune != 0);
+    })->Iterations(1);
+    return true;
+}();
+
+// The battle in a program of its own (this one started again), so that its peak resident memory is its
+// own whatever this process holds: the benchmarks run in a shuffled order.
 ChildBattle battleInChild(bool immune) {
     ChildBattle run;
     int pipeEnds[2];
@@ -72,49 +118,43 @@ ChildBattle battleInChild(bool immune) {
     const pid_t child = fork();
     if (child == 0) {
         close(pipeEnds[0]);
-        bench::BattleScene scene(1, 1, true);
-        if (immune) scene.makeHeroImmune();
-        game::BattleAutopilot autopilot;
-        scene.app.addSystem(&autopilot);
-        const auto start = std::chrono::steady_clock::now();
-        scene.app.runUntil([] { return game::BattleAutopilot::battleOver(); }, 45000, kFrame);
-        ChildBattle reached;
-        reached.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        reached.battleSeconds = game::gameManager::Instance->gameTime;
-        reached.bossSlain = game::StatisticsManager::Instance().isKillBoss;
-        const bool sent =
-            write(pipeEnds[1], &reached, sizeof reached) == static_cast<ssize_t>(sizeof reached);
-        std::_Exit(sent ? 0 : 1);  // skips the teardown
+        const std::string spec = fmt::format("{}:{}", pipeEnds[1], immune ? 1 : 0);
+        setenv(kBattleChildVariable, spec.c_str(), 1);
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDOUT_FILENO);  // its own benchmark table is not ours
+        execl("/proc/self/exe", "bench_battle", "--benchmark_filter=^BM_BattleOfAChildProgram/",
+              static_cast<char*>(nullptr));
+        std::_Exit(1);
     }
     close(pipeEnds[1]);
     ChildBattle reached;
     if (read(pipeEnds[0], &reached, sizeof reached) == static_cast<ssize_t>(sizeof reached)) run = reached;
     close(pipeEnds[0]);
     int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    run.peakResidentKb = usage.ru_maxrss;
+    waitpid(child, &status, 0);
     return run;
 }
 
-// The hero immune, so that the battle runs its full 14 minutes (or until the boss falls). It runs first,
-// while this process holds no scene yet.
+// The hero immune, so that the battle runs its full 14 minutes (or until the boss falls).
 ChildBattle immuneBattle;
 void BM_FourteenMinuteBattle(benchmark::State& state) {
     for (auto _ : state) {
-        residentBeforeKb = residentKb();
         immuneBattle = battleInChild(true);
     }
 }
 BENCHMARK(BM_FourteenMinuteBattle)->Iterations(1)->Unit(benchmark::kSecond);
 
 // The speed of a whole battle that the autopilot plays as a player would (the hero can fall): battle
-// seconds reached over the wall seconds the same run took.
+// seconds reached over the wall seconds the same run took; the smaller budget is the least it must
+// reach, the larger the one it aims at. Its peak resident memory has a budget too.
+constexpr double kAutopilotSpeedAim = 300.0;
 constexpr double kAutopilotSpeedBudget = 200.0;
+constexpr long kBattleMemoryBudgetMiB = 150;
 ChildBattle autopilotBattle;
 void BM_AutopilotBattleSpeed(benchmark::State& state) {
-    for (auto _ : state)
+    for (auto _ : state) {
         autopilotBattle = battleInChild(false);
+    }
 }
 BENCHMARK(BM_AutopilotBattleSpeed)->Iterations(1)->Unit(benchmark::kSecond);
 
@@ -202,9 +242,8 @@ void BM_BattleFrame(benchmark::State& state) {
         frameOf(scene, Fire::Nothing);
         ++frames;
     }
-    if (state.range(0) == 2000)
-        allocationsPerFrame =
-            static_cast<double>(bench::allocationCount() - before) / static_cast<double>(frames);
+    allocationsPerFrame[static_cast<int>(state.range(0))] =
+        static_cast<double>(bench::allocationCount() - before) / static_cast<double>(frames);
     state.counters["alive"] = scene.alive();
 }
 BENCHMARK(BM_BattleFrame)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
@@ -226,6 +265,7 @@ FireFigures timeUnderFire(benchmark::State& state, bench::BattleScene& scene, Fi
         ++frames;
     }
     figures.allocations = allocationsAfter - allocationsBefore;
+    figures.frames = frames;
     figures.shots = bench::BattleScene::shotsFired() - shotsBefore;
     state.counters["alive"] = scene.alive();
     state.counters["shots/frame"] = static_cast<double>(figures.shots) / static_cast<double>(frames);
@@ -272,6 +312,18 @@ void BM_PhysicsStepOfTheBattle(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStepOfTheBattle)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
+// The physics benchmark's own piled horde, the same number of bodies as the battle case, in this run:
+// what the battle's step is measured against.
+void BM_PhysicsBenchmarkHorde(benchmark::State& state) {
+    const bench::Horde horde = bench::Horde::make(static_cast<int>(state.range(0)));
+    bench::OurHorde ours(horde);
+    for (int i = 0; i < bench::Horde::kWarmUpSteps; ++i)
+        ours.step();
+    for (auto _ : state)
+        ours.step();
+}
+BENCHMARK(BM_PhysicsBenchmarkHorde)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
 void BM_Box2dStep(benchmark::State& state) {
     // The battle's horde, in the physics group's Box2D set-up: boxes driven towards the hero.
     bench::Horde horde;
@@ -283,6 +335,24 @@ void BM_Box2dStep(benchmark::State& state) {
         box2d.step();
 }
 BENCHMARK(BM_Box2dStep)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+// Budgets of the battle frame: its physics step against the physics benchmark's step of as many
+// bodies, the 8000-monster frame with everything firing against Box2D's step of that horde and
+// against the 500-monster frame.
+constexpr double kPhysicsAgainstBenchmark = 1.5;
+constexpr double kFrameAgainstBox2d = 0.1;
+constexpr double kFrameGrowth = 20.0;
+
+const char* metOrMissed(bool met) {
+    return met ? "met" : "MISSED";
+}
+
+std::vector<std::string> allocationsPerFrameList() {
+    std::vector<std::string> out;
+    for (const auto& [n, perFrame] : allocationsPerFrame)
+        out.push_back(fmt::format("{:.2f} at {}", perFrame, n));
+    return out;
+}
 
 const bool summaries = [] {
     for (int n : {500, 2000, 8000}) {
@@ -296,8 +366,13 @@ const bool summaries = [] {
                 frame / 1e6, physics / 1e6, frame / physics, box2d / 1e6, box2d / physics);
         });
     }
-    bench::addSummary("allocations per battle frame, 2000 monsters",
-                      [](const auto&) { return fmt::format("{:.2f}", allocationsPerFrame); });
+    for (int n : {500, 2000, 8000}) {
+        bench::addSummary(fmt::format("allocations per battle frame, {} monsters", n), [n](const auto&) {
+            const auto it = allocationsPerFrame.find(n);
+            return it == allocationsPerFrame.end() ? std::string("not measured")
+                                                   : fmt::format("{:.2f}", it->second);
+        });
+    }
     for (int n : {500, 2000, 8000}) {
         bench::addSummary(fmt::format("battle frame with every weapon, {} monsters", n), [n](const auto& ns) {
             const FireFigures& f = underFire[n];
@@ -337,15 +412,77 @@ const bool summaries = [] {
         const char* end = run.bossSlain              ? ", the boss slain"
                           : run.battleSeconds >= 840 ? ""
                                                      : ", the hero fell";
-        return fmt::format("at least x{:.0f}: {} (x{:.1f}: {:.0f} battle seconds in {:.2f} wall seconds{})",
-                           kAutopilotSpeedBudget, ratio >= kAutopilotSpeedBudget ? "met" : "MISSED", ratio,
-                           run.battleSeconds, run.wallSeconds, end);
+        return fmt::format(
+            "at least x{:.0f}: {}; at least x{:.0f}: {} (x{:.1f}: {:.0f} battle seconds in {:.2f} wall "
+            "seconds{})",
+            kAutopilotSpeedAim, metOrMissed(ratio >= kAutopilotSpeedAim), kAutopilotSpeedBudget,
+            metOrMissed(ratio >= kAutopilotSpeedBudget), ratio, run.battleSeconds, run.wallSeconds, end);
+    });
+    bench::addSummary("budget: peak resident memory of the autopilot battle", [](const auto&) {
+        const ChildBattle& run = autopilotBattle;
+        if (run.wallSeconds <= 0) return std::string("not measured");
+        const long mib = run.peakResidentKb / 1024;
+        return fmt::format("at most {} MiB: {} ({} MiB, x{:.2f} of the budget)", kBattleMemoryBudgetMiB,
+                           metOrMissed(mib <= kBattleMemoryBudgetMiB), mib,
+                           static_cast<double>(mib) / static_cast<double>(kBattleMemoryBudgetMiB));
+    });
+    for (int n : {500, 2000, 8000}) {
+        bench::addSummary(
+            fmt::format("budget: the battle's physics step against the physics benchmark's, {} bodies", n),
+            [n](const auto& ns) {
+                const double battle = ns(fmt::format("BM_PhysicsStepOfTheBattle/{}", n));
+                const double alone = ns(fmt::format("BM_PhysicsBenchmarkHorde/{}", n));
+                if (battle <= 0 || alone <= 0) return std::string("not measured");
+                const double ratio = battle / alone;
+                return fmt::format("at most x{:.1f}: {} (x{:.2f}: {:.3f} ms against {:.3f} ms)",
+                                   kPhysicsAgainstBenchmark, metOrMissed(ratio <= kPhysicsAgainstBenchmark),
+                                   ratio, battle / 1e6, alone / 1e6);
+            });
+    }
+    bench::addSummary(
+        "budget: the 8000 frame with everything firing against Box2D's step", [](const auto& ns) {
+            const double frame =
+                ns(fmt::format("BM_BattleFramePartnerAndSkills/8000/iterations:{}", kTimedFramesUnderFire));
+            const double box2d = ns("BM_Box2dStep/8000");
+            if (frame <= 0 || box2d <= 0) return std::string("not measured");
+            const double ratio = frame / box2d;
+            return fmt::format("at most x{:.1f}: {} (x{:.3f}: {:.2f} ms against {:.2f} ms)",
+                               kFrameAgainstBox2d, metOrMissed(ratio <= kFrameAgainstBox2d), ratio,
+                               frame / 1e6, box2d / 1e6);
+        });
+    bench::addSummary(
+        "budget: the 8000 frame with everything firing against the 500 frame", [](const auto& ns) {
+            const double big =
+                ns(fmt::format("BM_BattleFramePartnerAndSkills/8000/iterations:{}", kTimedFramesUnderFire));
+            const double small =
+                ns(fmt::format("BM_BattleFramePartnerAndSkills/500/iterations:{}", kTimedFramesUnderFire));
+            if (big <= 0 || small <= 0) return std::string("not measured");
+            const double ratio = big / small;
+            return fmt::format("at most x{:.0f}: {} (x{:.1f}: {:.2f} ms against {:.2f} ms)", kFrameGrowth,
+                               metOrMissed(ratio <= kFrameGrowth), ratio, big / 1e6, small / 1e6);
+        });
+    bench::addSummary("budget: allocations in a warm battle frame", [](const auto&) {
+        uint64_t allocations = 0;
+        uint64_t frames = 0;
+        for (const auto* figures : {&underFire, &withPartnerAndSkills}) {
+            for (const auto& [n, f] : *figures) {
+                allocations += f.allocations;
+                frames += f.frames;
+            }
+        }
+        bool none = allocations == 0;
+        for (const auto& [n, perFrame] : allocationsPerFrame)
+            none = none && perFrame == 0.0;
+        if (frames == 0) return std::string("not measured");
+        return fmt::format(
+            "none at any count: {} ({} allocations in {} frames under fire; without weapons "
+            "{} per frame)",
+            metOrMissed(none), allocations, frames, fmt::join(allocationsPerFrameList(), " / "));
     });
     bench::addSummary("peak resident memory of a 14-minute battle", [](const auto&) {
         const ChildBattle& run = immuneBattle;
-        return fmt::format("{} MiB ({} MiB before the battle; ran to second {:.0f}{} in {:.2f} s)",
-                           run.peakResidentKb / 1024, residentBeforeKb / 1024, run.battleSeconds,
-                           run.bossSlain ? ", the boss slain" : "", run.wallSeconds);
+        return fmt::format("{} MiB (ran to second {:.0f}{} in {:.2f} s)", run.peakResidentKb / 1024,
+                           run.battleSeconds, run.bossSlain ? ", the boss slain" : "", run.wallSeconds);
     });
     return true;
 }();

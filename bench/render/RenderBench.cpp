@@ -154,6 +154,9 @@ void BM_BareSdlRectsOneCall(benchmark::State& state) {
 BENCHMARK(BM_BareSdlRects)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BareSdlRectsOneCall)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The engine's sprites cost at most this many times the bare loop on the same renderer.
+constexpr double kDrawingBudget = 1.5;
+
 const bool kSummary = [] {
     bench::addSummary("5000 animated sprites, engine, per frame", [](const auto& ns) {
         return fmt::format("{:.2f} ms", ns("BM_EngineSprites/min_time:2.000") / 1e6);
@@ -174,6 +177,15 @@ const bool kSummary = [] {
         return bare > 0 ? fmt::format("{:.2f}", ns("BM_EngineSprites/min_time:2.000") / bare)
                         : std::string("n/a");
     });
+    bench::addSummary(
+        "budget: 5000 animated sprites against a bare SDL loop of 5000 rectangles", [](const auto& ns) {
+            const double bare = ns("BM_BareSdlRects/min_time:2.000");
+            const double engine = ns("BM_EngineSprites/min_time:2.000");
+            if (bare <= 0 || engine <= 0) return std::string("not measured");
+            const double ratio = engine / bare;
+            return fmt::format("at most x{:.1f}: {} (x{:.2f}: {:.2f} ms against {:.2f} ms)", kDrawingBudget,
+                               ratio <= kDrawingBudget ? "met" : "MISSED", ratio, engine / 1e6, bare / 1e6);
+        });
     return true;
 }();
 

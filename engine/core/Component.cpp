@@ -13,6 +13,7 @@ Component::~Component() {
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (updateSlot_ >= 0) World::current().syncRunnable(*this);
     if (entity_ == nullptr || !entity_->activeInHierarchy()) return;
     if (enabled && !enableNotified_) {
         if (!awoken_) {
@@ -28,7 +29,9 @@ void Component::setEnabled(bool enabled) {
     }
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && entity_ != nullptr && entity_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && entity_ != nullptr && entity_->activeInHierarchy();
+}
 
 SequenceHandle Component::startSequence(Task<> task) {
     if (!entity_->activeInHierarchy()) {
@@ -38,6 +41,8 @@ SequenceHandle Component::startSequence(Task<> task) {
     return World::current().scheduler().start(std::move(task), entity_->ref());
 }
 
-void Component::stopSequence(SequenceHandle& handle) { World::current().scheduler().stop(handle); }
+void Component::stopSequence(SequenceHandle& handle) {
+    World::current().scheduler().stop(handle);
+}
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/EntityRef.h"
 #include "engine/core/Sequence.h"
 
@@ -25,9 +27,11 @@ public:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void fixedUpdate() {}
-    virtual void lateUpdate() {}
+    // The base versions only note that the component has nothing to do in that pass, so that the world
+    // stops calling it there; an override does its work and never calls them.
+    virtual void update() { idlePasses_ |= 1u << kUpdatePass; }
+    virtual void fixedUpdate() { idlePasses_ |= 1u << kFixedPass; }
+    virtual void lateUpdate() { idlePasses_ |= 1u << kLatePass; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
@@ -52,6 +56,10 @@ private:
     bool started_ = false;
     bool enableNotified_ = false;  // onEnable was called and onDisable not yet
     int updateSlot_ = -1;          // index in the world's update list
+    static constexpr int kFixedPass = 0;
+    static constexpr int kUpdatePass = 1;
+    static constexpr int kLatePass = 2;
+    uint8_t idlePasses_ = 0;  // a bit per pass whose base version ran
 };
 
 }  // namespace engine

@@ -46,8 +46,9 @@ Vec3 Entity::inverseTransformPoint(Vec3 world) const {
     Vec3 inParent = parent_ ? parent_->inverseTransformPoint(world) : world;
     Vec3 d = inParent - localPosition_;
     float r = -localRotation_ * kDegToRad;
-    float c = std::cos(r);
-    float s = std::sin(r);
+    // Unturned, as nearly every entity is: the cosine and sine of a zero, exactly, without computing them.
+    float c = r == 0.f ? 1.f : std::cos(r);
+    float s = r == 0.f ? r : std::sin(r);
     float x = d.x * c - d.y * s;
     float y = d.x * s + d.y * c;
     return {localScale_.x != 0.f ? x / localScale_.x : 0.f, localScale_.y != 0.f ? y / localScale_.y : 0.f,
@@ -145,6 +146,7 @@ void Entity::refreshActive(bool parentActive) {
 // its siblings and children being set up.
 void Entity::wakeTree() {
     activeInHierarchy_ = born_ && activeSelf_ && (parent_ == nullptr || parent_->activeInHierarchy_);
+    syncRunnable();
     if (!activeInHierarchy_) return;
     for (size_t i = 0; i < components_.size(); ++i) {
         Component& c = *components_[i];
@@ -174,6 +176,7 @@ void Entity::enableTree() {
 void Entity::disableTree() {
     if (!activeInHierarchy_) return;
     activeInHierarchy_ = false;
+    syncRunnable();
     for (size_t i = 0; i < components_.size(); ++i) {
         Component& c = *components_[i];
         if (c.enableNotified_) {
@@ -184,6 +187,11 @@ void Entity::disableTree() {
     if (runningSequences_ > 0) world_->scheduler().stopOwnedBy(self_);
     for (size_t i = 0; i < children_.size(); ++i)
         children_[i]->disableTree();
+}
+
+void Entity::syncRunnable() {
+    for (const auto& c : components_)
+        world_->syncRunnable(*c);
 }
 
 void Entity::destroy() {

@@ -114,6 +114,7 @@ private:
     void wakeTree();
     void enableTree();
     void disableTree();
+    void syncRunnable();  // after activeInHierarchy_ changes
 
     std::string name_;
     std::string tag_ = "Untagged";

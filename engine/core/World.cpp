@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
@@ -128,49 +129,85 @@ Entity* World::find(std::string_view name) const {
 void World::registerUpdate(Component* c) {
     c->updateSlot_ = static_cast<int>(updateList_.size());
     updateList_.push_back(c);
+    for (auto& marks : runnable_) {
+        if (marks.size() * 64 < updateList_.size()) marks.push_back(0);
+    }
+    syncRunnable(*c);
+}
+
+void World::syncRunnable(const Component& c) {
+    const auto slot = static_cast<size_t>(c.updateSlot_);
+    if (c.updateSlot_ < 0 || slot >= updateList_.size() || updateList_[slot] != &c) return;
+    const uint64_t bit = uint64_t{1} << (slot % 64);
+    const bool live = c.isActiveAndEnabled();
+    for (int pass = 0; pass < kPasses; ++pass) {
+        if (live && (c.idlePasses_ >> pass & 1u) == 0)
+            runnable_[pass][slot / 64] |= bit;
+        else
+            runnable_[pass][slot / 64] &= ~bit;
+    }
+}
+
+size_t World::nextRunnable(int pass, size_t from, size_t end) const {
+    const std::vector<uint64_t>& marks = runnable_[pass];
+    while (from < end) {
+        const uint64_t word = marks[from / 64] >> (from % 64);
+        if (word != 0) return std::min(end, from + static_cast<size_t>(std::countr_zero(word)));
+        from = (from / 64 + 1) * 64;
+    }
+    return end;
 }
 
 void World::unregisterUpdate(Component* c) {
     if (c->updateSlot_ >= 0 && static_cast<size_t>(c->updateSlot_) < updateList_.size() &&
         updateList_[c->updateSlot_] == c) {
-        updateList_[c->updateSlot_] = nullptr;
+        const auto slot = static_cast<size_t>(c->updateSlot_);
+        updateList_[slot] = nullptr;
+        for (auto& marks : runnable_)
+            marks[slot / 64] &= ~(uint64_t{1} << (slot % 64));
         updateListHasHoles_ = true;
     }
     c->updateSlot_ = -1;
 }
 
 template <typename Fn>
-void World::forEachBehaviour(Fn fn) {
+void World::forEachBehaviour(int pass, Fn fn) {
     // Components registered during the pass begin with the next one.
     const size_t count = updateList_.size();
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = nextRunnable(pass, 0, count); i < count; i = nextRunnable(pass, i + 1, count)) {
+        // The mark says active, enabled and not idle in this pass: the component is not read before.
         Component* c = updateList_[i];
-        if (c == nullptr || !c->isActiveAndEnabled()) continue;
         if (!c->started_) {
             c->started_ = true;
             c->start();
-            if (updateList_[i] != c || !c->isActiveAndEnabled()) continue;
+            if (nextRunnable(pass, i, i + 1) != i) continue;  // start put it away
         }
         fn(*c);
+        // The base version ran: the component has nothing to do in this pass, now or later.
+        if (updateList_[i] == c && (c->idlePasses_ >> pass & 1u) != 0) syncRunnable(*c);
     }
     if (updateListHasHoles_) {
         std::erase(updateList_, nullptr);
-        for (size_t i = 0; i < updateList_.size(); ++i)
+        for (auto& marks : runnable_)
+            marks.assign((updateList_.size() + 63) / 64, 0);
+        for (size_t i = 0; i < updateList_.size(); ++i) {
             updateList_[i]->updateSlot_ = static_cast<int>(i);
+            syncRunnable(*updateList_[i]);
+        }
         updateListHasHoles_ = false;
     }
 }
 
 void World::fixedUpdate() {
-    forEachBehaviour([](Component& c) { c.fixedUpdate(); });
+    forEachBehaviour(Component::kFixedPass, [](Component& c) { c.fixedUpdate(); });
 }
 
 void World::update() {
-    forEachBehaviour([](Component& c) { c.update(); });
+    forEachBehaviour(Component::kUpdatePass, [](Component& c) { c.update(); });
 }
 
 void World::lateUpdate() {
-    forEachBehaviour([](Component& c) { c.lateUpdate(); });
+    forEachBehaviour(Component::kLatePass, [](Component& c) { c.lateUpdate(); });
 }
 
 void World::advanceTimers() {

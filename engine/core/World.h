@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -72,19 +73,29 @@ private:
     void unregisterEntity(EntityRef ref);
     void registerUpdate(Component* c);
     void unregisterUpdate(Component* c);
+    // Keeps the component's marks equal to isActiveAndEnabled and not idle in the pass; called wherever
+    // either changes.
+    void syncRunnable(const Component& c);
+    // The first listed component at or after `from` (and before `end`) that the pass calls.
+    size_t nextRunnable(int pass, size_t from, size_t end) const;
     void queueDestroy(Entity* e);
     void destroyNow(Entity* e);
     void drainDestroyQueue();
     std::unique_ptr<Entity> detach(Entity* e);
     void insertUnder(std::unique_ptr<Entity> e, Entity* parent);
     template <typename Fn>
-    void forEachBehaviour(Fn fn);
+    void forEachBehaviour(int pass, Fn fn);
 
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
     size_t liveEntities_ = 0;
     std::vector<std::unique_ptr<Entity>> roots_;
     std::vector<Component*> updateList_;
+    // Per pass, one bit per entry of the update list: set while that component is active and enabled
+    // and has work in the pass, so that a pass skips the thousands of pooled, inactive ones (and those
+    // without an override for it) a word at a time.
+    static constexpr int kPasses = 3;
+    std::array<std::vector<uint64_t>, kPasses> runnable_;
     bool updateListHasHoles_ = false;
     std::vector<EntityRef> destroyQueue_;
     std::map<int, SceneBuilder> scenes_;

@@ -37,6 +37,8 @@ void BroadPhase::clear() {
     entrySlots_.clear();
     usedCells_.clear();
     levelsUsed_ = 0;
+    std::fill(std::begin(levelKinds_), std::end(levelKinds_), uint64_t{0});
+    std::fill(std::begin(levelMovingKinds_), std::end(levelMovingKinds_), uint64_t{0});
     fineCount_ = 0;
     fineCorners_ = {{kInf, kInf}, {-kInf, -kInf}};
     fineExtent_ = 0.f;
@@ -64,7 +66,7 @@ uint32_t BroadPhase::insert(uint64_t key) {
     for (size_t i = mix(key) & mask;; i = (i + 1) & mask) {
         Cell& c = cells_[i];
         if (c.stamp != buildStamp_) {
-            c = {key, buildStamp_, 0, 0};
+            c = {key, buildStamp_, 0, 0, 0};
             usedCells_.push_back(static_cast<uint32_t>(i));
             return static_cast<uint32_t>(i);
         }
@@ -77,7 +79,7 @@ void BroadPhase::grow(size_t minCells) {
     while (size < minCells)
         size *= 2;
     if (size == cells_.size()) return;
-    cells_.assign(size, Cell{0, 0, 0, 0});
+    cells_.assign(size, Cell{0, 0, 0, 0, 0});
     buildStamp_ = 1;
 }
 
@@ -164,6 +166,7 @@ void BroadPhase::finish() {
                 }
                 uint32_t slot = insert(keyOf(p.level, cx, cy));
                 ++cells_[slot].count;
+                cells_[slot].kinds |= p.kind;
                 entrySlots_.push_back(slot);
             }
         }
@@ -177,6 +180,7 @@ void BroadPhase::finish() {
         c.count = 0;
     }
     resizeWithHeadroom(items_, start);
+    resizeWithHeadroom(itemKinds_, start);
     // Pass 2: fill the runs in proxy order.
     size_t entry = 0;
     for (uint32_t i = 0; i < proxies_.size(); ++i) {
@@ -185,6 +189,7 @@ void BroadPhase::finish() {
         size_t covered = static_cast<size_t>(r.x1 - r.x0 + 1) * static_cast<size_t>(r.y1 - r.y0 + 1);
         for (size_t k = 0; k < covered; ++k) {
             Cell& c = cells_[entrySlots_[entry++]];
+            itemKinds_[c.start + c.count] = proxies_[i].kind;
             items_[c.start + c.count++] = i;
         }
     }

@@ -25,6 +25,7 @@ namespace engine::physics {
 class BroadPhase {
 public:
     static constexpr int kLevels = 10;
+    static constexpr uint64_t kAnyKind = ~uint64_t{0};
 
     explicit BroadPhase(float cellSize = 2.f) { setCellSize(cellSize); }
     void setCellSize(float size);
@@ -33,16 +34,22 @@ public:
     // Starts a rebuild: proxies are then added in the order pairs should come out.
     void clear();
     // Adds a proxy; returns its index (0, 1, ...), which pairs and queries report. Inline: a step adds
-    // every collider.
-    uint32_t add(const Aabb& bounds, uint32_t id) {
+    // every collider. `kind` says what the proxy is and `pairsWith` which kinds it meets, as bit masks
+    // that the caller keeps symmetric: the table pairs two proxies only when one's kind is among what
+    // the other meets, and never two `fixed` ones (things that do not move), so a proxy looks only at
+    // the levels and cells holding something it meets.
+    uint32_t add(const Aabb& bounds, uint32_t id, uint64_t kind = kAnyKind, uint64_t pairsWith = kAnyKind,
+                 bool fixed = false) {
         const float extent = std::max(bounds.width(), bounds.height());
         int level = 0;
         // A hair under the cell size, so that rounding never puts two overlapping proxies of one level
         // more than one cell apart.
         while (level < kLevels - 1 && extent > cellSize_[level] * 0.999f)
             ++level;
-        proxies_.push_back({bounds, id, static_cast<uint8_t>(level)});
+        proxies_.push_back({bounds, id, static_cast<uint8_t>(level), fixed, kind, pairsWith});
         levelsUsed_ |= 1u << level;
+        levelKinds_[level] |= kind;
+        if (!fixed) levelMovingKinds_[level] |= kind;
         if (level == 0) {
             ++fineCount_;
             fineCorners_ = fineCorners_.merged({bounds.min, bounds.min});
@@ -73,12 +80,20 @@ private:
         Aabb box;
         uint32_t id;
         uint8_t level;
+        bool fixed;
+        uint64_t kind;
+        uint64_t pairsWith;
     };
+    // Whether the finder `p` meets `q`.
+    static bool meets(const Proxy& p, const Proxy& q) {
+        return (q.kind & p.pairsWith) != 0 && !(p.fixed && q.fixed);
+    }
     struct Cell {
         uint64_t key;
         uint32_t stamp;  // the cell is in use for this build when stamp == buildStamp_
         uint32_t start;
         uint32_t count;
+        uint64_t kinds;  // of the proxies in it
     };
     struct Range {
         int32_t x0, y0, x1, y1;
@@ -135,6 +150,9 @@ private:
     uint32_t buildStamp_ = 0;
     uint32_t queryStamp_ = 0;
     uint32_t levelsUsed_ = 0;
+    uint64_t levelKinds_[kLevels] = {};        // the kinds each level holds,
+    uint64_t levelMovingKinds_[kLevels] = {};  // and those of its proxies that are not fixed
+    std::vector<uint64_t> itemKinds_;          // per entry of items_: its proxy's kind, read in the scan
 };
 
 template <typename F>
@@ -155,8 +173,11 @@ void BroadPhase::forEachDensePair(F& f) const {
     Hit hits[kHits];
     uint32_t found = 0;
     auto flush = [&] {
-        for (uint32_t h = 0; h < found; ++h)
-            f(denseItems_[hits[h].a], denseItems_[hits[h].b]);
+        for (uint32_t h = 0; h < found; ++h) {
+            const uint32_t a = denseItems_[hits[h].a];
+            const uint32_t b = denseItems_[hits[h].b];
+            if (meets(proxies_[a], proxies_[b])) f(a, b);
+        }
         found = 0;
     };
     const uint32_t width = static_cast<uint32_t>(denseW_);
@@ -222,7 +243,8 @@ void BroadPhase::forEachPair(F&& f) const {
         const Proxy& p = proxies_[i];
         const int firstLevel = p.level == 0 && dense_ ? 1 : p.level;
         for (int level = firstLevel; level < kLevels; ++level) {
-            if ((levelsUsed_ >> level & 1u) == 0) continue;
+            const uint64_t there = p.fixed ? levelMovingKinds_[level] : levelKinds_[level];
+            if ((levelsUsed_ >> level & 1u) == 0 || (there & p.pairsWith) == 0) continue;
             float inv = invCellSize_[level];
             Range r = rangeAt(p.box, level);
             for (int32_t cy = r.y0; cy <= r.y1; ++cy) {
@@ -230,9 +252,12 @@ void BroadPhase::forEachPair(F&& f) const {
                     uint32_t slot = slotOf(keyOf(level, cx, cy));
                     if (slot == kNone) continue;
                     const Cell& cell = cells_[slot];
+                    if ((cell.kinds & p.pairsWith) == 0) continue;
                     for (uint32_t k = 0; k < cell.count; ++k) {
+                        if ((itemKinds_[cell.start + k] & p.pairsWith) == 0) continue;
                         uint32_t j = items_[cell.start + k];
                         if (level == p.level && j <= i) continue;
+                        if (!meets(p, proxies_[j])) continue;
                         const Aabb& other = proxies_[j].box;
                         if (!p.box.overlaps(other)) continue;
                         // Report the pair only in the cell that holds the corner of the two bounds'

@@ -452,6 +452,20 @@ void PhysicsWorld::placeColliders(bool forStep) {
     }
 }
 
+// A proxy's kind for the broad phase: its layer, among the solid colliders' kinds or the triggers'. A
+// solid one meets the solid layers its layer collides or reports with and the triggers of the layers it
+// reports with; a trigger meets only what it reports with. Static bodies are the broad phase's fixed
+// proxies. The pairs findPairs would throw away are then never looked for: the ground's tiles among
+// themselves and the gems lying on them, the weapons' parts among themselves.
+PhysicsWorld::PairKinds PhysicsWorld::pairKindsOf(int layer, bool trigger) const {
+    if (layer < 0 || layer >= Layers::kCount) return {0, 0};
+    constexpr int kTriggerKinds = 32;
+    static_assert(Layers::kCount <= kTriggerKinds);
+    const uint64_t reports = layers_.reportMask(layer);
+    if (trigger) return {uint64_t{1} << (kTriggerKinds + layer), reports | reports << kTriggerKinds};
+    return {uint64_t{1} << layer, (layers_.collisionMask(layer) | reports) | reports << kTriggerKinds};
+}
+
 void PhysicsWorld::placeAndIndexColliders(bool forStep) {
     if (broadPhase_.cellSize() != settings_.cellSize) broadPhase_.setCellSize(settings_.cellSize);
     broadPhase_.clear();
@@ -469,7 +483,8 @@ void PhysicsWorld::placeAndIndexColliders(bool forStep) {
         Aabb box = rec.bounds;
         if (rec.sweeping) box = box.merged(box.shifted(neg(rec.motion)));
         box = box.fattened(margin);
-        rec.proxy = broadPhase_.add(box, slot);
+        const PairKinds kinds = pairKindsOf(rec.layer, rec.trigger);
+        rec.proxy = broadPhase_.add(box, slot, kinds.kind, kinds.pairsWith, b.type == BodyType::Static);
         proxyInfo_.push_back({slot, rec.body, static_cast<int16_t>(rec.layer), b.type, rec.trigger});
         all = any ? all.merged(box) : box;
         any = true;

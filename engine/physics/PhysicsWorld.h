@@ -124,6 +124,11 @@ private:
     void placeColliders(bool forStep);
     // placeColliders and the broad phase's rebuild in one pass over the colliders.
     void placeAndIndexColliders(bool forStep);
+    struct PairKinds {
+        uint64_t kind;
+        uint64_t pairsWith;
+    };
+    PairKinds pairKindsOf(int layer, bool trigger) const;
     void findPairs();
     void stopTunnelling();
     void listContacts();

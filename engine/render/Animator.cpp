@@ -90,11 +90,10 @@ void Animator::enter(int index) {
 
 void Animator::update() {
     if (!ready()) return;
-    const State& s = states_[static_cast<size_t>(current_)];
-    const SpriteMeta& meta = RenderBackend::active().image(s.clip).meta;
-    const float rate = s.fps > 0.f ? s.fps : (meta.fps > 0.f ? meta.fps : kDefaultFps);
+    const State& s = stripRead(states_[static_cast<size_t>(current_)]);
+    const float rate = s.fps > 0.f ? s.fps : (s.stripFps > 0.f ? s.stripFps : kDefaultFps);
     time_ += World::current().time.deltaTime * speed;
-    const int frames = std::max(1, meta.frames);
+    const int frames = s.stripFrames;
     const int step = static_cast<int>(std::floor(time_ * rate));
     if (!s.loop && s.exit >= 0 && step >= frames) {
         enter(s.exit);
@@ -104,10 +103,22 @@ void Animator::update() {
     applyFrame();
 }
 
+const Animator::State& Animator::stripRead(State& s) {
+    const RenderBackend& backend = RenderBackend::active();
+    if (s.metaFrom != &backend) {
+        const SpriteMeta& meta = RenderBackend::active().image(s.clip).meta;
+        s.metaFrom = &backend;
+        s.stripFrames = std::max(1, meta.frames);
+        s.stripFps = meta.fps;
+    }
+    return s;
+}
+
 void Animator::applyFrame() {
-    if (auto* sprite = entity().getComponent<Sprite>()) {
-        sprite->sprite = states_[static_cast<size_t>(current_)].clip;
-        sprite->frame = frame_;
+    if (sprite_ == nullptr) sprite_ = entity().getComponent<Sprite>();
+    if (sprite_ != nullptr) {
+        sprite_->sprite = states_[static_cast<size_t>(current_)].clip;
+        sprite_->frame = frame_;
     }
 }
 

@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class RenderBackend;
 class Sprite;
 
 // Plays frame strips on the Sprite of its entity. Described in templates:
@@ -55,6 +56,11 @@ private:
         float fps = 0.f;
         bool loop = true;
         int exit = -1;  // for a once state: where it goes when its last frame is over
+        // The strip's frame count and rate, read from the backend that `metaFrom` names: a frame must not
+        // look the picture up by its path.
+        const RenderBackend* metaFrom = nullptr;
+        int stripFrames = 1;
+        float stripFps = 0.f;
     };
     struct BoolRule {
         std::string param;
@@ -67,6 +73,7 @@ private:
     int stateIndex(std::string_view name) const;
     void enter(int index);
     void applyFrame();
+    const State& stripRead(State& s);
 
     std::vector<State> states_;
     std::map<std::string, int, std::less<>> triggerTargets_;
@@ -77,6 +84,7 @@ private:
     int current_ = -1;
     float time_ = 0.f;
     int frame_ = 0;
+    Sprite* sprite_ = nullptr;  // of its entity, once found (components leave only with their entity)
 };
 
 }  // namespace engine

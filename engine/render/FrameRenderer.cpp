@@ -16,6 +16,7 @@ void FrameRenderer::removeOverlay(RenderOverlay* overlay) {
 }
 
 void FrameRenderer::render(World& world, RenderBackend& backend) {
+    if (!drawing_) return;
     list_.clear();
     list_.clearColor = Rgba{0, 0, 0, 255};  // no camera: black behind the screens
     world_.draw(world, backend, list_);

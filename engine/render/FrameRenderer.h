@@ -26,11 +26,16 @@ public:
     void removeOverlay(RenderOverlay* overlay);
     void render(World& world, RenderBackend& backend);
     const DrawList& lastList() const { return list_; }
+    // A run that shows and keeps no picture (a headless battle played for its outcome) turns drawing
+    // off: the frame then ends without collecting, sorting or laying out anything.
+    void setDrawing(bool drawing) { drawing_ = drawing; }
+    bool drawing() const { return drawing_; }
 
 private:
     WorldRenderer world_;
     DrawList list_;
     std::vector<RenderOverlay*> overlays_;
+    bool drawing_ = true;
 };
 
 }  // namespace engine

@@ -299,5 +299,78 @@ TEST_F(Lifecycle, AChildAddedToALiveParentStartsItsLifeAtOnce) {
     EXPECT_TRUE(waiting->activeInHierarchy());
 }
 
+// In its update, switches others on and off: an entity, a component.
+class Switcher : public Component {
+public:
+    Entity* activate = nullptr;
+    Entity* deactivate = nullptr;
+    Component* disable = nullptr;
+    void update() override {
+        if (activate != nullptr) activate->setActive(true);
+        if (deactivate != nullptr) deactivate->setActive(false);
+        if (disable != nullptr) disable->setEnabled(false);
+    }
+};
+
+// What an update switches on or off later in the list counts in that same pass, as it always did: the
+// passes skip what is inactive without asking each component, so their marks must follow every change.
+TEST_F(Lifecycle, WhatAnEarlierUpdateSwitchesCountsInThatSamePass) {
+    Entity* first = world.createEntity("first");
+    auto& switcher = first->addComponent<Switcher>();
+    Entity* waking = world.createEntity("waking");
+    addRecorder(*waking, "waking");
+    Entity* parent = world.createEntity("parent");
+    addRecorder(*parent->createChild("child"), "child");
+    Entity* plain = world.createEntity("plain");
+    auto& disabled = addRecorder(*plain, "disabled");
+    app.frame(0.005f);
+    waking->setActive(false);
+    journal().clear();
+
+    switcher.activate = waking;
+    switcher.deactivate = parent;
+    switcher.disable = &disabled;
+    app.frame(0.005f);
+    EXPECT_EQ(testing::countOf("waking.update"), 1);
+    EXPECT_EQ(testing::countOf("child.update"), 0);
+    EXPECT_EQ(testing::countOf("disabled.update"), 0);
+
+    switcher.activate = parent;
+    switcher.deactivate = nullptr;
+    switcher.disable = nullptr;
+    disabled.setEnabled(true);
+    journal().clear();
+    app.frame(0.005f);
+    EXPECT_EQ(testing::countOf("child.update"), 1);
+    EXPECT_EQ(testing::countOf("disabled.update"), 1);
+}
+
+// Counts only its updates: its other passes are the base versions, which the world stops calling.
+class UpdateOnly : public Component {
+public:
+    int starts = 0;
+    int updates = 0;
+    void start() override { ++starts; }
+    void update() override { ++updates; }
+};
+
+TEST_F(Lifecycle, AComponentWithoutAnOverrideForAPassStillStartsOnceAndUpdatesEveryFrame) {
+    Entity* e = world.createEntity("e");
+    auto& counted = e->addComponent<UpdateOnly>();
+    for (int i = 0; i < 3; ++i)
+        app.frame(0.025f);  // a fixed step each: the fixed pass reaches it first
+    EXPECT_EQ(counted.starts, 1);
+    EXPECT_EQ(counted.updates, 3);
+
+    e->setActive(false);
+    app.frame(0.025f);
+    e->setActive(true);
+    counted.setEnabled(false);
+    counted.setEnabled(true);
+    app.frame(0.025f);
+    EXPECT_EQ(counted.starts, 1);
+    EXPECT_EQ(counted.updates, 4);
+}
+
 }  // namespace
 }  // namespace engine

@@ -180,5 +180,51 @@ TEST(BroadPhase, PairsComeInTheOrderOfTheProxies) {
         EXPECT_LE(first[i - 1].first, first[i].first);
 }
 
+// Kinds and fixed proxies only leave pairs out: what is left comes exactly as it came with every kind
+// meeting every other, in the same order, whether the crowd goes into the array (a small spread) or the
+// table, and wherever on the ground it stands.
+TEST(BroadPhase, KindsAndFixedProxiesLeaveOutPairsAndKeepTheOrderOfTheRest) {
+    struct Place {
+        Vec2 around;
+        float spread;
+    };
+    for (const Place place :
+         {Place{{0.f, 0.f}, 40.f}, Place{{0.f, 0.f}, 8.f}, Place{{-9000.f, 4000.f}, 40.f}}) {
+        std::vector<Aabb> boxes = scatter(13, 500, place.around, place.spread);
+        Random random(99);
+        // Four kinds: 0 meets 0 and 1, 1 meets 0, 2 meets 2 and 3, 3 meets 2 and 3; about one in three fixed.
+        const uint64_t meets[] = {0b0011, 0b0001, 0b1100, 0b1100};
+        std::vector<int> kinds;
+        std::vector<bool> fixed;
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            kinds.push_back(random.range(0, 4));
+            fixed.push_back(random.range(0, 3) == 0);
+        }
+        auto run = [&](bool withKinds) {
+            BroadPhase grid(2.f);
+            grid.clear();
+            for (uint32_t i = 0; i < boxes.size(); ++i) {
+                const auto k = static_cast<size_t>(kinds[i]);
+                if (withKinds)
+                    grid.add(boxes[i], i, uint64_t{1} << k, meets[k], fixed[i]);
+                else
+                    grid.add(boxes[i], i);
+            }
+            grid.finish();
+            std::vector<std::pair<uint32_t, uint32_t>> order;
+            grid.forEachPair([&](uint32_t a, uint32_t b) { order.push_back({a, b}); });
+            return order;
+        };
+        std::vector<std::pair<uint32_t, uint32_t>> expected;
+        for (const auto& [a, b] : run(false)) {
+            const auto ka = static_cast<size_t>(kinds[a]);
+            const auto kb = static_cast<size_t>(kinds[b]);
+            if ((meets[ka] >> kb & 1u) != 0 && !(fixed[a] && fixed[b])) expected.push_back({a, b});
+        }
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(run(true), expected) << "around " << place.around.x << ", spread " << place.spread;
+    }
+}
+
 }  // namespace
 }  // namespace engine::physics

@@ -88,6 +88,25 @@ TEST_F(AnimatorTest, AOnceStateWithAnExitGoesThereAfterItsLastFrame) {
     EXPECT_EQ(sprite_->frame, 0);
 }
 
+// A headless run that draws nothing still plays its animations, since rules wait on their exits.
+TEST_F(AnimatorTest, WithoutDrawingNothingIsSubmittedAndTheStatesStillRunToTheirExits) {
+    app().renderer().setDrawing(false);
+    animator_->exits = {"die>idle"};
+    start();
+    animator_->SetTrigger("die");
+    frame(0.4f);
+    EXPECT_EQ(sprite_->frame, 2);
+    frame(0.2f);
+    EXPECT_EQ(animator_->currentState(), "idle");
+    EXPECT_EQ(backend().framesSubmitted(), 0);
+    EXPECT_TRUE(drawn().quads.empty());
+
+    app().renderer().setDrawing(true);
+    frame();
+    EXPECT_EQ(backend().framesSubmitted(), 1);
+    EXPECT_EQ(drawn().quads.size(), 1u);
+}
+
 TEST_F(AnimatorTest, AnExitFromALoopingStateIsABrokenDescription) {
     animator_->exits = {"run>idle"};
     start();

@@ -39,6 +39,7 @@ protected:
         Resources::setRoots({});
     }
 
+    App& app() { return app_; }
     World& world() { return app_.world(); }
     NullRenderBackend& backend() { return *null_; }
     Camera& camera() { return *camera_->getComponent<Camera>(); }
