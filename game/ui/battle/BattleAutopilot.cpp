@@ -22,8 +22,10 @@
 #include "game/battle/gameManager.h"
 #include "game/skills/Partner.h"
 #include "game/skills/PartnerManager.h"
+#include "game/skills/SpecialServices.h"
 #include "game/ui/battle/AutopilotSteering.h"
 #include "game/ui/battle/BattleUI.h"
+#include "game/ui/battle/BossLook.h"
 #include "game/ui/battle/OfferChoice.h"
 #include "game/ui/battle/rewardPanel.h"
 
@@ -153,8 +155,9 @@ engine::Vec2 BattleAutopilot::steering(const engine::World& world) {
     if (hero == nullptr) return {};
     const GroundEdges edges = GroundEdges::of(gm->curMapDB.newg);
     look_.look(hero->position().xy(), &edges);
+    hazards_.look(hero->position().xy(), look_.threats(), ObjectPool::Instance, world.time.deltaTime);
     SteeringView view;
-    view.threats = look_.threats();
+    view.threats = hazards_.threats();
     const auto seconds = static_cast<float>(world.time.time);
     if (edges.enclosed()) {
         // Where the ground ends all round the hero runs laps round the middle, not into a corner.
@@ -172,6 +175,9 @@ engine::Vec2 BattleAutopilot::steering(const engine::World& world) {
         view.caution = kRescueCaution;
     else
         view.goal = look_.pickup();
+    // Then the boss, once it is out: the battle is won when it falls.
+    if (!view.goal)
+        view.goal = BossLook::fightSpot(hero->position().xy(), ObjectPool::Instance, gm->curMapDB.boss);
 
     return steerDirection(view);
 }
@@ -204,6 +210,11 @@ nlohmann::ordered_json battleRunReport(const BattleAutopilot& autopilot, double 
     for (const auto& [id, hurt] : stats.partnerDamageTaken)
         byPartner[std::to_string(id)] = hurt;
     report["partnerDamageTaken"] = std::move(byPartner);
+    nlohmann::ordered_json fired = nlohmann::ordered_json::object();
+    for (const auto& [monster, skills] : SpecialServices::Instance().firings)
+        for (const auto& [skill, times] : skills)
+            fired[std::to_string(monster)][std::to_string(skill)] = times;
+    report["specialFired"] = std::move(fired);
     report["peakAlive"] = autopilot.peakAlive;
     report["frames"] = autopilot.frames;
     report["offGroundFrames"] = autopilot.offGroundFrames;
