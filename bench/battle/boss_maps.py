@@ -21,8 +21,8 @@ from autopilot_maps import ROOT, start_server
 # alive long enough to reach and fire its last stage (its beam comes 8 to 12 seconds after it).
 WEAPONS = {
     1: "10:6,14:6,16:6",
-    2: "10:6,14:6,16:6",
-    3: "10:6,14:6,16:6",
+    2: "9:6,15:6",
+    3: "8:6,15:6",
     4: "10:6,14:6,16:6",
     5: "10:6,14:6,16:6",
 }

@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "game/battle/BattleStateHash.h"
+#include "game/battle/BuffManager.h"
 #include "game/battle/GenerateMap.h"
 #include "game/battle/GroundEdges.h"
 #include "game/battle/MapLevelManager.h"
@@ -179,7 +180,9 @@ engine::Vec2 BattleAutopilot::steering(const engine::World& world) {
     if (!view.goal)
         view.goal = BossLook::fightSpot(hero->position().xy(), ObjectPool::Instance, gm->curMapDB.boss);
 
-    return steerDirection(view);
+    const engine::Vec2 way = steerDirection(view);
+    // A reversing beam turns the stick round: push the other way, as a player does.
+    return BuffManager::Instance().ReverseMove() ? way * -1.f : way;
 }
 
 void BattleAutopilot::lateFrame() {
