@@ -18,7 +18,8 @@ import sys
 from autopilot_maps import ROOT, start_server
 
 # Weapons at their top level that win each map's boss fight in the 14 minutes, yet leave the boss
-# alive long enough to reach and fire its last stage (its beam comes 8 to 12 seconds after it).
+# alive long enough to reach and fire its last stage (its beam comes 8 to 12 seconds after it); map 4's
+# boss falls before its last beam with every set tried that keeps the hero alive.
 WEAPONS = {
     1: "10:6,14:6,16:6",
     2: "9:6,15:6",
