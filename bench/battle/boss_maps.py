@@ -15,7 +15,8 @@ import os
 import subprocess
 import sys
 
-from autopilot_maps import ROOT, start_server
+sys.dont_write_bytecode = True  # no __pycache__ beside the scripts in the tree
+from autopilot_maps import ROOT, start_server  # noqa: E402
 
 # Weapons at their top level that win each map's boss fight in the 14 minutes, yet leave the boss
 # alive long enough to reach and fire its last stage (its beam comes 8 to 12 seconds after it); map 4's
