@@ -7,6 +7,7 @@ namespace game {
 void SpecialServices::install(SpecialBattle* newBattle) {
     battle = newBattle;
     told_.clear();
+    if (newBattle != nullptr) firings.clear();
 }
 
 bool SpecialServices::reportOnce(const std::string& message) {

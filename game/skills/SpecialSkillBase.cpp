@@ -82,6 +82,7 @@ void SpecialSkillBase::OnUpdate() {
     const SpecialSkillClass* record = skillConfig();
     skillCD = record != nullptr ? static_cast<float>(record->cold) : 0.f;
     ++curCount;
+    SpecialServices::Instance().countFiring(owner != nullptr ? owner->specialOwnerId() : 0, id());
     Handler();
 }
 

@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "game/battle/BattleStateHash.h"
+#include "game/battle/BuffManager.h"
 #include "game/battle/GenerateMap.h"
 #include "game/battle/GroundEdges.h"
 #include "game/battle/MapLevelManager.h"
@@ -22,8 +23,10 @@
 #include "game/battle/gameManager.h"
 #include "game/skills/Partner.h"
 #include "game/skills/PartnerManager.h"
+#include "game/skills/SpecialServices.h"
 #include "game/ui/battle/AutopilotSteering.h"
 #include "game/ui/battle/BattleUI.h"
+#include "game/ui/battle/BossLook.h"
 #include "game/ui/battle/OfferChoice.h"
 #include "game/ui/battle/StrikeZone.h"
 #include "game/ui/battle/rewardPanel.h"
@@ -185,8 +188,9 @@ engine::Vec2 BattleAutopilot::steering(const engine::World& world) {
     if (hero == nullptr || body == nullptr) return {};
     const GroundEdges edges = GroundEdges::of(gm->curMapDB.newg);
     look_.look(hero->position().xy(), &edges);
+    hazards_.look(hero->position().xy(), look_.threats(), ObjectPool::Instance, world.time.deltaTime);
     SteeringView view;
-    view.threats = look_.threats();
+    view.threats = hazards_.threats();
     view.walls = look_.walls();
     constexpr float kFar = 1e6f;
     view.roomLow = edges.clamp({hero->position().x - kFar, hero->position().y - kFar, 0.f}, {}).xy() -
@@ -210,17 +214,21 @@ engine::Vec2 BattleAutopilot::steering(const engine::World& world) {
         view.wander = {std::cos(a), std::sin(a)};
     }
     // A waiting partner first (it joins and fires for the hero; its guards ring it, so the hero braves
-    // them), then a box or a pickup in reach, then the nearest monster while the hero is well: the
-    // weapons only kill what is near.
+    // them), then a box or a pickup in reach, then the boss once it is out (the battle is won when it
+    // falls), then the nearest monster while the hero is well: the weapons only kill what is near.
     view.goal = nearestWaitingPartner();
     if (view.goal && view.goal->length() < kRescueRing)
         view.caution = kRescueCaution;
     else if (!view.goal)
         view.goal = awayFromTheEnd(look_.pickup(), hero->position().xy(), edges);
+    if (!view.goal)
+        view.goal = BossLook::fightSpot(hero->position().xy(), ObjectPool::Instance, gm->curMapDB.boss);
     if (!view.goal && health >= kHuntHealth)
         view.goal = awayFromTheEnd(lashSpotBeside(look_.prey()), hero->position().xy(), edges);
 
-    return steerDirection(view);
+    const engine::Vec2 way = steerDirection(view);
+    // A reversing beam turns the stick round: push the other way, as a player does.
+    return BuffManager::Instance().ReverseMove() ? way * -1.f : way;
 }
 
 void BattleAutopilot::lateFrame() {
@@ -251,6 +259,11 @@ nlohmann::ordered_json battleRunReport(const BattleAutopilot& autopilot, double 
     for (const auto& [id, hurt] : stats.partnerDamageTaken)
         byPartner[std::to_string(id)] = hurt;
     report["partnerDamageTaken"] = std::move(byPartner);
+    nlohmann::ordered_json fired = nlohmann::ordered_json::object();
+    for (const auto& [monster, skills] : SpecialServices::Instance().firings)
+        for (const auto& [skill, times] : skills)
+            fired[std::to_string(monster)][std::to_string(skill)] = times;
+    report["specialFired"] = std::move(fired);
     report["peakAlive"] = autopilot.peakAlive;
     report["frames"] = autopilot.frames;
     report["offGroundFrames"] = autopilot.offGroundFrames;

@@ -6,6 +6,7 @@
 
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Math.h"
+#include "game/ui/battle/HazardLook.h"
 #include "game/ui/battle/ThreatLook.h"
 
 namespace engine {
@@ -55,12 +56,14 @@ private:
     engine::Vec2 steering(const engine::World& world);
 
     ThreatLook look_;
+    HazardLook hazards_;
 };
 
 // The end report's fields as the statistics hold them, plus what the run measured: "spawned" (monsters
 // handed out), "spawnedByMinute" (the same per battle minute reached), "damageTaken" (health the
 // monsters lost to the hero's weapons, which the weapons' "hurtSum" add up to), "otherDamageTaken" (to
 // anything else), "partnerDamageTaken" (of that, to each partner's weapon, by the partner's hero id),
+// "specialFired" (the monsters' special attacks fired, by monster id and special-skill id),
 // "peakAlive", "frames", "offGroundFrames" (frames the hero stood over no tile), "stateHash"
 // (battleStateHash as 16 hex digits) and "wallSeconds". A battle that has not ended copies the
 // controller's totals first.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/skills/SpecialServices.h"
 #include "tests/game/skills/SpecialFixture.h"
 
 namespace game::testing {
@@ -61,6 +62,29 @@ TEST_F(SpecialSkillTimerTest, MonsterSeventeensBeamFiresTwiceAndNeverAgain) {
     EXPECT_EQ(skill->curCount, 2);
     framesWith(manager, 1000);
     EXPECT_EQ(skill->curCount, 2);
+}
+
+TEST_F(SpecialSkillTimerTest, FiringsAreCountedByMonsterAndSkillUntilTheNextBattle) {
+    FakeOwner beamer(*body, 17, false);
+    FakeOwner boss(*world().createEntity("boss"), 21, true);
+    SpecialSkillManager beams(&beamer);
+    SpecialSkillManager volleys(&boss);
+    beams.PlaySkill(16, 0.f, 2);     // cold 8: fires at once and 8 s later
+    volleys.PlaySkill(1, 0.f, -1);   // cold 3
+    for (int i = 0; i < 500; ++i) {  // 10 s
+        frames(1);
+        beams.OnUpdate();
+        volleys.OnUpdate();
+    }
+    SpecialServices& services = SpecialServices::Instance();
+    const std::map<int, std::map<int, int>> expected{{17, {{16, 2}}}, {21, {{1, 4}}}};
+    EXPECT_EQ(services.firings, expected);
+    // The battle's end leaves them to be read; the next battle starts from none.
+    SpecialBattle* running = services.battle;
+    services.install(nullptr);
+    EXPECT_EQ(services.firings, expected);
+    services.install(running);
+    EXPECT_TRUE(services.firings.empty());
 }
 
 TEST_F(SpecialSkillTimerTest, ANegativeFirstDelayWaitsTheRecordsCold) {

@@ -4,6 +4,7 @@
 
 #include "game/abilities/AbilityManager.h"
 #include "game/battle/BattleScreen.h"
+#include "game/battle/BuffManager.h"
 #include "game/battle/ObjectPool.h"
 #include "game/skills/Partner.h"
 #include "game/skills/PartnerManager.h"
@@ -100,6 +101,18 @@ TEST_F(AutopilotPanelsTest, ItWalksToATreasureBoxAndOpensIt) {
     EXPECT_GT(gm->oneGameGoldNum, gold);  // the box's gold
     EXPECT_FALSE(shown("treasureBoxPanel"));
     EXPECT_EQ(timeScale(), 1.f);
+}
+
+TEST_F(AutopilotPanelsTest, UnderAReversingBeamItPushesTheStickTheOtherWayAndStillReachesABox) {
+    engine::Entity* box = ObjectPool::Instance->GetPropObject(12);  // the treasure box pickup
+    ASSERT_NE(box, nullptr);
+    box->setPosition(gm->player.get()->position() + engine::Vec3{-25.f, 10.f, 0.f});
+    box->setActive(true);
+    BuffManager::Instance().AddBuff(BuffType::ReverseMove, BuffBase(BuffType::ReverseMove, 60.f, 1.f));
+    for (int second = 0; second < 30 && box->activeSelf(); ++second)
+        play(1.f);
+    EXPECT_FALSE(box->activeSelf());
+    BuffManager::Instance().OnDestory();
 }
 
 TEST_F(AutopilotPanelsTest, AtAWindowThePlayerPressesThem) {
