@@ -158,7 +158,7 @@ bool parse(int argc, char** argv, Options& o) {
     // A seed, a report, weapons or a skill level only make sense for a battle.
     if (o.battle && o.skillLevel) o.battle->skillLevel = *o.skillLevel;
     // A menu walk chooses its battle in the menus.
-    if (o.menuWalk) return !o.battle && o.report.empty() && !o.weapons && !o.skillLevel;
+    if (o.menuWalk) return !o.battle && !o.weapons && !o.skillLevel;
     // The autopilot plays a battle: hero 1 on map 1 unless one is named.
     if (o.autopilot && !o.battle) o.battle = game::parseBattleRequest("1:1");
     return o.battle || (!o.seed && o.report.empty() && !o.weapons && !o.skillLevel);
@@ -335,7 +335,7 @@ int main(int argc, char** argv) {
     engine::Log::info("运行结束, 共 {} 帧", app.world().time.frameCount);
     window.reset();
     engine::AudioChannel::setActive(nullptr);
-    if (options.battle && !options.report.empty()) {
+    if ((options.battle || options.menuWalk) && !options.report.empty()) {
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         if (!game::writeBattleReport(options.report, game::battleRunReport(autopilot, wall))) return 1;
