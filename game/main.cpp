@@ -279,6 +279,8 @@ int main(int argc, char** argv) {
             [&http] { return http.pendingCount() == 0; });
         app.addSystem(&*walk);
     }
+    // The walk's battle report is taken before it leaves the battle, which clears the statistics.
+    std::optional<nlohmann::ordered_json> walkReport;
     engine::UiSystem ui(app.input(),
                         app.renderer());  // after the window: it reads the input the window fed this frame
     app.addSystem(&ui);
@@ -297,6 +299,10 @@ int main(int argc, char** argv) {
     // A player at a window plays for themselves, unless they watch the autopilot play.
     autopilot.steer = autopilot.declineRevive = autopilot.pressPanels = fixedTime || options.autopilot;
     const auto wallStart = std::chrono::steady_clock::now();
+    auto wallSeconds = [&wallStart] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    };
+    if (walk) walk->onBattleOver = [&] { walkReport = game::battleRunReport(autopilot, wallSeconds()); };
     int reportFramesLeft = kReportFrames;
     int status = 0;
     double nextShot = kBattleScreenshotSeconds;
@@ -321,10 +327,7 @@ int main(int argc, char** argv) {
             http.waitForActivity(1);  // fixed frames take no real time: give a pending reply a moment
         else
             window->waitForNextFrame();
-        if (options.battle && !game::BattleAutopilot::battleRunning() &&
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count() >
-                kStartSeconds)
-            break;
+        if (options.battle && !game::BattleAutopilot::battleRunning() && wallSeconds() > kStartSeconds) break;
         if (options.battle && options.frames >= 0 && autopilot.frames >= options.frames) break;
         if (walk && walk->finished()) break;
         if (options.battle && game::BattleAutopilot::battleOver()) {
@@ -336,9 +339,8 @@ int main(int argc, char** argv) {
     window.reset();
     engine::AudioChannel::setActive(nullptr);
     if ((options.battle || options.menuWalk) && !options.report.empty()) {
-        const double wall =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-        if (!game::writeBattleReport(options.report, game::battleRunReport(autopilot, wall))) return 1;
+        const auto report = walkReport ? *walkReport : game::battleRunReport(autopilot, wallSeconds());
+        if (!game::writeBattleReport(options.report, report)) return 1;
     }
     if (options.battle && !game::BattleAutopilot::battleRunning() && !game::BattleAutopilot::battleOver()) {
         engine::Log::error("战斗没有开始");

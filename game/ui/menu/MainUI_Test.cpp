@@ -1,5 +1,6 @@
 #include "game/ui/menu/MainUI_Test.h"
 
+#include <random>
 #include <string>
 
 #include "engine/core/Entity.h"
@@ -123,7 +124,10 @@ void MainUI_Test::ShowAdState() {
 }
 
 void MainUI_Test::ShowBg() {
-    drift(cloudFront, 300.f, -300.f, 18.f, static_cast<float>(engine::World::current().random.range(2, 4)));
+    // Not the world's seeded draws: a seeded run replays the same battle whatever the menus showed.
+    static std::minstd_rand clouds{std::random_device{}()};
+    const int delay = std::uniform_int_distribution<int>(2, 3)(clouds);
+    drift(cloudFront, 300.f, -300.f, 18.f, static_cast<float>(delay));
     drift(cloudMid, -300.f, 300.f, 20.f, 0.f);
 }
 

@@ -126,6 +126,7 @@ void MenuWalk::advance() {
         }
         case Step::Battle: {
             if (!BattleAutopilot::battleOver() || !idle_()) return;
+            if (onBattleOver) onBattleOver();
             return go(Step::Leaving);
         }
         case Step::Leaving: {

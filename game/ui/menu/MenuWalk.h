@@ -26,6 +26,9 @@ public:
     // `shoot(name)` takes a picture of this frame; `idle()` says no request is on its way.
     MenuWalk(engine::Input& input, std::function<void(const std::string&)> shoot, std::function<bool()> idle);
 
+    // Called once the battle is over and its report answered, before the walk leaves it.
+    std::function<void()> onBattleOver;
+
     void pollInput() override;
     Step step() const { return step_; }
     bool finished() const { return step_ == Step::Done || step_ == Step::Failed; }
