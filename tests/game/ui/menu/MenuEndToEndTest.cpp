@@ -142,6 +142,7 @@ TEST_F(MenuEndToEndTest, IntoABattleThroughTheMenusAndBackWithTheServersGold) {
     ASSERT_NE(maps, nullptr);
     ASSERT_TRUE(buttonAt(maps, "use")->interactable);
     const int beforeBattle = profile().money;
+    app.world().random.seed(11);  // the same battle every run: one in which the hero picks up gold
     press(maps, "use");
 
     // The autopilot plays; then the player leaves through the pause panel and the end panel.
