@@ -12,6 +12,7 @@
 #include "game/ui/battle/BattleUiComponents.h"
 #include "game/ui/menu/LogoUI.h"
 #include "game/ui/menu/MainCtrl.h"
+#include "game/ui/menu/MenuComponents.h"
 
 namespace game {
 namespace {
@@ -39,6 +40,7 @@ void registerGameComponents() {
         .field("playOnAwake", &engine::AudioSource::playOnAwake);
     registerBattleComponents();
     registerBattleUiComponents();
+    registerMenuComponents();
     connectStartup();
 }
 

@@ -27,6 +27,7 @@
 #include "game/frame/GameEntry.h"
 #include "game/frame/Scenes.h"
 #include "game/ui/battle/BattleAutopilot.h"
+#include "game/ui/menu/MenuWalk.h"
 #include "tools/contentcheck/ContentCheck.h"
 
 namespace {
@@ -49,6 +50,7 @@ struct Options {
     std::string generatedDir = HORDE_GENERATED_DIR;
     bool offline = false;
     bool autopilot = false;  // the autopilot plays even at a window
+    bool menuWalk = false;   // the menus walked into a battle and back, the autopilot playing it
     std::string server;      // the game server's base address; empty keeps $HORDE_SERVER_URL or the build's
     std::optional<game::BattleRequest> battle;
     std::optional<uint64_t> seed;
@@ -64,13 +66,15 @@ constexpr int kBattleFrameCap = 60 * 60 * 16;
 constexpr int kReportFrames = 600;
 // Real seconds a battle run waits for the login, the tables and the start reply before it gives up.
 constexpr double kStartSeconds = 30.0;
+// Frames a menu walk takes at most: the menus before and after the battle, and the battle.
+constexpr int kMenuWalkFrameCap = kBattleFrameCap + 60 * 60 * 5;
 
 void usage() {
     std::cerr
         << "usage: game [--headless | --offscreen] [--frames N] [--screenshot PATH] [--screenshots DIR]\n"
            "            [--size WxH] [--check-content] [--content DIR] [--offline] [--server URL]\n"
            "            [--battle HERO:MAP [--seed N] [--report PATH] [--weapons ID[:LV],...]\n"
-           "                               [--skill-level LV]] [--autopilot]\n";
+           "                               [--skill-level LV]] [--autopilot] [--menu-walk]\n";
 }
 
 // "WxH", each side from 64 to 8192 pixels.
@@ -108,6 +112,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.offline = true;
         } else if (a == "--autopilot") {
             o.autopilot = true;
+        } else if (a == "--menu-walk") {
+            o.menuWalk = true;
         } else if (a == "--frames") {
             const char* v = value();
             char* end = nullptr;
@@ -151,6 +157,8 @@ bool parse(int argc, char** argv, Options& o) {
     if (!o.screenshot.empty() && o.frames < 1) return false;
     // A seed, a report, weapons or a skill level only make sense for a battle.
     if (o.battle && o.skillLevel) o.battle->skillLevel = *o.skillLevel;
+    // A menu walk chooses its battle in the menus.
+    if (o.menuWalk) return !o.battle && !o.weapons && !o.skillLevel;
     // The autopilot plays a battle: hero 1 on map 1 unless one is named.
     if (o.autopilot && !o.battle) o.battle = game::parseBattleRequest("1:1");
     return o.battle || (!o.seed && o.report.empty() && !o.weapons && !o.skillLevel);
@@ -167,7 +175,7 @@ bool hasDisplay() {
 std::string screenshotFor(const Options& o, int index, bool last, double battleSeconds, double& nextShot) {
     if (!o.screenshot.empty() && last) return o.screenshot;
     if (o.screenshotDir.empty()) return {};
-    if (o.battle) {
+    if (o.battle || o.menuWalk) {
         if (battleSeconds < nextShot || !game::BattleAutopilot::battleRunning()) return {};
         nextShot += kBattleScreenshotSeconds;
         char name[32];
@@ -238,12 +246,12 @@ int main(int argc, char** argv) {
     app.addSystem(physics.get());
     std::optional<game::BattleLauncher> launcher;
     game::BattleAutopilot autopilot;
+    if (options.seed) app.world().random.seed(*options.seed);
     if (options.battle) {
-        if (options.seed) app.world().random.seed(*options.seed);
         launcher.emplace(*options.battle);
         app.addSystem(&*launcher);
-        app.addSystem(&autopilot);
     }
+    if (options.battle || options.menuWalk) app.addSystem(&autopilot);
     std::unique_ptr<engine::SdlWindow> window;
     if (!options.headless) {
         // Off-screen runs are looked at, not listened to: no sound device unless one is named.
@@ -259,6 +267,20 @@ int main(int argc, char** argv) {
         if (auto music = engine::MixerAudioChannel::open()) engine::AudioChannel::setActive(std::move(music));
         if (!options.screenshotDir.empty()) std::filesystem::create_directories(options.screenshotDir);
     }
+    std::optional<game::MenuWalk> walk;
+    if (options.menuWalk) {
+        const std::string dir = options.screenshotDir;
+        walk.emplace(
+            app.input(),
+            [&window, dir](const std::string& name) {
+                if (window && !dir.empty())
+                    window->requestScreenshot((std::filesystem::path(dir) / (name + ".png")).string());
+            },
+            [&http] { return http.pendingCount() == 0; });
+        app.addSystem(&*walk);
+    }
+    // The walk's battle report is taken before it leaves the battle, which clears the statistics.
+    std::optional<nlohmann::ordered_json> walkReport;
     engine::UiSystem ui(app.input(),
                         app.renderer());  // after the window: it reads the input the window fed this frame
     app.addSystem(&ui);
@@ -271,11 +293,16 @@ int main(int argc, char** argv) {
     const int defaultFrames = window && !fixedTime ? -1 : 600;
     // A battle's --frames counts the frames of the battle itself, so that a seeded run replays exactly
     // however long the login and the start request took.
-    const int frames =
-        options.battle ? kBattleFrameCap : (options.frames >= 0 ? options.frames : defaultFrames);
+    const int frames = options.battle     ? kBattleFrameCap
+                       : options.menuWalk ? kMenuWalkFrameCap
+                                          : (options.frames >= 0 ? options.frames : defaultFrames);
     // A player at a window plays for themselves, unless they watch the autopilot play.
     autopilot.steer = autopilot.declineRevive = autopilot.pressPanels = fixedTime || options.autopilot;
     const auto wallStart = std::chrono::steady_clock::now();
+    auto wallSeconds = [&wallStart] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    };
+    if (walk) walk->onBattleOver = [&] { walkReport = game::battleRunReport(autopilot, wallSeconds()); };
     int reportFramesLeft = kReportFrames;
     int status = 0;
     double nextShot = kBattleScreenshotSeconds;
@@ -300,11 +327,9 @@ int main(int argc, char** argv) {
             http.waitForActivity(1);  // fixed frames take no real time: give a pending reply a moment
         else
             window->waitForNextFrame();
-        if (options.battle && !game::BattleAutopilot::battleRunning() &&
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count() >
-                kStartSeconds)
-            break;
+        if (options.battle && !game::BattleAutopilot::battleRunning() && wallSeconds() > kStartSeconds) break;
         if (options.battle && options.frames >= 0 && autopilot.frames >= options.frames) break;
+        if (walk && walk->finished()) break;
         if (options.battle && game::BattleAutopilot::battleOver()) {
             // The end panel has posted the report: let its reply arrive, then stop.
             if (http.pendingCount() == 0 || --reportFramesLeft <= 0) break;
@@ -313,13 +338,16 @@ int main(int argc, char** argv) {
     engine::Log::info("运行结束, 共 {} 帧", app.world().time.frameCount);
     window.reset();
     engine::AudioChannel::setActive(nullptr);
-    if (options.battle && !options.report.empty()) {
-        const double wall =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-        if (!game::writeBattleReport(options.report, game::battleRunReport(autopilot, wall))) return 1;
+    if ((options.battle || options.menuWalk) && !options.report.empty()) {
+        const auto report = walkReport ? *walkReport : game::battleRunReport(autopilot, wallSeconds());
+        if (!game::writeBattleReport(options.report, report)) return 1;
     }
     if (options.battle && !game::BattleAutopilot::battleRunning() && !game::BattleAutopilot::battleOver()) {
         engine::Log::error("战斗没有开始");
+        return 1;
+    }
+    if (walk && walk->step() != game::MenuWalk::Step::Done) {
+        engine::Log::error("菜单巡游没有走完");
         return 1;
     }
     return app.exitCode() != 0 ? app.exitCode() : status;

@@ -45,8 +45,8 @@ NetworkFunc::Finish reading(std::string_view path, GameApi::Done<Reply> done) {
 }
 
 template <typename Reply>
-void get(std::string_view path, GameApi::Done<Reply> done) {
-    NetworkFunc::GameGet(readUrl(path), reading(path, std::move(done)));
+void get(std::string_view path, GameApi::Done<Reply> done, GameApi::Lost lost = {}) {
+    NetworkFunc::GameGet(readUrl(path), reading(path, std::move(done)), std::move(lost));
 }
 
 template <typename Reply>
@@ -98,11 +98,11 @@ void accountLogin(Done<AccountLoginReply> done) {
                        });
 }
 
-void role(Done<RoleListReply> done) {
-    get(route::role, std::move(done));
+void role(Done<RoleListReply> done, Lost lost) {
+    get(route::role, std::move(done), std::move(lost));
 }
-void buyRole(int roleId, Done<BuyRoleReply> done) {
-    post(route::buyRole, uidFormWith(key::roleId, roleId), std::move(done));
+void buyRole(int roleId, Done<BuyRoleReply> done, Lost lost) {
+    post(route::buyRole, uidFormWith(key::roleId, roleId), std::move(done), std::move(lost));
 }
 void headImage(Done<HeadImageListReply> done) {
     get(route::headImage, std::move(done));
@@ -113,8 +113,8 @@ void buyHeadImage(int id, Done<NoReply> done) {
 void useHeadImage(int id, Done<NoReply> done) {
     post(route::useHeadImage, uidFormWith(key::headImageId, id), std::move(done));
 }
-void map(Done<MapReply> done) {
-    get(route::map, std::move(done));
+void map(Done<MapReply> done, Lost lost) {
+    get(route::map, std::move(done), std::move(lost));
 }
 void achievement(Done<AchievementReply> done) {
     get(route::achievement, std::move(done));
@@ -122,19 +122,19 @@ void achievement(Done<AchievementReply> done) {
 void collection(Done<CollectionReply> done) {
     get(route::collection, std::move(done));
 }
-void talent(Done<TalentListReply> done) {
-    get(route::talent, std::move(done));
+void talent(Done<TalentListReply> done, Lost lost) {
+    get(route::talent, std::move(done), std::move(lost));
 }
-void buyTalent(int id, Done<BuyTalentReply> done) {
-    post(route::buyTalent, uidFormWith(key::talentId, id), std::move(done));
+void buyTalent(int id, Done<BuyTalentReply> done, Lost lost) {
+    post(route::buyTalent, uidFormWith(key::talentId, id), std::move(done), std::move(lost));
 }
-void resetTalent(Done<MoneyReply> done) {
-    post(route::resetTalent, uidForm(), std::move(done));
+void resetTalent(Done<MoneyReply> done, Lost lost) {
+    post(route::resetTalent, uidForm(), std::move(done), std::move(lost));
 }
-void setNickname(const std::string& nickname, Done<NicknameReply> done) {
+void setNickname(const std::string& nickname, Done<NicknameReply> done, Lost lost) {
     HttpForm form = uidForm();
     form.AddField(std::string(key::nickname), nickname);
-    post(route::setNickname, form, std::move(done));
+    post(route::setNickname, form, std::move(done), std::move(lost));
 }
 void advertisement(int adId, Done<AdvertisementReply> done) {
     post(route::advertisement, uidFormWith(key::adId, adId), std::move(done));

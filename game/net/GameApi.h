@@ -47,18 +47,18 @@ using Done = std::function<void(bool success, const Reply& reply, const nlohmann
 using Lost = std::function<void()>;
 
 void accountLogin(Done<AccountLoginReply> done);
-void role(Done<RoleListReply> done);
-void buyRole(int roleId, Done<BuyRoleReply> done);
+void role(Done<RoleListReply> done, Lost lost = {});
+void buyRole(int roleId, Done<BuyRoleReply> done, Lost lost = {});
 void headImage(Done<HeadImageListReply> done);
 void buyHeadImage(int headImageId, Done<NoReply> done);
 void useHeadImage(int headImageId, Done<NoReply> done);
-void map(Done<MapReply> done);
+void map(Done<MapReply> done, Lost lost = {});
 void achievement(Done<AchievementReply> done);
 void collection(Done<CollectionReply> done);
-void talent(Done<TalentListReply> done);
-void buyTalent(int talentId, Done<BuyTalentReply> done);
-void resetTalent(Done<MoneyReply> done);
-void setNickname(const std::string& nickname, Done<NicknameReply> done);
+void talent(Done<TalentListReply> done, Lost lost = {});
+void buyTalent(int talentId, Done<BuyTalentReply> done, Lost lost = {});
+void resetTalent(Done<MoneyReply> done, Lost lost = {});
+void setNickname(const std::string& nickname, Done<NicknameReply> done, Lost lost = {});
 void advertisement(int adId, Done<AdvertisementReply> done);
 void moneyRankingList(Done<RankingReply> done);
 void mailList(Done<MailListReply> done);

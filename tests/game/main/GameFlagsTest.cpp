@@ -111,6 +111,8 @@ TEST(GameFlagsTest, FlagsThatCannotWorkTogetherAreRefused) {
         "--battle 1:1 --skill-level 5",
         "--battle 1:1 --skill-level 0",
         "--battle 1:1 --skill-level",
+        "--menu-walk --battle 1:1",  // the walk chooses its battle in the menus
+        "--menu-walk --weapons 3",
     };
     for (const char* args : cases)
         EXPECT_EQ(runGame(args), 2) << args;

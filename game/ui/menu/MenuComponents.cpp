@@ -1,0 +1,20 @@
+#include "game/ui/menu/MenuComponents.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "game/ui/menu/MainUI_Test.h"
+#include "game/ui/menu/MakeNameUI.h"
+#include "game/ui/menu/SelectHeroUI.h"
+#include "game/ui/menu/SelectItemUI.h"
+#include "game/ui/menu/SelectLevelUI.h"
+
+namespace game {
+
+void registerMenuComponents() {
+    engine::ComponentRegistry::add<MainUI_Test>("MainUI_Test");
+    engine::ComponentRegistry::add<MakeNameUI>("MakeNameUI");
+    engine::ComponentRegistry::add<SelectHeroUI>("SelectHeroUI");
+    engine::ComponentRegistry::add<SelectLevelUI>("SelectLevelUI");
+    engine::ComponentRegistry::add<SelectItemUI>("SelectItemUI");
+}
+
+}  // namespace game
