@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Autopilot battles on all five maps against a local development game server, one after another.
 
-Usage: bench/battle/autopilot_maps.py [--port P] [--seed N] [--hero H] [--out DIR]
+Usage: bench/battle/autopilot_maps.py [--port P] [--db FILE] [--seed N] [--hero H] [--maps 1,2,...] [--out DIR]
 Needs the release build (build/bin/game, build/bin/gameserver). Prints a Markdown table of the end
 reports; the reports stay in DIR. A headless battle runs far faster than real time, so the server
 refuses its end report (more battle seconds than wall seconds): the report file is the record.
@@ -17,8 +17,7 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 
-def start_server(port, log):
-    db = f"/tmp/ap_{port}.sqlite"
+def start_server(port, db, log):
     for suffix in ("", "-wal", "-shm"):
         if os.path.exists(db + suffix):
             os.remove(db + suffix)
@@ -55,16 +54,18 @@ def row(report):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--port", type=int, default=16420)
+    parser.add_argument("--db", help="the server's database, made afresh (default /tmp/ap_PORT.sqlite)")
     parser.add_argument("--seed", type=int, default=7)
+    parser.add_argument("--maps", default="1,2,3,4,5", help="the maps to play, in order")
     parser.add_argument("--hero", type=int, default=1)
     parser.add_argument("--out", default="/tmp/autopilot_maps")
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
     with open(os.path.join(args.out, "gameserver.log"), "w") as log:
-        server, url = start_server(args.port, log)
+        server, url = start_server(args.port, args.db or f"/tmp/ap_{args.port}.sqlite", log)
         rows = []
         try:
-            for map_id in range(1, 6):
+            for map_id in (int(m) for m in args.maps.split(",")):
                 path = os.path.join(args.out, f"map{map_id}.json")
                 with open(os.path.join(args.out, f"map{map_id}.log"), "w") as game_log:
                     status = subprocess.call(
