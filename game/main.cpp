@@ -253,6 +253,8 @@ int main(int argc, char** argv) {
     }
     if (options.battle || options.menuWalk) app.addSystem(&autopilot);
     std::unique_ptr<engine::SdlWindow> window;
+    // Nothing ever looks at a headless run: it is played for its outcome.
+    if (options.headless) app.renderer().setDrawing(false);
     if (!options.headless) {
         // Off-screen runs are looked at, not listened to: no sound device unless one is named.
         if (options.offscreen && std::getenv("SDL_AUDIODRIVER") == nullptr)
