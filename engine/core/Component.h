@@ -14,12 +14,17 @@ class Entity;
 // lateUpdate every frame while active and enabled, onDisable and finally onDestroy.
 class Component {
 public:
+    // What the world renderer makes of a component, told by the drawn kinds themselves so that a frame
+    // finds them without a cast per component.
+    enum class Drawn : uint8_t { Nothing, Sprite, Text, Mask };
+
     Component() = default;
     virtual ~Component();
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
     Entity& entity() const { return *entity_; }
+    Drawn drawn() const { return drawn_; }
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
     bool isActiveAndEnabled() const;
@@ -47,6 +52,9 @@ public:
     SequenceHandle startSequence(Task<> task);
     void stopSequence(SequenceHandle& handle);
 
+protected:
+    explicit Component(Drawn drawn) : drawn_(drawn) {}
+
 private:
     friend class Entity;
     friend class World;
@@ -60,6 +68,7 @@ private:
     static constexpr int kUpdatePass = 1;
     static constexpr int kLatePass = 2;
     uint8_t idlePasses_ = 0;  // a bit per pass whose base version ran
+    Drawn drawn_ = Drawn::Nothing;
 };
 
 }  // namespace engine

@@ -115,6 +115,7 @@ void Entity::setActive(bool active) {
 
 Component& Entity::attach(std::unique_ptr<Component> component) {
     component->entity_ = this;
+    drawnKinds_ |= static_cast<uint8_t>(1u << static_cast<unsigned>(component->drawn_));
     Component& ref = *component;
     components_.push_back(std::move(component));
     if (born_ && activeInHierarchy_ && ref.enabled_) {

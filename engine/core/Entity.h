@@ -96,6 +96,8 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Whether a component of this drawn kind is attached, so that drawing skips the entities without.
+    bool holds(Component::Drawn kind) const { return (drawnKinds_ >> static_cast<unsigned>(kind) & 1u) != 0; }
 
     // Deferred: the entity and its subtree go away at the end of this frame.
     void destroy();
@@ -127,6 +129,7 @@ private:
     bool born_ = false;  // false while a template is still being assembled: no callbacks yet
     bool destroyRequested_ = false;
     bool persistent_ = false;
+    uint8_t drawnKinds_ = 0;  // a bit per Component::Drawn among the components
     Entity* parent_ = nullptr;
     EntityRef self_;
     World* world_ = nullptr;

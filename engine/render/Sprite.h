@@ -25,6 +25,7 @@ private:
 // then scene order.
 class Sprite : public Component {
 public:
+    Sprite() : Component(Drawn::Sprite) {}
     std::string sprite;  // asset path without extension
     std::string sortingLayer = "Default";
     int sortingOrder = 0;
@@ -41,6 +42,7 @@ public:
 // The frozen look: while active on a sprite's entity, the sprite is overdrawn with this tint.
 class SpriteMask : public Component {
 public:
+    SpriteMask() : Component(Drawn::Mask) {}
     Vec3 color{0.55f, 0.85f, 1.f};
     float alpha = 0.6f;
 };
@@ -48,6 +50,7 @@ public:
 // Text in the world, centred on its entity (the damage numbers). Drawn above the sprites.
 class WorldText : public Component {
 public:
+    WorldText() : Component(Drawn::Text) {}
     std::string text;
     int fontSize = 30;  // pixels on a 1080-pixel-high screen
     Vec3 color{1.f, 1.f, 1.f};

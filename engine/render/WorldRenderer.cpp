@@ -15,18 +15,30 @@ namespace {
 constexpr float kReferenceHeight = 1080.f;
 constexpr float kFlashAlpha = 0.85f;
 constexpr float kTextReachInSizes = 8.f;
+
+const SpriteMask* maskOf(const Entity& e) {
+    if (!e.holds(Component::Drawn::Mask)) return nullptr;
+    for (const auto& c : e.components()) {
+        if (c->drawn() == Component::Drawn::Mask) return static_cast<const SpriteMask*>(c.get());
+    }
+    return nullptr;
+}
 }  // namespace
 
 void WorldRenderer::collect(Entity& e) {
     if (!e.activeInHierarchy()) return;
-    for (const auto& c : e.components()) {
-        if (!c->enabled()) continue;
-        if (auto* s = dynamic_cast<Sprite*>(c.get())) {
-            items_.push_back(
-                {SortingLayers::index(s->sortingLayer), s->sortingOrder, items_.size(), s, nullptr});
-        } else if (auto* t = dynamic_cast<WorldText*>(c.get())) {
-            // Texts sort above every sprite layer.
-            items_.push_back({1 << 20, t->sortingOrder, items_.size(), nullptr, t});
+    if (e.holds(Component::Drawn::Sprite) || e.holds(Component::Drawn::Text)) {
+        for (const auto& c : e.components()) {
+            if (!c->enabled()) continue;
+            if (c->drawn() == Component::Drawn::Sprite) {
+                auto* s = static_cast<Sprite*>(c.get());
+                items_.push_back(
+                    {SortingLayers::index(s->sortingLayer), s->sortingOrder, items_.size(), s, nullptr});
+            } else if (c->drawn() == Component::Drawn::Text) {
+                // Texts sort above every sprite layer.
+                auto* t = static_cast<WorldText*>(c.get());
+                items_.push_back({1 << 20, t->sortingOrder, items_.size(), nullptr, t});
+            }
         }
     }
     for (const auto& child : e.children())
@@ -101,9 +113,8 @@ void WorldRenderer::drawSprite(const Sprite& s, RenderBackend& backend, DrawList
     if (img.placeholder) return;
     if (s.material.GetInt("_BeAttack") != 0)
         emit(backend.image(s.sprite, Look::White), toRgba({1.f, 1.f, 1.f}, kFlashAlpha * s.alpha));
-    if (auto* mask = e.getComponent<SpriteMask>(); mask && mask->enabled()) {
+    if (const SpriteMask* mask = maskOf(e); mask && mask->enabled())
         emit(backend.image(s.sprite, Look::White), toRgba(mask->color, mask->alpha * s.alpha));
-    }
 }
 
 void WorldRenderer::drawText(const WorldText& t, RenderBackend& backend, DrawList& list) {

@@ -137,6 +137,32 @@ TEST_F(WorldRendererTest, HitFlashAndMaskOverdrawTheSprite) {
     EXPECT_EQ(drawn().quads.size(), 1u);
 }
 
+// A game's own kinds of sprite and mask are drawn as theirs; a disabled sprite is not, and an entity
+// that draws nothing still has its children's sprites drawn.
+struct TintedSprite : Sprite {};
+struct FrozenMask : SpriteMask {};
+struct Marker : Component {};
+
+TEST_F(WorldRendererTest, DrawnKindsAreFoundWhateverTheirClassAndWherever) {
+    Entity* holder = world().createEntity("holder");
+    holder->addComponent<Marker>();
+    Entity* child = holder->createChild("child");
+    auto& tinted = child->addComponent<TintedSprite>();
+    tinted.sprite = "Sprite2D/box";
+    child->addComponent<Marker>();
+    auto& frozen = child->addComponent<FrozenMask>();
+    Sprite& off = sprite("off", "Sprite2D/box");
+    off.setEnabled(false);
+    frame();
+    ASSERT_EQ(drawn().quads.size(), 2u);
+    EXPECT_EQ(drawn().quads[1].color, toRgba(frozen.color, frozen.alpha));
+
+    frozen.setEnabled(false);
+    off.setEnabled(true);
+    frame();
+    EXPECT_EQ(drawn().quads.size(), 2u);
+}
+
 TEST_F(WorldRendererTest, MissingPictureIsAPlaceholderWithoutOverdraw) {
     Sprite& s = sprite("ghost", "Sprite2D/none");
     s.material.SetInt("_BeAttack", 1);
