@@ -91,13 +91,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (auto& packet : client.GetPackets())
             events.push_back(std::move(packet));
     };
+    // A close drops what was not taken yet, the connection's own event too: take that one first.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (events.empty() && std::chrono::steady_clock::now() < deadline) {
+        take();
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
+    }
     for (size_t at = 0; at < stream.size(); at += piece) {
         const size_t n = std::min(piece, stream.size() - at);
         if (::send(peer, stream.data() + at, n, MSG_NOSIGNAL) != static_cast<ssize_t>(n)) break;
         take();
     }
     ::close(peer);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while ((events.empty() || events.back().packetType != game::PacketType::ConnectDisconnect) &&
            std::chrono::steady_clock::now() < deadline) {
         take();
