@@ -14,8 +14,14 @@ namespace {
 template <typename Reply>
 void readAs(const nlohmann::json& data) {
     Reply reply{};
-    (void)game::readReply(data, reply);
-    if constexpr (std::is_same_v<Reply, game::RewardReply>) (void)reply.gold();
+    const bool read = game::readReply(data, reply);
+    if constexpr (std::is_same_v<Reply, game::RewardReply>) {
+        // Gold an accepted reply grants is its whole sum, never one wrapped around.
+        int64_t sum = 0;
+        for (const auto& r : reply.reward)
+            sum += r.isGold() ? r.num : 0;
+        if (read) FUZZ_CHECK(reply.gold() == sum);
+    }
 }
 
 template <typename... Replies>
@@ -39,6 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (outcome.kind == Kind::Done || outcome.kind == Kind::Refused)
         FUZZ_CHECK(game::isEnvelope(request.body));
     if (outcome.kind != Kind::Refused) FUZZ_CHECK(outcome.errCode == 0);
+    // A refusal's code is the one the reply carried, or none; never one wrapped around.
+    if (auto code = outcome.data.find("errCode"); outcome.errCode != 0 && code->is_number())
+        FUZZ_CHECK(*code == outcome.errCode);
 
     std::optional<nlohmann::json> body;
     (void)game::NetworkFunc::ParserRecv(request.body, body);
