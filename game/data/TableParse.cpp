@@ -13,7 +13,7 @@ Result<nlohmann::json, DataError> parseArray(std::string_view text, std::string_
     nlohmann::json rows;
     try {
         rows = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // also a number too large for a double
         return fail(std::string("不是合法的 JSON: ") + e.what());
     }
     if (!rows.is_array()) return fail("应为 JSON 数组");

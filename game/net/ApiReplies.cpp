@@ -144,13 +144,18 @@ void fill(const json& o, MailItem& r) {
     readList(o, key::rewards, r.rewards);
 }
 
+// Summed wide: a reply whose gold adds up beyond an int is refused, not wrapped around.
+int64_t goldTotal(const std::vector<RewardData>& rewards) {
+    int64_t sum = 0;
+    for (const auto& r : rewards)
+        sum += r.isGold() ? r.num : 0;
+    return sum;
+}
+
 }  // namespace
 
 int RewardReply::gold() const {
-    int sum = 0;
-    for (const auto& r : reward)
-        sum += r.isGold() ? r.num : 0;
-    return sum;
+    return static_cast<int>(goldTotal(reward));
 }
 
 bool readReply(const json& d, LoginReply& out) {
@@ -220,9 +225,11 @@ bool readReply(const json& d, RewardReply& out) {
     out.reward.clear();
     if (reward->is_null() || (reward->is_string() && reward->get_ref<const std::string&>().empty()))
         return true;
-    if (reward->is_string())
-        return readArray(json::parse(reward->get<std::string>(), nullptr, false), out.reward);
-    return readArray(*reward, out.reward);
+    const bool read = reward->is_string()
+                          ? readArray(json::parse(reward->get<std::string>(), nullptr, false), out.reward)
+                          : readArray(*reward, out.reward);
+    const int64_t gold = goldTotal(out.reward);
+    return read && gold >= INT_MIN && gold <= INT_MAX;
 }
 bool readReply(const json& d, StartBattleReply& out) {
     if (const json* id = member(d, key::battleId); id != nullptr && !asId(*id, out.battleId)) return false;

@@ -72,7 +72,8 @@ struct RankingReply {
 struct MailListReply {
     std::vector<MailItem> mailList;
 };
-// "reward": an array, a string holding an array's JSON text, an empty string or null.
+// "reward": an array, a string holding an array's JSON text, an empty string or null; refused when
+// its gold adds up beyond an int.
 struct RewardReply {
     std::vector<RewardData> reward;
     int gold() const;

@@ -1,6 +1,8 @@
 #include "game/net/ReplyOutcome.h"
 
 #include <charconv>
+#include <climits>
+#include <cstdint>
 
 #include "game/net/ApiRoutes.h"
 #include "game/net/NetworkFunc.h"
@@ -30,8 +32,12 @@ ReplyOutcome readOutcome(const engine::HttpResult& request) {
     }
     out.kind = ReplyOutcome::Kind::Refused;
     if (auto code = out.data.find(api::key::errCode); code != out.data.end()) {
-        if (code->is_number_integer()) {
-            out.errCode = code->get<int>();
+        // A code outside an int is none of ours: it must not wrap around into one that is.
+        if (code->is_number_unsigned()) {
+            if (code->get<uint64_t>() <= uint64_t{INT_MAX}) out.errCode = code->get<int>();
+        } else if (code->is_number_integer()) {
+            const auto whole = code->get<int64_t>();
+            if (whole >= INT_MIN && whole <= INT_MAX) out.errCode = static_cast<int>(whole);
         } else if (code->is_string()) {
             const auto& text = code->get_ref<const std::string&>();
             std::from_chars(text.data(), text.data() + text.size(), out.errCode);

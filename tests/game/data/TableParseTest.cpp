@@ -73,10 +73,13 @@ TEST(TableParse, BrokenFilesAndRowsAreNamed) {
         EXPECT_EQ(heroes.error().text(), c.message);
     }
 
-    auto truncated = parseTable<HeroClass>(R"([{"id": 1,)", "Json/heroDB.json");
-    ASSERT_FALSE(truncated.ok());
-    EXPECT_EQ(truncated.error().text().rfind("Json/heroDB.json: 不是合法的 JSON: ", 0), 0u)
-        << truncated.error().text();
+    // Text the JSON reader refuses, by its syntax or by a number no double can hold.
+    for (const char* text : {R"([{"id": 1,)", R"([{"id": 1e999}])", R"([{"id": -7E7777777777777}])"}) {
+        auto unreadable = parseTable<HeroClass>(text, "Json/heroDB.json");
+        ASSERT_FALSE(unreadable.ok()) << text;
+        EXPECT_EQ(unreadable.error().text().rfind("Json/heroDB.json: 不是合法的 JSON: ", 0), 0u)
+            << unreadable.error().text();
+    }
 }
 
 }  // namespace

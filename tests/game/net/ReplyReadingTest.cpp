@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "engine/net/UrlPolicy.h"
 #include "game/net/ApiReplies.h"
 #include "game/net/FormEncoding.h"
@@ -89,6 +91,15 @@ TEST(RewardReply, ReadsAnArrayAStringOfOneOrNothingAlike) {
     RewardReply reply;
     EXPECT_FALSE(readReply(json::object(), reply));
     EXPECT_FALSE(readReply({{"reward", "not json"}}, reply));
+}
+
+TEST(RewardReply, RefusesGoldThatAddsUpBeyondAnInt) {
+    auto gold = [](int num) { return json{{"type", 1}, {"subType", 1}, {"num", num}}; };
+    RewardReply reply;
+    EXPECT_FALSE(readReply({{"reward", json::array({gold(INT_MAX), gold(1)})}}, reply));
+    EXPECT_FALSE(readReply({{"reward", json::array({gold(INT_MIN), gold(-1)})}}, reply));
+    ASSERT_TRUE(readReply({{"reward", json::array({gold(INT_MAX - 1), gold(1)})}}, reply));
+    EXPECT_EQ(reply.gold(), INT_MAX);
 }
 
 TEST(ReplyReading, AcceptsNumericStringsAndRefusesMissingMembers) {
