@@ -111,6 +111,10 @@ TEST(GameFlagsTest, FlagsThatCannotWorkTogetherAreRefused) {
         "--battle 1:1 --skill-level 5",
         "--battle 1:1 --skill-level 0",
         "--battle 1:1 --skill-level",
+        "--start-at 700",  // a start second only for a battle
+        "--battle 1:1 --start-at 840",
+        "--battle 1:1 --start-at 0",
+        "--battle 1:1 --start-at",
     };
     for (const char* args : cases)
         EXPECT_EQ(runGame(args), 2) << args;
