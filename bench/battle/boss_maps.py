@@ -23,10 +23,10 @@ from autopilot_maps import ROOT, start_server  # noqa: E402
 # alive long enough to reach and fire its last stage (its beam comes 8 to 12 seconds after it).
 WEAPONS = {
     1: "10:6,14:6,16:6",
-    2: "9:6,15:6",
+    2: "9:6,15:6,12:6",
     3: "8:6,15:6",
     4: "10:6,14:6,16:6",
-    5: "10:6,14:6,16:6",
+    5: "10:6,14:6,16:6,12:6",
 }
 STAGES = ("ps100", "ps60", "ps30")
 # What the game logs when a template, a pool or a table row it asks for is missing.
