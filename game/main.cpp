@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -57,6 +58,7 @@ struct Options {
     std::string report;
     std::optional<std::string> weapons;  // --weapons as given; checked against the weapon table later
     std::optional<int> skillLevel;       // --skill-level, 1 to 4
+    std::optional<int> startAt;          // --start-at, a battle second
 };
 
 // Frames a battle run takes at most: the 840 battle seconds, the start-up before them and the end
@@ -74,7 +76,8 @@ void usage() {
         << "usage: game [--headless | --offscreen] [--frames N] [--screenshot PATH] [--screenshots DIR]\n"
            "            [--size WxH] [--check-content] [--content DIR] [--offline] [--server URL]\n"
            "            [--battle HERO:MAP [--seed N] [--report PATH] [--weapons ID[:LV],...]\n"
-           "                               [--skill-level LV]] [--autopilot] [--menu-walk]\n";
+           "                               [--skill-level LV] [--start-at SECONDS]] [--autopilot] "
+           "[--menu-walk]\n";
 }
 
 // "WxH", each side from 64 to 8192 pixels.
@@ -144,6 +147,9 @@ bool parse(int argc, char** argv, Options& o) {
         } else if (a == "--skill-level") {
             const char* v = value();
             if (!v || !(o.skillLevel = game::parseSkillLevel(v))) return false;
+        } else if (a == "--start-at") {
+            const char* v = value();
+            if (!v || !(o.startAt = game::parseStartSecond(v))) return false;
         } else if (a == "--report") {
             const char* v = value();
             if (!v) return false;
@@ -155,13 +161,14 @@ bool parse(int argc, char** argv, Options& o) {
     // Pictures need pixels, and the last frame needs an end.
     if (o.headless && (o.offscreen || !o.screenshot.empty() || !o.screenshotDir.empty())) return false;
     if (!o.screenshot.empty() && o.frames < 1) return false;
-    // A seed, a report, weapons or a skill level only make sense for a battle.
+    // A seed, a report, weapons, a skill level or a start second only make sense for a battle.
     if (o.battle && o.skillLevel) o.battle->skillLevel = *o.skillLevel;
+    if (o.battle && o.startAt) o.battle->startAt = *o.startAt;
     // A menu walk chooses its battle in the menus.
-    if (o.menuWalk) return !o.battle && !o.weapons && !o.skillLevel;
+    if (o.menuWalk) return !o.battle && !o.weapons && !o.skillLevel && !o.startAt;
     // The autopilot plays a battle: hero 1 on map 1 unless one is named.
     if (o.autopilot && !o.battle) o.battle = game::parseBattleRequest("1:1");
-    return o.battle || (!o.seed && o.report.empty() && !o.weapons && !o.skillLevel);
+    return o.battle || (!o.seed && o.report.empty() && !o.weapons && !o.skillLevel && !o.startAt);
 }
 
 bool hasDisplay() {
@@ -177,7 +184,9 @@ std::string screenshotFor(const Options& o, int index, bool last, double battleS
     if (o.screenshotDir.empty()) return {};
     if (o.battle || o.menuWalk) {
         if (battleSeconds < nextShot || !game::BattleAutopilot::battleRunning()) return {};
-        nextShot += kBattleScreenshotSeconds;
+        // From the next multiple: a battle started late (--start-at) takes one picture, not one a frame
+        // until the clock is caught up.
+        nextShot = (std::floor(battleSeconds / kBattleScreenshotSeconds) + 1.0) * kBattleScreenshotSeconds;
         char name[32];
         std::snprintf(name, sizeof name, "battle_%04ds.png", static_cast<int>(battleSeconds));
         return (std::filesystem::path(o.screenshotDir) / name).string();

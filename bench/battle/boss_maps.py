@@ -4,29 +4,29 @@ level, against a local development game server, one after another.
 
 Usage: bench/battle/boss_maps.py [--port P] [--seed N] [--hero H] [--out DIR] [--maps 1,2,...]
                                  [--weapons MAP=ID:LV,...]...
-Needs the release build (build/bin/game, build/bin/gameserver). Prints a Markdown table: for each map
-the boss's stages (its boss-skill lists at 100, 60 and 30 % health) and whether every attack of each
-stage fired, from the report's "specialFired"; whether the boss was slain; the battle and wall seconds;
-and the log lines about a missing template, pool or table row. The reports and logs stay in DIR.
+Needs the release build (build/bin/game, build/bin/gameserver). Prints the date, load, hero and seed,
+then a Markdown table: for each map the boss's stages (its boss-skill lists at 100, 60 and 30 % health)
+and whether every attack of each stage fired, from the report's "specialFired"; whether the boss was
+slain; the battle and wall seconds; and the log lines about a missing template, pool or table row. The reports and logs stay in DIR.
 """
 import argparse
 import json
 import os
 import subprocess
 import sys
+import time
 
 sys.dont_write_bytecode = True  # no __pycache__ beside the scripts in the tree
 from autopilot_maps import ROOT, start_server  # noqa: E402
 
 # Weapons at their top level that win each map's boss fight in the 14 minutes, yet leave the boss
-# alive long enough to reach and fire its last stage (its beam comes 8 to 12 seconds after it); map 4's
-# boss falls before its last beam with every set tried that keeps the hero alive.
+# alive long enough to reach and fire its last stage (its beam comes 8 to 12 seconds after it).
 WEAPONS = {
     1: "10:6,14:6,16:6",
-    2: "9:6,15:6",
+    2: "9:6,15:6,12:6",
     3: "8:6,15:6",
     4: "10:6,14:6,16:6",
-    5: "10:6,14:6,16:6",
+    5: "10:6,14:6,16:6,12:6",
 }
 STAGES = ("ps100", "ps60", "ps30")
 # What the game logs when a template, a pool or a table row it asks for is missing.
@@ -76,6 +76,8 @@ def main():
         weapons[int(map_id)] = grant
     bosses = {m["id"]: m["boss"] for m in table("mapDB.json")}
     os.makedirs(args.out, exist_ok=True)
+    started = time.strftime("%d %B %Y %H:%M", time.gmtime())
+    load_before = os.getloadavg()
     rows = []
     with open(os.path.join(args.out, "gameserver.log"), "w") as log:
         server, url = start_server(args.port, log)
@@ -101,17 +103,22 @@ def main():
         finally:
             server.terminate()
             server.wait()
-    print("| map | seed | weapons | boss | stages fired (attacks added: firings) | boss slain "
+    load_after = os.getloadavg()
+    print(f"Run {started} to {time.strftime('%H:%M', time.gmtime())} UTC, {os.cpu_count()} cores, load "
+          f"average (1, 5, 15 minutes) {' '.join(f'{x:.1f}' for x in load_before)} at the start and "
+          f"{' '.join(f'{x:.1f}' for x in load_after)} at the end; hero {args.hero}, seed {args.seed}.")
+    print()
+    print("| map | hero | seed | weapons | boss | stages fired (attacks added: firings) | boss slain "
           "| battle seconds | hero level | wall seconds | missing-template lines |")
-    print("|---|---|---|---|---|---|---|---|---|---|")
+    print("|---|---|---|---|---|---|---|---|---|---|---|")
     for map_id, r, status, missing in rows:
         boss = bosses.get(map_id, 0)
         if r is None:
-            print(f"| {map_id} | {args.seed} | {weapons[map_id]} | {boss} | failed (exit {status}) "
-                  f"| | | | | {missing} |")
+            print(f"| {map_id} | {args.hero} | {args.seed} | {weapons[map_id]} | {boss} "
+                  f"| failed (exit {status}) | | | | | {missing} |")
             continue
         fired = r.get("specialFired", {}).get(str(boss), {})
-        print(f"| {map_id} | {args.seed} | {weapons[map_id]} | {boss} "
+        print(f"| {map_id} | {args.hero} | {args.seed} | {weapons[map_id]} | {boss} "
               f"| {stage_text(stages_of(boss), fired)} | {'yes' if r.get('isKillBoss') == '1' else 'no'} "
               f"| {r.get('liveTime')} | {r.get('heroLv')} | {r.get('wallSeconds', 0.0):.1f} | {missing} |")
     sys.exit(0 if all(r is not None for _, r, _, _ in rows) else 1)

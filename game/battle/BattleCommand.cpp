@@ -10,6 +10,7 @@
 #include "engine/core/Settings.h"
 #include "game/abilities/AbilityManager.h"
 #include "game/abilities/WeaponTable.h"
+#include "game/battle/MapLevelManager.h"
 #include "game/battle/Player.h"
 #include "game/battle/gameManager.h"
 #include "game/frame/ConstStr.h"
@@ -83,13 +84,19 @@ std::optional<int> parseSkillLevel(std::string_view text) {
     return level;
 }
 
+std::optional<int> parseStartSecond(std::string_view text) {
+    auto second = positiveId(text);
+    if (!second || *second >= gameManager::kBattleSeconds) return std::nullopt;
+    return second;
+}
+
 std::optional<BattleRequest> parseBattleRequest(std::string_view text) {
     const size_t colon = text.find(':');
     if (colon == std::string_view::npos) return std::nullopt;
     auto hero = positiveId(text.substr(0, colon));
     auto map = positiveId(text.substr(colon + 1));
     if (!hero || !map) return std::nullopt;
-    return BattleRequest{*hero, *map, {}, 0};
+    return BattleRequest{*hero, *map, {}, 0, 0};
 }
 
 BattleLauncher::BattleLauncher(BattleRequest request) : request_(request) {
@@ -116,6 +123,10 @@ void BattleLauncher::poll() {
 void BattleLauncher::grantWeapons() {
     Player* hero = gameManager::Instance != nullptr ? gameManager::Instance->playerLogic() : nullptr;
     if (hero == nullptr || !hero->isBattleStart) return;
+    if (request_.startAt > 0) {
+        if (MapLevelManager::Instance().mapLevelDic.empty()) return;  // the schedule is still loading
+        gameManager::Instance->startAt(request_.startAt);
+    }
     for (const WeaponGrant& grant : request_.weapons)
         AbilityManager::Instance().grantWeapon(grant.id, grant.level);
     // Level by level, as a battle raises it: each level adds to the one before.

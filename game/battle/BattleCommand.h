@@ -27,6 +27,7 @@ struct BattleRequest {
     int mapId = 0;
     std::vector<WeaponGrant> weapons;  // granted once the battle has started, in this order
     int skillLevel = 0;                // the hero's skill raised to this level once it starts; 0 leaves it
+    int startAt = 0;  // battle second the clock and the wave schedule start from; 0 is the normal start
 };
 
 // "3:1" as hero 3 on map 1; nothing for anything else (both ids must be positive decimal integers).
@@ -40,6 +41,10 @@ Result<std::vector<WeaponGrant>> parseWeaponGrants(std::string_view text,
 // "--skill-level 3": a skill level from 1 to 4; nothing for anything else.
 std::optional<int> parseSkillLevel(std::string_view text);
 
+// "--start-at 700": a battle second from 1 to the last before the battle's end; nothing for anything
+// else.
+std::optional<int> parseStartSecond(std::string_view text);
+
 // Starts the asked-for battle the way the map screen does, once this run has logged in and the tables
 // are loaded: sets the profile's hero and map, asks the controller to start and hides the menus.
 class BattleLauncher : public engine::FrameSystem {
@@ -51,8 +56,9 @@ public:
     bool requested() const { return requested_; }
 
 private:
-    // Once the battle has set the hero up: the asked-for weapons, through the upgrade model, and the
-    // asked-for skill level, through the hero's own levels that raise it.
+    // Once the battle has set the hero up and its wave schedule is loaded: the asked-for start second,
+    // the asked-for weapons, through the upgrade model, and the asked-for skill level, through the
+    // hero's own levels that raise it.
     void grantWeapons();
 
     BattleRequest request_;

@@ -1,6 +1,7 @@
 #include "game/battle/MapLevelManager.h"
 
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "engine/core/Entity.h"
@@ -112,6 +113,16 @@ void MapLevelManager::createMonster(int curTime) {
                 break;
         }
     }
+}
+
+void MapLevelManager::startAt(int second) {
+    // Second 60 still belongs to minute 1: the next second, second + 1, to minute second / 60 + 1.
+    curMin = second / 60 + 1;
+    auto row = mapLevelDic.upper_bound(curMin);
+    if (row == mapLevelDic.begin()) return;  // no row up to that minute: it waits for one, as at the start
+    curMinData = std::prev(row)->second;
+    monsterCountDic.clear();
+    isStart = true;
 }
 
 int MapLevelManager::capped(int id, int num, int sortId) const {

@@ -46,6 +46,9 @@ public:
     void setCurMapId(int id);
     engine::Task<bool> initMapLevel();
     void createMonster(int curTime);
+    // The schedule taken up at battle second `second` (a development start later in the battle): the
+    // row in force for the next second, none of its monsters counted yet.
+    void startAt(int second);
     void dealCreateMonster(int id, int num, int sortId);
     void createRunMonster(int id, int num, int sortId);
     void createCirCleMonster(int id, int num, int sortId);

@@ -99,6 +99,18 @@ void gameManager::GameStart() {
     sendGameStart();
 }
 
+void gameManager::startAt(int second) {
+    gameTime = second;
+    gameTimer = 0.f;
+    showClock();
+    MapLevelManager::Instance().startAt(second);
+}
+
+void gameManager::showClock() {
+    if (engine::Text* clock = playTimeText.get())
+        clock->text = fmt::format("{:02}:{:02}", gameTime / 60, gameTime % 60);
+}
+
 void gameManager::sendGameStart() {
     isSendNet = true;
     engine::EntityRef self = entity().ref();
@@ -227,8 +239,7 @@ void gameManager::playTime() {
     gameTimer += dt;
     if (gameTimer >= 1.f) {
         ++gameTime;
-        if (engine::Text* clock = playTimeText.get())
-            clock->text = fmt::format("{:02}:{:02}", gameTime / 60, gameTime % 60);
+        showClock();
         gameTimer = 0.f;
         if (Player* hero = playerLogic()) hero->updateHp();
         spawn();

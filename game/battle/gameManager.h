@@ -54,6 +54,9 @@ public:
     void update() override;
 
     void GameStart();
+    // A development battle started later in its schedule: the clock shows `second` and the waves go on
+    // from the minute that holds the next second.
+    void startAt(int second);
     void sendGameStart();
     void setCurMaxExp();
     void levelUp(float expAmount);
@@ -76,6 +79,7 @@ public:
     void onStartReply(bool success, const StartBattleReply& reply, const nlohmann::json* data);
 
 private:
+    void showClock();
     // A start that did not come about (no reply, refused, or a map the tables lack): the player is
     // told why and may ask again.
     void startFailed(std::string reason);

@@ -86,5 +86,12 @@ TEST(BattleCommandTest, SkillLevelsRunFromOneToFour) {
         EXPECT_FALSE(parseSkillLevel(bad)) << bad;
 }
 
+TEST(BattleCommandTest, StartSecondsRunUpToTheLastBeforeTheEnd) {
+    for (int second : {1, 700, 839})
+        EXPECT_EQ(parseStartSecond(std::to_string(second)), second);
+    for (const char* bad : {"0", "840", "-5", "12s", "", "late"})
+        EXPECT_FALSE(parseStartSecond(bad)) << bad;
+}
+
 }  // namespace
 }  // namespace game

@@ -56,6 +56,60 @@ TEST(HeadlessBattleTest, MapOneWithAFixedSeedSpawnsInEveryMinuteReached) {
     EXPECT_TRUE(r.at("wispDic").contains("1"));  // the hero's starting whip
 }
 
+// A battle started at second 600: the clock runs on from there and the waves are minute 11's, none
+// of the minutes before.
+TEST(HeadlessBattleTest, LaterStartRunsTheClockAndTheWavesFromThere) {
+    testing_server::ServerProcess server;
+    ASSERT_TRUE(server.running());
+    const auto report = server.dir() / "later.json";
+    const auto log = server.dir() / "later.log";
+    ASSERT_EQ(
+        runGame({"--headless", "--server", server.baseUrl(), "--battle", "1:1", "--seed", "7", "--weapons",
+                 "10:6", "--start-at", "600", "--frames", "1800", "--report", report.string()},
+                log),
+        0)
+        << "see " << log;
+    std::ifstream in(report);
+    const auto r = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(r.is_object());
+    const int liveTime = r.at("liveTime").get<int>();
+    EXPECT_GT(liveTime, 605);
+    EXPECT_LE(liveTime, 630);
+    const auto& perMinute = r.at("spawnedByMinute");
+    ASSERT_EQ(perMinute.size(), 11u);
+    for (size_t m = 0; m < 10; ++m)
+        EXPECT_EQ(perMinute[m].get<int>(), 0) << "minute " << m + 1;
+    EXPECT_GT(perMinute[10].get<int>(), 0);
+    EXPECT_EQ(r.at("spawned").get<int>(), perMinute[10].get<int>());
+}
+
+// Off screen, a battle started at second 600 takes its pictures every five battle seconds from there:
+// one picture per name, not one a frame until the picture clock has caught up with the battle's.
+TEST(HeadlessBattleTest, LaterStartTakesOnePictureEveryFiveBattleSeconds) {
+    testing_server::ServerProcess server;
+    ASSERT_TRUE(server.running());
+    const auto dir = server.dir() / "pictures";
+    const auto log = server.dir() / "pictures.log";
+    ASSERT_EQ(runGame({"--offscreen", "--size", "320x180", "--screenshots", dir.string(), "--server",
+                       server.baseUrl(), "--battle", "1:1", "--seed", "7", "--weapons", "10:6", "--start-at",
+                       "600", "--frames", "1000"},
+                      log),
+              0)
+        << "see " << log;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_GE(names.size(), 2u);
+    EXPECT_EQ(names.front(), "battle_0600s.png");
+    EXPECT_EQ(names[1], "battle_0605s.png");
+    std::ifstream in(log);
+    size_t saved = 0;
+    for (std::string line; std::getline(in, line);)
+        if (line.find("截图已保存") != std::string::npos) ++saved;
+    EXPECT_EQ(saved, names.size());
+}
+
 TEST(HeadlessBattleTest, SameSeedSameReport) {
     testing_server::ServerProcess server;
     ASSERT_TRUE(server.running());

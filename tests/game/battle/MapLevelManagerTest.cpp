@@ -168,6 +168,43 @@ TEST_F(MapLevelManagerTest, MinuteWithoutRowKeepsThePreviousRowAndItsCounts) {
     EXPECT_EQ(waves().spawnedByMinute[3], 4);
 }
 
+// A development start later in the battle: from the next second on, the row of that second's minute
+// (or the last row before it) is in force, with none of its monsters counted yet.
+struct LaterStart {
+    int second;
+    int minute;  // the minute of the next second
+    int row;     // the row taken up; 0 for none
+};
+
+TEST_F(MapLevelManagerTest, LaterStartTakesUpTheMinuteOfTheNextSecond) {
+    for (const LaterStart& c : {LaterStart{140, 3, 3}, LaterStart{120, 3, 3}, LaterStart{100, 2, 1},
+                                LaterStart{60, 2, 1}, LaterStart{59, 1, 1}}) {
+        SCOPED_TRACE(c.second);
+        waves().mapLevelDic.clear();
+        waves().isStart = false;
+        waves().monsterCountDic = {{5, 3}};
+        table({row(1, "1", "10", "1"), row(3, "5", "4", "5")});
+        waves().startAt(c.second);
+        EXPECT_EQ(waves().curMin, c.minute);
+        EXPECT_TRUE(waves().isStart);
+        EXPECT_EQ(waves().curMinData.tms, c.row);
+        EXPECT_TRUE(waves().monsterCountDic.empty());
+    }
+    // Minute 3's monsters all come at its second 30, and are counted to minute 3.
+    waves().startAt(140);
+    EXPECT_EQ(run(141, 179, 5), (std::map<int, int>{{150, 4}}));
+    EXPECT_EQ(waves().spawnedByMinute[3], 4);
+    EXPECT_EQ(waves().spawnedByMinute[1], 0);
+}
+
+TEST_F(MapLevelManagerTest, LaterStartBeforeAnyRowWaitsForOne) {
+    table({row(3, "5", "4", "5")});
+    waves().startAt(30);
+    EXPECT_FALSE(waves().isStart);
+    EXPECT_TRUE(run(31, 120, 5).empty());
+    EXPECT_EQ(run(121, 150, 5), (std::map<int, int>{{150, 4}}));
+}
+
 TEST_F(MapLevelManagerTest, SharedIdWithSmallerAmountLowersTheCount) {
     // Two entries of monster 1: 6 at second 1, then an entry capped at 2 asks again and gets -4.
     table({row(1, "1,1", "6,2", "1,1")});

@@ -113,6 +113,10 @@ TEST(GameFlagsTest, FlagsThatCannotWorkTogetherAreRefused) {
         "--battle 1:1 --skill-level",
         "--menu-walk --battle 1:1",  // the walk chooses its battle in the menus
         "--menu-walk --weapons 3",
+        "--start-at 700",  // a start second only for a battle
+        "--battle 1:1 --start-at 840",
+        "--battle 1:1 --start-at 0",
+        "--battle 1:1 --start-at",
     };
     for (const char* args : cases)
         EXPECT_EQ(runGame(args), 2) << args;
