@@ -39,9 +39,13 @@ protected:
         ASSERT_FALSE(picture.font().empty()) << "no CJK font installed (fonts-wqy-microhei)";
         app.input().setScreenSize({static_cast<float>(width()), static_cast<float>(height())});
         MenuTest::SetUp();
-        // The logo closes itself after three seconds.
-        ASSERT_TRUE(
-            app.runUntil([] { return UIManager::Instance().UIRoot()->find("Logo") == nullptr; }, 400));
+        // The logo closes itself after three seconds; its frames are not looked at, and drawing
+        // each of them in software would take most of the test's time.
+        app.renderer().setDrawing(false);
+        const bool logoClosed =
+            app.runUntil([] { return UIManager::Instance().UIRoot()->find("Logo") == nullptr; }, 400);
+        app.renderer().setDrawing(true);
+        ASSERT_TRUE(logoClosed);
     }
     std::vector<std::filesystem::path> contentRoots() const override {
         return {HORDE_CONTENT_DIR, HORDE_GENERATED_DIR};
