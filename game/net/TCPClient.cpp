@@ -84,14 +84,19 @@ void TCPClient::receiveHeader() {
                     });
 }
 
-void TCPClient::onHeader(uint64_t connection, const std::string& error, size_t bytes) {
-    std::lock_guard hold(lock_);
-    if (connection != generation_ || !socketState) return;
+bool TCPClient::receiveGoesOn(uint64_t connection, const std::string& error, size_t bytes) {
+    if (connection != generation_ || !socketState) return false;  // an earlier connection's
     if (!error.empty() || bytes == 0) {
         if (!error.empty()) engine::Log::error("error == {}", error);
         Disconnect();
-        return;
+        return false;
     }
+    return true;
+}
+
+void TCPClient::onHeader(uint64_t connection, const std::string& error, size_t bytes) {
+    std::lock_guard hold(lock_);
+    if (!receiveGoesOn(connection, error, bytes)) return;
     NetPacket& packet = *reading_;
     packet.currRecv += static_cast<int32_t>(bytes);
     if (packet.currRecv < NetPacket::HEADER_SIZE) {
@@ -126,12 +131,7 @@ void TCPClient::receiveBody() {
 
 void TCPClient::onBody(uint64_t connection, const std::string& error, size_t bytes) {
     std::lock_guard hold(lock_);
-    if (connection != generation_ || !socketState) return;
-    if (!error.empty() || bytes == 0) {
-        if (!error.empty()) engine::Log::error("error == {}", error);
-        Disconnect();
-        return;
-    }
+    if (!receiveGoesOn(connection, error, bytes)) return;
     NetPacket& packet = *reading_;
     packet.currRecv += static_cast<int32_t>(bytes);
     if (static_cast<size_t>(packet.currRecv) < packet.PacketBodyBytes.size()) {

@@ -51,6 +51,9 @@ public:
 private:
     void onConnected(uint64_t attempt, const std::string& error);
     void ReadPacket();
+    // Whether a finished receive belongs to this connection and brought bytes; an error or the
+    // peer's close ends the connection. Called holding lock_.
+    bool receiveGoesOn(uint64_t connection, const std::string& error, size_t bytes);
     void receiveHeader();
     void onHeader(uint64_t connection, const std::string& error, size_t bytes);
     void receiveBody();

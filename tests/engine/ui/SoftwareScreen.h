@@ -63,6 +63,15 @@ public:
                 drawn += at(x, y) == background ? 0 : 1;
         return drawn;
     }
+    // Pixels in the colour the engine draws for a picture or a glyph it could not find.
+    int missingPixels() const {
+        int n = 0;
+        for (int y = 0; y < height(); ++y)
+            for (int x = 0; x < width(); ++x)
+                n += at(x, y) == kMissing;
+        return n;
+    }
+    static constexpr Pixel kMissing{255, 0, 255, 255};
     bool save(const std::string& path) const { return IMG_SavePNG(surface_, path.c_str()) == 0; }
 
 private:

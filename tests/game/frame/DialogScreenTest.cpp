@@ -90,7 +90,7 @@ TEST_F(DialogScreenTest, EachDialogDrawsItsTextAndButtonsInChinese) {
         ASSERT_EQ(dialog->name(), c.name);
         frames(1);
         shoot(c.name);
-        EXPECT_EQ(countMissing(), 0) << "a picture or a character is missing";
+        EXPECT_EQ(screen.missingPixels(), 0) << "a picture or a character is missing";
         expectTextsDrawn(dialog);
         dialog->destroy();
         frames(1);
@@ -141,7 +141,7 @@ TEST_F(DialogScreenTest, TheLogoShowsItsLogoThenTheAdviceAboveEveryScreenAndClos
     engine::Entity* dialog = newestScreen();
     frames(1);
     shoot("Logo_logo");
-    EXPECT_EQ(countMissing(), 0);
+    EXPECT_EQ(screen.missingPixels(), 0);
     EXPECT_TRUE(logo->find("logo")->activeSelf());
     EXPECT_FALSE(logo->find("advice")->activeSelf());
     expectTextsDrawn(logo->find("logo"));

@@ -22,7 +22,6 @@ class ScreenTest : public FrameTest {
 protected:
     static constexpr int kWidth = 1280;
     static constexpr int kHeight = 720;
-    static constexpr engine::testing::Pixel kMissing{255, 0, 255, 255};  // a missing picture or glyph
 
     void SetUp() override {
         FrameTest::SetUp();
@@ -64,13 +63,6 @@ protected:
         const engine::Vec2 centre{(b.x0 + b.x1) * 0.5f, (b.y0 + b.y1) * 0.5f};
         script->next = [centre](engine::Input& in) { in.tap(centre); };
         frames(1);
-    }
-    int countMissing() {
-        int n = 0;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                n += screen.at(x, y) == kMissing;
-        return n;
     }
     // Saves the picture beside the test data, to be looked at.
     void shoot(const std::string& name) {

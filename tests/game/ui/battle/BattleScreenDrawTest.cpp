@@ -45,13 +45,13 @@ TEST_F(BattleScreenDrawTest, TheHudShowsEveryPictureAndTheReviveOfferAnswersTaps
     battle->find("heroSkillPanel")->setActive(true);
     frames(1);
     shoot("BattleUI");
-    EXPECT_EQ(countMissing(), 0) << "a picture or a character is missing";
+    EXPECT_EQ(screen.missingPixels(), 0) << "a picture or a character is missing";
 
     int gaveUp = 0;
     battle->getComponent<BattleUI>()->Revive([] {}, [&] { ++gaveUp; });
     frames(1);
     shoot("BattleUI_revive");
-    EXPECT_EQ(countMissing(), 0);
+    EXPECT_EQ(screen.missingPixels(), 0);
     tapAt(battle->find("revivePanel/cancle"));
     EXPECT_EQ(gaveUp, 1);
     EXPECT_FALSE(battle->find("revivePanel")->activeSelf());

@@ -31,8 +31,6 @@ struct ScreenSize {
 
 class PanelDrawTest : public PanelTest, public ::testing::WithParamInterface<ScreenSize> {
 protected:
-    static constexpr engine::testing::Pixel kMissing{255, 0, 255, 255};  // a missing picture or glyph
-
     void SetUp() override {
         ASSERT_TRUE(picture.ready()) << SDL_GetError();
         ASSERT_FALSE(picture.font().empty()) << "no CJK font installed (fonts-wqy-microhei)";
@@ -53,13 +51,6 @@ protected:
     }
     int width() const { return GetParam().width; }
     int height() const { return GetParam().height; }
-    int countMissing() const {
-        int n = 0;
-        for (int y = 0; y < height(); ++y)
-            for (int x = 0; x < width(); ++x)
-                n += picture.at(x, y) == kMissing;
-        return n;
-    }
     // Draws a frame and saves it as NAME_WxH.png.
     void shoot(const std::string& name) {
         frames(1);
@@ -67,7 +58,7 @@ protected:
         const std::string file =
             name + "_" + std::to_string(width()) + "x" + std::to_string(height()) + ".png";
         ASSERT_TRUE(picture.save((::testing_support::testDataDir() / file).string()));
-        EXPECT_EQ(countMissing(), 0) << name << ": a picture or a character is missing";
+        EXPECT_EQ(picture.missingPixels(), 0) << name << ": a picture or a character is missing";
     }
 
     engine::testing::SoftwareScreen picture{GetParam().width, GetParam().height};
