@@ -20,9 +20,9 @@ namespace engine::physics {
 // its largest proxy, each proxy sits in the one cell of its lower left corner, and pairs are looked for
 // in the cells next to it.
 //
-// A coarser level whose cells over its proxies' bounds are few enough keeps its cells in a plain array
-// of that rectangle too (a grid), found by their coordinates instead of by hashing; the hash table
-// serves the levels spread too far for one.
+// Any other level whose proxies' bounds cover few enough cells keeps its cells in a plain array of that
+// rectangle (a grid), found by their coordinates instead of by hashing: a battle's gems strewn over the
+// map, its monsters, its ground tiles. The hash table serves the levels spread too far for one.
 //
 // Determinism: pairs and query results come in the order of the proxies handed to build() (and of
 // cells visited in coordinate order), never in the order of the hash table.
