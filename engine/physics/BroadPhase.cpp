@@ -39,6 +39,9 @@ void BroadPhase::clear() {
     levelsUsed_ = 0;
     std::fill(std::begin(levelKinds_), std::end(levelKinds_), uint64_t{0});
     std::fill(std::begin(levelMovingKinds_), std::end(levelMovingKinds_), uint64_t{0});
+    std::fill(std::begin(levelBounds_), std::end(levelBounds_), Aabb{{kInf, kInf}, {-kInf, -kInf}});
+    std::fill(std::begin(levelCount_), std::end(levelCount_), 0u);
+    hashUsed_ = 0;
     fineCount_ = 0;
     fineCorners_ = {{kInf, kInf}, {-kInf, -kInf}};
     fineExtent_ = 0.f;
@@ -50,8 +53,8 @@ void BroadPhase::clear() {
 }
 
 uint32_t BroadPhase::slotOf(uint64_t key) const {
-    if (cells_.empty()) return kNone;
-    const size_t mask = cells_.size() - 1;
+    if (hashSize_ == 0) return kNone;
+    const size_t mask = hashSize_ - 1;
     for (size_t i = mix(key) & mask;; i = (i + 1) & mask) {
         const Cell& c = cells_[i];
         if (c.stamp != buildStamp_) return kNone;
@@ -61,26 +64,62 @@ uint32_t BroadPhase::slotOf(uint64_t key) const {
 
 uint32_t BroadPhase::insert(uint64_t key) {
     // The probe ends only at a free slot: finish() keeps the table at most half full.
-    HORDE_ASSERT(!cells_.empty() && usedCells_.size() < cells_.size());
-    const size_t mask = cells_.size() - 1;
+    HORDE_ASSERT(hashSize_ != 0 && hashUsed_ < hashSize_);
+    const size_t mask = hashSize_ - 1;
     for (size_t i = mix(key) & mask;; i = (i + 1) & mask) {
         Cell& c = cells_[i];
         if (c.stamp != buildStamp_) {
             c = {key, buildStamp_, 0, 0, 0};
             usedCells_.push_back(static_cast<uint32_t>(i));
+            ++hashUsed_;
             return static_cast<uint32_t>(i);
         }
         if (c.key == key) return static_cast<uint32_t>(i);
     }
 }
 
+uint32_t BroadPhase::insertAt(int level, int32_t cx, int32_t cy) {
+    const Grid& g = grids_[level];
+    if (g.width == 0) return insert(keyOf(level, cx, cy));
+    HORDE_ASSERT(cx >= g.x0 && cx - g.x0 < g.width && cy >= g.y0 &&
+                 cy - g.y0 < g.height);  // inside its bounds
+    const uint32_t slot = g.base + static_cast<uint32_t>((cy - g.y0) * g.width + (cx - g.x0));
+    Cell& c = cells_[slot];
+    if (c.stamp != buildStamp_) {
+        c = {keyOf(level, cx, cy), buildStamp_, 0, 0, 0};
+        usedCells_.push_back(slot);
+    }
+    return slot;
+}
+
 void BroadPhase::grow(size_t minCells) {
-    size_t size = std::max<size_t>(cells_.size(), 1024);
+    size_t size = std::max<size_t>(hashSize_, 1024);
     while (size < minCells)
         size *= 2;
-    if (size == cells_.size()) return;
-    cells_.assign(size, Cell{0, 0, 0, 0, 0});
+    if (size == hashSize_) return;
+    hashSize_ = size;
+    cells_.assign(size, Cell{0, 0, 0, 0, 0});  // the grids behind the table are placed again by planGrids
     buildStamp_ = 1;
+}
+
+void BroadPhase::planGrids() {
+    // A level earns a grid when the rectangle its proxies cover holds a few cells per proxy, or few
+    // enough cells anyway that an array of them is small (a battle's gems and sparks far apart): not a
+    // handful of proxies strewn over the whole plane.
+    constexpr int64_t kCellsAnyway = 32768;
+    size_t end = hashSize_;
+    for (int level = 0; level < kLevels; ++level) {
+        grids_[level] = {0, 0, 0, 0, 0};
+        if ((levelsUsed_ >> level & 1u) == 0 || (level == 0 && dense_)) continue;
+        const Range r = rangeAt(levelBounds_[level], level);
+        const int64_t width = static_cast<int64_t>(r.x1) - r.x0 + 1;
+        const int64_t height = static_cast<int64_t>(r.y1) - r.y0 + 1;
+        if (width * height > 16 * static_cast<int64_t>(levelCount_[level]) + kCellsAnyway) continue;
+        grids_[level] = {static_cast<uint32_t>(end), r.x0, r.y0, static_cast<int32_t>(width),
+                         static_cast<int32_t>(height)};
+        end += static_cast<size_t>(width * height);
+    }
+    resizeWithHeadroom(cells_, end);  // new cells come with stamp 0: not in use
 }
 
 bool BroadPhase::buildDense() {
@@ -146,25 +185,28 @@ void BroadPhase::finish() {
     if (dense_ && levelsUsed_ == 1u) return;  // nothing for the table
     // At most 2 x 2 cells per proxy below the top level; keep the table at most half full.
     size_t worst = proxies_.size() * 4 + 16;
-    if (cells_.size() < worst * 2) {
+    if (hashSize_ < worst * 2) {
         grow(worst * 2);
         usedCells_.clear();
+        hashUsed_ = 0;
     }
+    planGrids();
     // Pass 1: count the proxies of every cell.
     for (const Proxy& p : proxies_) {
         if (dense_ && p.level == 0) continue;
         Range r = rangeAt(p.box, p.level);
         for (int32_t cy = r.y0; cy <= r.y1; ++cy) {
             for (int32_t cx = r.x0; cx <= r.x1; ++cx) {
-                if (usedCells_.size() * 2 >= cells_.size()) {
+                if (hashUsed_ * 2 >= hashSize_) {
                     // Only a proxy at the top level can cover this many cells: rebuild larger.
-                    grow(cells_.size() * 2);
+                    grow(hashSize_ * 2);
                     usedCells_.clear();
                     entrySlots_.clear();
+                    hashUsed_ = 0;
                     finish();
                     return;
                 }
-                uint32_t slot = insert(keyOf(p.level, cx, cy));
+                uint32_t slot = insertAt(p.level, cx, cy);
                 ++cells_[slot].count;
                 cells_[slot].kinds |= p.kind;
                 entrySlots_.push_back(slot);

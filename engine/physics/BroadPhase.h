@@ -20,6 +20,10 @@ namespace engine::physics {
 // its largest proxy, each proxy sits in the one cell of its lower left corner, and pairs are looked for
 // in the cells next to it.
 //
+// Any other level whose proxies' bounds cover few enough cells keeps its cells in a plain array of that
+// rectangle (a grid), found by their coordinates instead of by hashing: a battle's gems strewn over the
+// map, its monsters, its ground tiles. The hash table serves the levels spread too far for one.
+//
 // Determinism: pairs and query results come in the order of the proxies handed to build() (and of
 // cells visited in coordinate order), never in the order of the hash table.
 class BroadPhase {
@@ -48,6 +52,8 @@ public:
             ++level;
         proxies_.push_back({bounds, id, static_cast<uint8_t>(level), fixed, kind, pairsWith});
         levelsUsed_ |= 1u << level;
+        levelBounds_[level] = levelBounds_[level].merged(bounds);
+        ++levelCount_[level];
         levelKinds_[level] |= kind;
         if (!fixed) levelMovingKinds_[level] |= kind;
         if (level == 0) {
@@ -98,6 +104,11 @@ private:
     struct Range {
         int32_t x0, y0, x1, y1;
     };
+    // A level's cells kept in a plain array of the rectangle its proxies cover, from `base` in cells_.
+    struct Grid {
+        uint32_t base;
+        int32_t x0, y0, width, height;  // width 0: the level is in the hash table
+    };
 
     static uint64_t keyOf(int level, int32_t cx, int32_t cy) {
         return static_cast<uint64_t>(level) << 60 |
@@ -120,7 +131,19 @@ private:
     void forEachDensePair(F& f) const;
     static constexpr float kNowhere = 3.0e38f;  // bounds beyond every other
     bool buildDense();                          // false: the finest level is too spread out for an array
-    uint32_t slotOf(uint64_t key) const;        // the table slot holding key, or kNone
+    void planGrids();
+    // The slot of a level's cell in cells_, or kNone when no proxy is in it.
+    uint32_t slotAt(int level, int32_t cx, int32_t cy) const {
+        const Grid& g = grids_[level];
+        if (g.width == 0) return slotOf(keyOf(level, cx, cy));
+        const uint32_t x = static_cast<uint32_t>(cx - g.x0);
+        const uint32_t y = static_cast<uint32_t>(cy - g.y0);
+        if (x >= static_cast<uint32_t>(g.width) || y >= static_cast<uint32_t>(g.height)) return kNone;
+        const uint32_t slot = g.base + y * static_cast<uint32_t>(g.width) + x;
+        return cells_[slot].stamp == buildStamp_ ? slot : kNone;
+    }
+    uint32_t slotOf(uint64_t key) const;  // the hash table's slot holding key, or kNone
+    uint32_t insertAt(int level, int32_t cx, int32_t cy);
     uint32_t insert(uint64_t key);
     void grow(size_t minCells);
 
@@ -129,14 +152,19 @@ private:
     float cellSize_[kLevels];
     float invCellSize_[kLevels];
     std::vector<Proxy> proxies_;
-    std::vector<Cell> cells_;           // open addressing, size a power of two
-    std::vector<uint32_t> usedCells_;   // slots in use, in order of first use
-    std::vector<uint32_t> items_;       // proxies by cell, each cell's run in ascending proxy order
-    std::vector<uint32_t> entrySlots_;  // per (proxy, covered cell) in add order: the cell's slot
-    std::vector<uint32_t> visited_;     // per proxy: the query stamp that last reported it
-    bool dense_ = false;                // the finest level is in the array below, not in the table
-    float denseInv_ = 1.f;              // 1 / the array's cell size
-    int32_t denseX0_ = 0;               // cell coordinates of the array's first cell
+    std::vector<Cell> cells_;  // the hash table (open addressing), then the levels' grids
+    size_t hashSize_ = 0;      // the table's slots, a power of two
+    size_t hashUsed_ = 0;      // of them in use for this build
+    Grid grids_[kLevels] = {};
+    Aabb levelBounds_[kLevels];          // the bounds of each level's proxies since clear()
+    uint32_t levelCount_[kLevels] = {};  // and how many there are
+    std::vector<uint32_t> usedCells_;    // slots in use, in order of first use
+    std::vector<uint32_t> items_;        // proxies by cell, each cell's run in ascending proxy order
+    std::vector<uint32_t> entrySlots_;   // per (proxy, covered cell) in add order: the cell's slot
+    std::vector<uint32_t> visited_;      // per proxy: the query stamp that last reported it
+    bool dense_ = false;                 // the finest level is in the array below, not in the table
+    float denseInv_ = 1.f;               // 1 / the array's cell size
+    int32_t denseX0_ = 0;                // cell coordinates of the array's first cell
     int32_t denseY0_ = 0;
     int32_t denseW_ = 0;
     int32_t denseH_ = 0;
@@ -249,7 +277,7 @@ void BroadPhase::forEachPair(F&& f) const {
             Range r = rangeAt(p.box, level);
             for (int32_t cy = r.y0; cy <= r.y1; ++cy) {
                 for (int32_t cx = r.x0; cx <= r.x1; ++cx) {
-                    uint32_t slot = slotOf(keyOf(level, cx, cy));
+                    uint32_t slot = slotAt(level, cx, cy);
                     if (slot == kNone) continue;
                     const Cell& cell = cells_[slot];
                     if ((cell.kinds & p.pairsWith) == 0) continue;
@@ -302,7 +330,7 @@ void BroadPhase::query(const Aabb& box, F&& f) {
         }
         for (int32_t cy = r.y0; cy <= r.y1; ++cy) {
             for (int32_t cx = r.x0; cx <= r.x1; ++cx) {
-                uint32_t slot = slotOf(keyOf(level, cx, cy));
+                uint32_t slot = slotAt(level, cx, cy);
                 if (slot == kNone) continue;
                 const Cell& cell = cells_[slot];
                 for (uint32_t k = 0; k < cell.count; ++k) {

@@ -180,6 +180,49 @@ TEST(BroadPhase, PairsComeInTheOrderOfTheProxies) {
         EXPECT_LE(first[i - 1].first, first[i].first);
 }
 
+// A level whose proxies cover few enough cells keeps them in a grid found by coordinates, the others in
+// the hash table: the same proxies give the same pairs and query results in the same order either way.
+// Copies of every box far out on the ground, added after them, spread each level beyond a grid.
+TEST(BroadPhase, GridAndHashTableGiveTheSameOrder) {
+    const std::vector<Aabb> boxes = scatter(11, 400, {0.f, 0.f}, 150.f);
+    const uint32_t n = static_cast<uint32_t>(boxes.size());
+    // Small enough that both walk their cells rather than every proxy.
+    const Aabb probes[] = {
+        {{-10.f, -10.f}, {10.f, 10.f}}, {{100.f, -30.f}, {110.f, -20.f}}, {{-3.f, 1.f}, {-2.f, 2.f}}};
+    struct Seen {
+        std::vector<std::pair<uint32_t, uint32_t>> pairs;
+        std::vector<uint32_t> queried;
+    };
+    auto run = [&](bool farCopies) {
+        BroadPhase grid(2.f);
+        grid.clear();
+        for (uint32_t i = 0; i < n; ++i)
+            grid.add(boxes[i], i);
+        if (farCopies) {
+            for (const Aabb& box : boxes)
+                grid.add(box.shifted({100000.f, 100000.f}), n);
+        }
+        grid.finish();
+        Seen seen;
+        grid.forEachPair([&](uint32_t a, uint32_t b) {
+            if (a < n && b < n) seen.pairs.push_back({a, b});
+        });
+        for (const Aabb& probe : probes)
+            grid.query(probe, [&](uint32_t p) { seen.queried.push_back(p); });
+        return seen;
+    };
+    const Seen near = run(false);
+    const Seen spread = run(true);
+    EXPECT_EQ(near.pairs, spread.pairs);
+    EXPECT_EQ(near.queried, spread.queried);
+    PairSet found;
+    for (const auto& [a, b] : near.pairs)
+        found.insert({std::min(a, b), std::max(a, b)});
+    EXPECT_EQ(found.size(), near.pairs.size());
+    EXPECT_EQ(found, bruteForce(boxes));
+    EXPECT_FALSE(near.queried.empty());
+}
+
 // Kinds and fixed proxies only leave pairs out: what is left comes exactly as it came with every kind
 // meeting every other, in the same order, whether the crowd goes into the array (a small spread) or the
 // table, and wherever on the ground it stands.
