@@ -71,6 +71,14 @@ std::optional<engine::Vec2> awayFromTheEnd(std::optional<engine::Vec2> goal, eng
     return inside == at ? goal : std::nullopt;
 }
 
+constexpr float kFleeDistance = 10.f;  // how far ahead the way out is marked
+
+// `goal` unless it lies towards `from`.
+std::optional<engine::Vec2> onTheWayOut(std::optional<engine::Vec2> goal, std::optional<engine::Vec2> from) {
+    if (!goal || !from) return goal;
+    return goal->x * from->x + goal->y * from->y < 0.f ? goal : std::nullopt;
+}
+
 // The level-up panel's slot of entry `k`.
 std::string slotPath(int k) {
     return fmt::format("Background/Ability{}", k + 1);
@@ -216,11 +224,18 @@ engine::Vec2 BattleAutopilot::steering(const engine::World& world) {
     // A waiting partner first (it joins and fires for the hero; its guards ring it, so the hero braves
     // them), then a box or a pickup in reach, then the boss once it is out (the battle is won when it
     // falls), then the nearest monster while the hero is well: the weapons only kill what is near.
+    // On the single tile the hero laps round the middle, so it can outrun a fast pack; on open ground
+    // running off would lose the boss.
+    if (edges.enclosed()) pack_.look(hero->position().xy());
+    const std::optional<engine::Vec2> pack = edges.enclosed() ? pack_.side() : std::nullopt;
     view.goal = nearestWaitingPartner();
     if (view.goal && view.goal->length() < kRescueRing)
         view.caution = kRescueCaution;
-    else if (!view.goal)
-        view.goal = awayFromTheEnd(look_.pickup(), hero->position().xy(), edges);
+    else if (!view.goal) {
+        // A fast pack closing in: away from it before it does, taking only what lies on the way out.
+        view.goal = awayFromTheEnd(onTheWayOut(look_.pickup(), pack), hero->position().xy(), edges);
+        if (!view.goal && pack) view.goal = *pack * -kFleeDistance;
+    }
     if (!view.goal)
         view.goal = BossLook::fightSpot(hero->position().xy(), ObjectPool::Instance, gm->curMapDB.boss);
     if (!view.goal && health >= kHuntHealth)

@@ -7,6 +7,7 @@
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Math.h"
 #include "game/ui/battle/HazardLook.h"
+#include "game/ui/battle/PackLook.h"
 #include "game/ui/battle/ThreatLook.h"
 
 namespace engine {
@@ -57,6 +58,7 @@ private:
 
     ThreatLook look_;
     HazardLook hazards_;
+    PackLook pack_;
 };
 
 // The end report's fields as the statistics hold them, plus what the run measured: "spawned" (monsters
