@@ -201,6 +201,9 @@ BENCHMARK(BM_Login)->Arg(kFewConnections)->Arg(kManyConnections)->Iterations(1)-
 BENCHMARK(BM_RoleList)->Arg(kFewConnections)->Arg(kManyConnections)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_StartAndEndBattle)->Arg(kFewConnections)->Iterations(1)->Unit(benchmark::kSecond);
 
+constexpr double kReadBudget = 0.5;  // of the static reply's requests a second
+constexpr double kReadP99BudgetMs = 10.0;
+
 const bool summaries = [] {
     const std::pair<const char*, const char*> measured[] = {
         {"login", "login"},
@@ -227,6 +230,33 @@ const bool summaries = [] {
                               });
         }
     }
+    // The budgets: an authenticated read at least half the static reply's throughput in the same run,
+    // and its p99 under 10 ms at the larger load.
+    for (const int connections : {kFewConnections, kManyConnections}) {
+        bench::addSummary("budget: authenticated read against the static reply, " +
+                              std::to_string(connections) + " connections",
+                          [connections](const auto&) {
+                              const auto& all = results();
+                              const std::string name = resultName("role", connections);
+                              const std::string staticName = resultName("static", connections);
+                              if (!all.contains(name) || !all.contains(staticName))
+                                  return std::string("not measured");
+                              const double ratio =
+                                  all.at(name).requestsPerSecond / all.at(staticName).requestsPerSecond;
+                              return fmt::format("at least x{:.1f}: {} (x{:.2f})", kReadBudget,
+                                                 ratio >= kReadBudget ? "met" : "MISSED", ratio);
+                          });
+    }
+    bench::addSummary(
+        "budget: authenticated read's p99, " + std::to_string(kManyConnections) + " connections",
+        [](const auto&) {
+            const auto& all = results();
+            const std::string name = resultName("role", kManyConnections);
+            if (!all.contains(name)) return std::string("not measured");
+            const double p99 = all.at(name).p99Ms;
+            return fmt::format("under {:.0f} ms: {} ({:.2f} ms)", kReadP99BudgetMs,
+                               p99 < kReadP99BudgetMs ? "met" : "MISSED", p99);
+        });
     return true;
 }();
 
