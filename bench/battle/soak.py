@@ -89,7 +89,8 @@ class Workers:
         self.lock = threading.Lock()
         for slot in range(count):
             log = open(os.path.join(out, f"gameserver{slot}.log"), "w")
-            server, url = start_server(port + slot if port else 0, os.path.join(out, f"soak{slot}.sqlite"), log, server_binary)
+            db = os.path.join(out, f"soak{slot}.sqlite")
+            server, url = start_server(port + slot if port else 0, db, log, server_binary)
             self.servers.append((server, log))
             self.free.append(url)
 
@@ -183,7 +184,8 @@ def main():
     parser.add_argument("--seeds", default="1-10", help="FIRST-LAST or a list: 1,2,3")
     parser.add_argument("--parallel", type=int, default=5, help="battles at once, each with its own server")
     parser.add_argument("--hero", type=int, default=1)
-    parser.add_argument("--port", type=int, default=0, help="the first server's port, the others following (default: free ports)")
+    parser.add_argument("--port", type=int, default=0,
+                        help="the first server's port, the others following (default: free ports)")
     parser.add_argument("--sample", type=float, default=5.0, help="wall seconds between memory samples")
     parser.add_argument("--frames", type=int, help="cap each battle at N battle frames (the short form)")
     parser.add_argument("--start-at", type=int, help="start each battle at this battle second")
