@@ -17,12 +17,12 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 
-def start_server(port, db, log):
+def start_server(port, db, log, binary="build/bin/gameserver"):
     for suffix in ("", "-wal", "-shm"):
         if os.path.exists(db + suffix):
             os.remove(db + suffix)
     server = subprocess.Popen(
-        [os.path.join(ROOT, "build/bin/gameserver"), "--dev", "--port", str(port), "--db", db],
+        [os.path.join(ROOT, binary), "--dev", "--port", str(port), "--db", db],
         stdout=log, stderr=subprocess.STDOUT)
     for _ in range(100):
         time.sleep(0.1)
