@@ -80,7 +80,7 @@ def main():
     load_before = os.getloadavg()
     rows = []
     with open(os.path.join(args.out, "gameserver.log"), "w") as log:
-        server, url = start_server(args.port, log)
+        server, url = start_server(args.port, f"/tmp/bs_{args.port}.sqlite", log)
         try:
             for map_id in [int(m) for m in args.maps.split(",")]:
                 path = os.path.join(args.out, f"map{map_id}.json")
