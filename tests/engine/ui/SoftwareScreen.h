@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -73,6 +74,12 @@ public:
     }
     static constexpr Pixel kMissing{255, 0, 255, 255};
     bool save(const std::string& path) const { return IMG_SavePNG(surface_, path.c_str()) == 0; }
+    // Saves the picture in `dir` as NAME_WxH.png, the folder made if need be.
+    bool saveSized(const std::filesystem::path& dir, const std::string& name) const {
+        std::filesystem::create_directories(dir);
+        return save((dir / (name + "_" + std::to_string(width()) + "x" + std::to_string(height()) + ".png"))
+                        .string());
+    }
 
 private:
     SDL_Surface* surface_ = nullptr;

@@ -53,10 +53,7 @@ protected:
     // Draws a frame and saves it as NAME_WxH.png.
     void shoot(const std::string& name) {
         frames(2);
-        std::filesystem::create_directories(::testing_support::testDataDir());
-        const std::string file =
-            name + "_" + std::to_string(width()) + "x" + std::to_string(height()) + ".png";
-        ASSERT_TRUE(picture.save((::testing_support::testDataDir() / file).string()));
+        ASSERT_TRUE(picture.saveSized(::testing_support::testDataDir(), name));
         EXPECT_EQ(picture.missingPixels(), 0) << name << ": a picture or a character is missing";
     }
 
