@@ -18,6 +18,7 @@
 #include "bench/battle/BattleScene.h"
 #include "bench/physics/Box2DHorde.h"
 #include "bench/physics/OurHorde.h"
+#include "engine/core/ProcessMemory.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "game/battle/StatisticsManager.h"
@@ -61,20 +62,6 @@ struct ChildBattle {
     long peakResidentKb = -1;
 };
 
-// The peak resident memory of this program's own image: the kernel keeps the peak of the image a
-// program was started from in getrusage's figure, never in this one.
-long ownPeakResidentKb() {
-    std::FILE* status = std::fopen("/proc/self/status", "r");
-    if (status == nullptr) return -1;
-    char line[256];
-    long kb = -1;
-    while (std::fgets(line, sizeof line, status) != nullptr) {
-        if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
-    }
-    std::fclose(status);
-    return kb;
-}
-
 // A whole battle on map 1 that the autopilot plays in this process, its figures written to `fd`;
 // `immune`: the hero takes no damage.
 [[noreturn]] void playBattleAndReport(int fd, bool immune) {
@@ -89,7 +76,8 @@ long ownPeakResidentKb() {
     reached.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     reached.battleSeconds = game::gameManager::Instance->gameTime;
     reached.bossSlain = game::StatisticsManager::Instance().isKillBoss;
-    reached.peakResidentKb = ownPeakResidentKb();
+    // Its own image's peak: getrusage keeps the peak of the image it was started from.
+    reached.peakResidentKb = engine::peakResidentKiB().value_or(-1);
     const bool sent = write(fd, &reached, sizeof reached) == static_cast<ssize_t>(sizeof reached);
     std::_Exit(sent ? 0 : 1);  // skips the teardown
 }

@@ -1,16 +1,18 @@
 #!/usr/bin/env python3
 """Long autopilot battles in the AddressSanitizer build: each to its end, several at once, with leak
-checking on, the game's resident memory sampled while it runs.
+checking on, the game's resident memory sampled every battle minute.
 
 Usage: bench/battle/soak.py [--maps 1,2,3,4,5] [--seeds 1-10] [--parallel N] [--hero H] [--port P]
-                            [--sample SECONDS] [--frames N] [--start-at SECONDS] [--out DIR] [--markdown FILE]
+                            [--frames N] [--start-at SECONDS] [--out DIR] [--markdown FILE]
 Needs the asan build (build/asan/bin/game; the game server from build/asan/bin or build/bin). Every
 worker has its own development game server (its own port and database). A battle fails on a non-zero
 exit, a missing report, or any sanitizer line in its log (halt_on_error and detect_leaks are on, so a
-report or a leak ends the game with an error). Memory is VmRSS from /proc/PID/status; "flat" means every
-sample of the last quarter of the battle is within FLAT_PERCENT of the median of the samples after the
-warm-up (the first quarter). Prints the Markdown table (and writes it to --markdown); exits 1 when any
-battle failed.
+report or a leak ends the game with an error). Memory is what the game's run report samples at the start
+of every battle minute (resident memory beside the world's entity count) and its peak. The pools keep
+every object they ever made, so a battle's memory rises with its entities; "flat" means no memory beyond
+them: fitted as resident = base + per-entity cost x entities from minute 1 on, no minute strays from the
+line by more than FLAT_PERCENT of the mean. Prints the Markdown table (and writes it to --markdown); exits
+1 when any battle failed or was not flat.
 """
 import argparse
 import concurrent.futures
@@ -26,7 +28,7 @@ import time
 sys.dont_write_bytecode = True  # no __pycache__ beside the scripts in the tree
 from autopilot_maps import ROOT, start_server  # noqa: E402
 
-FLAT_PERCENT = 25.0
+FLAT_PERCENT = 5.0
 SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
                    "WARNING: AddressSanitizer", "SUMMARY: AddressSanitizer", "SUMMARY: UndefinedBehaviorSanitizer")
 SANITIZER_ENV = {
@@ -51,25 +53,23 @@ def seeds(text):
     return [int(s) for s in text.split(",")]
 
 
-def rss_kib(pid):
-    try:
-        with open(f"/proc/{pid}/status", encoding="utf-8") as f:
-            for line in f:
-                if line.startswith("VmRSS:"):
-                    return int(line.split()[1])
-    except OSError:
-        pass
-    return None
-
-
-def flat(samples):
-    """True when the last quarter stays within FLAT_PERCENT of the median after the first quarter."""
-    if len(samples) < 4:
+def memory_fit(samples):
+    """(cost of one entity in KiB, largest stray from the line in % of the mean), None for too few."""
+    settled = [m for m in samples if m["minute"] >= 1 and m["residentKiB"] > 0]
+    if len(settled) < 4:
         return None
-    settled = samples[len(samples) // 4:]
-    median = statistics.median(settled)
-    tail = samples[len(samples) * 3 // 4:]
-    return all(abs(s - median) <= median * FLAT_PERCENT / 100 for s in tail)
+    entities = [m["entities"] for m in settled]
+    resident = [m["residentKiB"] for m in settled]
+    mean_e, mean_r = statistics.mean(entities), statistics.mean(resident)
+    spread = sum((e - mean_e) ** 2 for e in entities)
+    per_entity = sum((e - mean_e) * (r - mean_r) for e, r in zip(entities, resident)) / spread if spread else 0.0
+    stray = max(abs(r - (mean_r + per_entity * (e - mean_e))) for e, r in zip(entities, resident))
+    return per_entity, 100.0 * stray / mean_r
+
+
+def flat_enough(fit):
+    """A battle too short to judge passes; the others must stay on their line."""
+    return fit is None or fit[1] <= FLAT_PERCENT
 
 
 def result(report):
@@ -122,20 +122,11 @@ def battle(args, game, workers, map_id, seed):
     if args.start_at is not None:
         command += ["--start-at", str(args.start_at)]
     url = workers.take()
-    samples = []
     start = time.monotonic()
     try:
         with open(log_path, "w") as log:
-            game_process = subprocess.Popen(command + ["--server", url], stdout=log, stderr=subprocess.STDOUT,
-                                            env={**os.environ, **SANITIZER_ENV})
-            while True:
-                try:
-                    status = game_process.wait(timeout=args.sample)
-                    break
-                except subprocess.TimeoutExpired:
-                    kib = rss_kib(game_process.pid)
-                    if kib is not None:
-                        samples.append(kib)
+            status = subprocess.run(command + ["--server", url], stdout=log, stderr=subprocess.STDOUT,
+                                    env={**os.environ, **SANITIZER_ENV}, check=False).returncode
     finally:
         workers.give(url)
     wall = time.monotonic() - start
@@ -146,36 +137,37 @@ def battle(args, game, workers, map_id, seed):
         with open(report_path, encoding="utf-8") as f:
             report = json.load(f)
     return {
-        "map": map_id, "seed": seed, "status": status, "wall": wall, "samples": samples, "marks": marks,
+        "map": map_id, "seed": seed, "status": status, "wall": wall, "marks": marks,
         "report": report, "log": log_path,
     }
 
 
 def table(rows, header):
     lines = [header, "",
-             "| map | seed | result | battle minutes | wall seconds | peak memory | memory samples (MiB) | flat "
-             "| sanitizer reports |",
-             "|---|---|---|---|---|---|---|---|---|"]
+             "| map | seed | result | battle minutes | wall seconds | peak memory | resident MiB by minute "
+             "| entities by minute | KiB per entity | largest stray | flat | sanitizer reports |",
+             "|---|---|---|---|---|---|---|---|---|---|---|---|"]
     for r in rows:
         report = r["report"]
         ok = r["status"] == 0 and report is not None and r["marks"] == 0
         outcome = result(report) if report is not None else "no report"
         if not ok:
             outcome = f"FAILED (exit {r['status']}): {outcome}, see {r['log']}"
+        samples = report.get("memoryByMinute", []) if report else []
         minutes = f"{report.get('liveTime', 0) / 60:.1f}" if report else ""
-        peak = f"{max(r['samples']) / 1024:.0f} MiB" if r["samples"] else ""
-        shown = ", ".join(f"{s / 1024:.0f}" for s in thin(r["samples"]))
-        is_flat = flat(r["samples"])
-        lines.append(f"| {r['map']} | {r['seed']} | {outcome} | {minutes} | {r['wall']:.0f} | {peak} | {shown} "
-                     f"| {'too few samples' if is_flat is None else 'yes' if is_flat else 'no'} | {r['marks']} |")
+        peak = f"{report['peakResidentKiB'] / 1024:.0f} MiB" if report and report.get("peakResidentKiB", -1) > 0 else ""
+        resident = ", ".join(f"{m['residentKiB'] / 1024:.0f}" for m in samples)
+        entities = ", ".join(str(m["entities"]) for m in samples)
+        fit = memory_fit(samples)
+        if fit is None:
+            cost = stray = ""
+            is_flat = "too few minutes"
+        else:
+            cost, stray = f"{fit[0]:.1f}", f"{fit[1]:.1f} %"
+            is_flat = "yes" if flat_enough(fit) else "no"
+        lines.append(f"| {r['map']} | {r['seed']} | {outcome} | {minutes} | {r['wall']:.0f} | {peak} | {resident} "
+                     f"| {entities} | {cost} | {stray} | {is_flat} | {r['marks']} |")
     return "\n".join(lines) + "\n"
-
-
-def thin(samples, most=8):
-    if len(samples) <= most:
-        return samples
-    step = (len(samples) - 1) / (most - 1)
-    return [samples[round(i * step)] for i in range(most)]
 
 
 def main():
@@ -186,7 +178,6 @@ def main():
     parser.add_argument("--hero", type=int, default=1)
     parser.add_argument("--port", type=int, default=0,
                         help="the first server's port, the others following (default: free ports)")
-    parser.add_argument("--sample", type=float, default=5.0, help="wall seconds between memory samples")
     parser.add_argument("--frames", type=int, help="cap each battle at N battle frames (the short form)")
     parser.add_argument("--start-at", type=int, help="start each battle at this battle second")
     parser.add_argument("--out", default="/tmp/soak")
@@ -208,15 +199,16 @@ def main():
     ended = datetime.datetime.now(datetime.timezone.utc)
     header = (f"{len(rows)} battles, hero {args.hero}, {args.parallel} at once, asan build, "
               f"{started:%Y-%m-%d %H:%M}-{ended:%H:%M} UTC, load average {load:.1f} at the start and "
-              f"{os.getloadavg()[0]:.1f} at the end; memory sampled every {args.sample:g} wall seconds; "
-              f"flat: the last quarter of the samples within {FLAT_PERCENT:g} % of the median after the first "
-              f"quarter.")
+              f"{os.getloadavg()[0]:.1f} at the end; memory sampled at the start of every battle minute; flat: "
+              f"from minute 1 on, no minute more than {FLAT_PERCENT:g} % of the mean off the line that resident "
+              f"memory draws against the entity count.")
     text = table(rows, header)
     print(text)
     if args.markdown:
         with open(args.markdown, "w", encoding="utf-8") as f:
             f.write(text)
-    failed = [r for r in rows if r["status"] != 0 or r["report"] is None or r["marks"] != 0]
+    failed = [r for r in rows if r["status"] != 0 or r["report"] is None or r["marks"] != 0
+              or not flat_enough(memory_fit(r["report"].get("memoryByMinute", [])))]
     sys.exit(1 if failed else 0)
 
 

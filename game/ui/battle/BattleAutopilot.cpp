@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Entity.h"
+#include "engine/core/ProcessMemory.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "game/battle/BattleStateHash.h"
@@ -251,6 +252,10 @@ void BattleAutopilot::lateFrame() {
     ++frames;
     peakAlive = std::max(peakAlive, aliveMonsters());
     if (!heroOnGround()) ++offGroundFrames;
+    const int minute = static_cast<int>(battleSeconds() / 60.0);
+    if (memoryByMinute.empty() || memoryByMinute.back().minute < minute)
+        memoryByMinute.push_back({minute, engine::residentKiB().value_or(-1),
+                                  engine::World::current().entityCount(), aliveMonsters()});
 }
 
 nlohmann::ordered_json battleRunReport(const BattleAutopilot& autopilot, double wallSeconds) {
@@ -283,6 +288,14 @@ nlohmann::ordered_json battleRunReport(const BattleAutopilot& autopilot, double 
     report["frames"] = autopilot.frames;
     report["offGroundFrames"] = autopilot.offGroundFrames;
     report["stateHash"] = fmt::format("{:016x}", battleStateHash());
+    nlohmann::ordered_json memory = nlohmann::ordered_json::array();
+    for (const auto& sample : autopilot.memoryByMinute)
+        memory.push_back({{"minute", sample.minute},
+                          {"residentKiB", sample.residentKiB},
+                          {"entities", sample.entities},
+                          {"alive", sample.alive}});
+    report["memoryByMinute"] = std::move(memory);
+    report["peakResidentKiB"] = engine::peakResidentKiB().value_or(-1);
     report["wallSeconds"] = wallSeconds;
     return report;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -22,6 +23,14 @@ namespace game {
 // the revive (it watches no video), and keeps the figures of the run.
 class BattleAutopilot : public engine::FrameSystem {
 public:
+    // The process's memory at the start of a battle minute, beside what the world held then.
+    struct MemorySample {
+        int minute = 0;
+        long residentKiB = -1;  // -1 where the platform cannot tell
+        size_t entities = 0;    // live entities, pooled ones included
+        int alive = 0;          // monsters active
+    };
+
     static constexpr float kCircleSeconds = 60.f;  // one lap of the steering circle
 
     bool steer = true;          // off when a player at a window steers
@@ -31,6 +40,7 @@ public:
     int frames = 0;             // frames since the battle started
     int offGroundFrames = 0;    // frames that ended with the hero over no ground tile
     double startedAt = -1.0;    // real seconds at the battle start, -1 before
+    std::vector<MemorySample> memoryByMinute;
 
     BattleAutopilot() = default;
     BattleAutopilot(const BattleAutopilot&) = delete;
@@ -67,7 +77,8 @@ private:
 // anything else), "partnerDamageTaken" (of that, to each partner's weapon, by the partner's hero id),
 // "specialFired" (the monsters' special attacks fired, by monster id and special-skill id),
 // "peakAlive", "frames", "offGroundFrames" (frames the hero stood over no tile), "stateHash"
-// (battleStateHash as 16 hex digits) and "wallSeconds". A battle that has not ended copies the
+// (battleStateHash as 16 hex digits), "memoryByMinute" (the samples above), "peakResidentKiB" and
+// "wallSeconds". A battle that has not ended copies the
 // controller's totals first.
 nlohmann::ordered_json battleRunReport(const BattleAutopilot& autopilot, double wallSeconds);
 

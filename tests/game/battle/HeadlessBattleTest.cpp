@@ -121,7 +121,12 @@ TEST(HeadlessBattleTest, SameSeedSameReport) {
                   0);
         std::ifstream in(report);
         auto r = nlohmann::json::parse(in, nullptr, false);
-        if (r.is_object()) r.erase("wallSeconds");
+        // What the program measured of itself differs run to run; the battle must not.
+        if (r.is_object()) {
+            r.erase("wallSeconds");
+            r.erase("memoryByMinute");
+            r.erase("peakResidentKiB");
+        }
         return r;
     };
     const auto first = runOnce("a.json");
@@ -155,6 +160,15 @@ TEST(HeadlessBattleTest, PartnersAreRescuedFireTheirWeaponsAndAreReported) {
     const auto r = nlohmann::json::parse(in, nullptr, false);
     ASSERT_TRUE(r.is_object());
     ASSERT_GT(r.at("liveTime").get<int>(), 250);
+    // One memory sample at the start of every battle minute reached, with what the world held then.
+    const auto& memory = r.at("memoryByMinute");
+    ASSERT_EQ(memory.size(), static_cast<size_t>(r.at("liveTime").get<int>() / 60 + 1)) << memory.dump();
+    for (size_t m = 0; m < memory.size(); ++m) {
+        EXPECT_EQ(memory[m].at("minute").get<size_t>(), m);
+        EXPECT_GT(memory[m].at("residentKiB").get<long>(), 0);
+        EXPECT_GT(memory[m].at("entities").get<size_t>(), 0u);
+    }
+    EXPECT_GE(r.at("peakResidentKiB").get<long>(), memory.back().at("residentKiB").get<long>());
     const auto partners = r.at("partnerList").get<std::vector<int>>();
     ASSERT_GE(partners.size(), 3u) << r.dump();
     const auto& damage = r.at("partnerDamageTaken");
