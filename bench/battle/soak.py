@@ -135,7 +135,10 @@ def battle(args, game, workers, map_id, seed):
     report = None
     if os.path.exists(report_path):
         with open(report_path, encoding="utf-8") as f:
-            report = json.load(f)
+            try:
+                report = json.load(f)
+            except json.JSONDecodeError:
+                pass  # a cut-off report fails the battle as a missing one
     return {
         "map": map_id, "seed": seed, "status": status, "wall": wall, "marks": marks,
         "report": report, "log": log_path,
