@@ -40,7 +40,15 @@ void MailUI::OnInit(MailCtrl& ctrl) {
     bindButton(partOf<engine::Button>(root, "mask"), *this, &MailUI::Close);
     if (engine::Button* b = allDelect.get()) b->addListener([&ctrl] { ctrl.AllDelect(); });
     if (engine::Button* b = allGet.get()) b->addListener([&ctrl] { ctrl.AllGet(); });
-    setShown(emptyTip, false);  // not before the server has told
+    // Nothing to take or delete before the server has told; the keys' focus then starts on the
+    // first mail rather than on a bottom button.
+    showBottom(false);
+    setShown(emptyTip, false);
+}
+
+void MailUI::showBottom(bool shown) {
+    if (engine::Button* b = allDelect.get()) b->entity().setActive(shown);
+    if (engine::Button* b = allGet.get()) b->entity().setActive(shown);
 }
 
 void MailUI::ShowMailList(const std::vector<std::shared_ptr<MailItem>>& mails) {
@@ -59,6 +67,7 @@ void MailUI::ShowMailList(const std::vector<std::shared_ptr<MailItem>>& mails) {
         if (mails[i]) drawRow(*row, *mails[i]);
     }
     setShown(emptyTip, mails.empty());
+    showBottom(true);
 }
 
 void MailUI::drawRow(engine::Entity& row, const MailItem& mail) {

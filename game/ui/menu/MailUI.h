@@ -42,6 +42,7 @@ public:
     void Close();
 
 private:
+    void showBottom(bool shown);
     void drawRow(engine::Entity& row, const MailItem& mail);
 };
 

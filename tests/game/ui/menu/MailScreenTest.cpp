@@ -91,6 +91,7 @@ TEST_F(MailScreenTest, TheMailButtonListsTheMailByIdWithTitleDateTimeLeftAndRewa
     EXPECT_FALSE(shown(mail, row("7") + "/read"));
     EXPECT_TRUE(shown(mail, row("5") + "/read"));
     EXPECT_FALSE(shown(mail, "mailList/empty"));
+    EXPECT_TRUE(shown(mail, "bottom/allGet"));
     ASSERT_EQ(profile().mailDatas.size(), 2u);
     EXPECT_EQ(profile().mailDatas[1]->content, "正文");
 }
@@ -234,6 +235,25 @@ TEST_F(MailScreenTest, RefusedOrLostRequestsChangeNothingAndSayWhy) {
     }
 }
 
+TEST_F(MailScreenTest, AListThatNeverCameOffersNothingToTakeOrDelete) {
+    auto old = std::make_shared<MailItem>();
+    old->id = "old";
+    profile().SetMailData({old});
+    server.answer("/mail/mailList", MenuServer::kHangUp);
+    press(main(), "btns/mail");
+    ASSERT_TRUE(idle());
+    frames(1);
+    MailUI* mail = mailScreen();
+    ASSERT_NE(mail, nullptr);
+    EXPECT_EQ(dialogText(), kMenuNoReply);
+    EXPECT_EQ(content()->childCount(), 0u);
+    EXPECT_FALSE(shown(mail, "bottom/allGet"));
+    EXPECT_FALSE(shown(mail, "bottom/allDelect"));
+    EXPECT_FALSE(shown(mail, "mailList/empty")) << "not told there is no mail";
+    ASSERT_EQ(profile().mailDatas.size(), 1u);
+    EXPECT_EQ(profile().mailDatas[0]->id, "old");
+}
+
 TEST_F(MailScreenTest, TheMaskClosesTheScreenAndALateReplyIsDropped) {
     MailUI* mail = openMail({{"1", "一"}});
     ASSERT_NE(mail, nullptr);
@@ -249,6 +269,24 @@ TEST_F(MailScreenTest, TheMaskClosesTheScreenAndALateReplyIsDropped) {
     ASSERT_NE(openMail({{"1", "一", true}}), nullptr);
     EXPECT_EQ(callsTo("/mail/mailList"), 2u);
     EXPECT_TRUE(shown(mailScreen(), row("1") + "/read"));
+}
+
+TEST_F(MailScreenTest, KeysTakeTheFocusedMailAndGoBack) {
+    MailUI* mail = openMail({{"1", "一"}, {"2", "二"}});
+    ASSERT_NE(mail, nullptr);
+    server.answer("/mail/getReward", rewardReply(R"([{"type":1,"subType":1,"num":300}])"));
+    auto key = [this](engine::Key k) {
+        frame([k](engine::Input& in) { in.keyDown(k); });
+        frame([k](engine::Input& in) { in.keyUp(k); });
+    };
+    key(engine::Key::Enter);  // the focus starts on the top row, not on a button shown before the list
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(profile().money, 1300);
+    EXPECT_TRUE(shown(mail, row("1") + "/read"));
+    key(engine::Key::Escape);  // back presses the mask
+    frames(1);
+    EXPECT_EQ(mailScreen(), nullptr);
+    EXPECT_NE(main(), nullptr);
 }
 
 }  // namespace
