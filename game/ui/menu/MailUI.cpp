@@ -13,6 +13,10 @@
 namespace game {
 namespace {
 
+// The time left in the row's gold, or in red once the mail has expired.
+constexpr engine::Vec3 kTimeLeft{1.f, 0.85f, 0.3f};
+constexpr engine::Vec3 kExpired{1.f, 0.3f, 0.25f};
+
 std::chrono::system_clock::time_point now() {
     return GameEntry::PlayerData ? GameEntry::PlayerData->now() : std::chrono::system_clock::now();
 }
@@ -75,7 +79,10 @@ void MailUI::drawRow(engine::Entity& row, const MailItem& mail) {
     SetGetState(row, mail.isGet);
     setTextAt(row, "name", mail.title);
     setTextAt(row, "sendTime", DatetimeFunc::ShortDate(DatetimeFunc::UnixTimeStampToDateTime(mail.createAt)));
-    setTextAt(row, "saveTime", mailSaveTimeText(mail.SaveTime(now())));
+    const auto left = mail.SaveTime(now());
+    setTextAt(row, "saveTime", mailSaveTimeText(left));
+    if (auto* time = partOf<engine::Text>(row, "saveTime").get())
+        time->color = left.count() < 0 ? kExpired : kTimeLeft;
     if (engine::Entity* reward = row.find("itemFrame")) ShowReward(*reward, mail.rewards);
     auto* tap = row.getComponent<engine::Button>();
     if (tap == nullptr) return;

@@ -111,8 +111,12 @@ TEST_F(MailScreenTest, TimeLeftIsWholeDaysAndHoursNegativeOnceExpired) {
         mails.push_back({std::to_string(i), "信", false, cases[i].left});
     MailUI* mail = openMail(mails);
     ASSERT_NE(mail, nullptr);
-    for (size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(textAt(mail, row(std::to_string(i)) + "/saveTime"), cases[i].text) << cases[i].left;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const std::string time = row(std::to_string(i)) + "/saveTime";
+        EXPECT_EQ(textAt(mail, time), cases[i].text) << cases[i].left;
+        const float green = at(mail, time)->getComponent<engine::Text>()->color.y;
+        EXPECT_EQ(green < 0.5f, cases[i].left < 0) << "expired mail in red: " << cases[i].left;
+    }
 }
 
 TEST_F(MailScreenTest, AMailWithoutRewardsKeepsTheTemplatesNumberAndShowsNoOtherMailsReward) {
