@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,11 @@ struct MailItem {
     double createAt = 0.0;    // seconds since 1970-01-01 00:00 UTC
     double expireTime = 0.0;  // same scale
     std::vector<RewardData> rewards;
+
+    // Time left before the mail expires; negative once it has.
+    std::chrono::duration<double> SaveTime(std::chrono::system_clock::time_point now) const {
+        return std::chrono::duration<double>(expireTime) - now.time_since_epoch();
+    }
 };
 
 }  // namespace game

@@ -23,4 +23,9 @@ std::string DatetimeFunc::Format(const std::tm& t) {
     return buffer;
 }
 
+std::string DatetimeFunc::ShortDate(const std::tm& t) {
+    return std::to_string(t.tm_year + 1900) + "/" + std::to_string(t.tm_mon + 1) + "/" +
+           std::to_string(t.tm_mday);
+}
+
 }  // namespace game

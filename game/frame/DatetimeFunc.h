@@ -10,8 +10,10 @@ struct DatetimeFunc {
     static std::tm UnixTimeStampToDateTime(double unixTimeStamp);
     // The same for milliseconds.
     static std::tm JavaTimeStampToDateTime(double javaTimeStamp);
-    // "2026-12-23 04:16:48", for mail rows.
+    // "2026-12-23 04:16:48".
     static std::string Format(const std::tm& t);
+    // The short date of a Chinese device, "2026/12/3", for mail rows.
+    static std::string ShortDate(const std::tm& t);
 };
 
 }  // namespace game

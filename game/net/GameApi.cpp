@@ -143,19 +143,19 @@ void moneyRankingList(Done<RankingReply> done) {
     NetworkFunc::GameGet(RequestHost::urlOf(route::moneyRankingList),
                          reading(route::moneyRankingList, std::move(done)));
 }
-void mailList(Done<MailListReply> done) {
-    get(route::mailList, std::move(done));
+void mailList(Done<MailListReply> done, Lost lost) {
+    get(route::mailList, std::move(done), std::move(lost));
 }
-void getReward(const std::string& mailId, Done<RewardReply> done) {
+void getReward(const std::string& mailId, Done<RewardReply> done, Lost lost) {
     HttpForm form = uidForm();
     form.AddField(std::string(key::mailId), mailId);
-    post(route::getReward, form, std::move(done));
+    post(route::getReward, form, std::move(done), std::move(lost));
 }
-void getAllReward(Done<RewardReply> done) {
-    post(route::getAllReward, uidForm(), std::move(done));
+void getAllReward(Done<RewardReply> done, Lost lost) {
+    post(route::getAllReward, uidForm(), std::move(done), std::move(lost));
 }
-void delAllMail(Done<RewardReply> done) {
-    post(route::delAllMail, uidForm(), std::move(done));
+void delAllMail(Done<RewardReply> done, Lost lost) {
+    post(route::delAllMail, uidForm(), std::move(done), std::move(lost));
 }
 void startBattle(Done<StartBattleReply> done, Lost lost) {
     post(route::startBattle, uidForm(), std::move(done), std::move(lost));

@@ -61,10 +61,10 @@ void resetTalent(Done<MoneyReply> done, Lost lost = {});
 void setNickname(const std::string& nickname, Done<NicknameReply> done, Lost lost = {});
 void advertisement(int adId, Done<AdvertisementReply> done);
 void moneyRankingList(Done<RankingReply> done);
-void mailList(Done<MailListReply> done);
-void getReward(const std::string& mailId, Done<RewardReply> done);
-void getAllReward(Done<RewardReply> done);
-void delAllMail(Done<RewardReply> done);
+void mailList(Done<MailListReply> done, Lost lost = {});
+void getReward(const std::string& mailId, Done<RewardReply> done, Lost lost = {});
+void getAllReward(Done<RewardReply> done, Lost lost = {});
+void delAllMail(Done<RewardReply> done, Lost lost = {});
 void startBattle(Done<StartBattleReply> done, Lost lost = {});
 void endBattle(const BattleReport& report, Done<MoneyReply> done);
 }  // namespace GameApi

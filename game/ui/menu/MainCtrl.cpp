@@ -9,6 +9,7 @@
 #include "game/frame/UICommonFunc.h"
 #include "game/frame/UIManager.h"
 #include "game/net/GameApi.h"
+#include "game/ui/menu/MailCtrl.h"
 #include "game/ui/menu/MainUI_Test.h"
 #include "game/ui/menu/MakeNameUI.h"
 #include "game/ui/menu/MenuFailure.h"
@@ -73,6 +74,11 @@ void MainCtrl::ShowPrivacy() {
 
 void MainCtrl::NotOpenYet() {
     UICommonFunc::Tips_Text("该功能即将开放，敬请期待");
+}
+
+void MainCtrl::Mail() {
+    MailCtrl::Instance().GetMailList();
+    MailCtrl::Instance().CreateMailUI();
 }
 
 void MainCtrl::StartGame() {

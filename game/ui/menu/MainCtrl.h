@@ -34,9 +34,11 @@ public:
     void ShowName();
     void AgeLimit();
     void ShowPrivacy();
-    // The screens of the portrait, settings, achievements, collection, ranking and mail buttons are
-    // not in the game yet: their buttons say so.
+    // The screens of the portrait, settings, achievements, collection and ranking buttons are not in
+    // the game yet: their buttons say so.
     void NotOpenYet();
+    // The mail screen, its list asked of the server.
+    void Mail();
 
     void StartGame();
     void GetHeroList();

@@ -76,7 +76,7 @@ void MainUI_Test::OnInit(MainCtrl& mainCtrl) {
     bindCtrl(selecItemBtn, mainCtrl, &MainCtrl::SelectItem);
     bindCtrl(collectionBtn, mainCtrl, &MainCtrl::NotOpenYet);
     bindCtrl(rankListBtn, mainCtrl, &MainCtrl::NotOpenYet);
-    bindCtrl(mailBtn, mainCtrl, &MainCtrl::NotOpenYet);
+    bindCtrl(mailBtn, mainCtrl, &MainCtrl::Mail);
     bindButton(adBtn, *this, &MainUI_Test::AskCoinVideo);
 
     ShowBg();

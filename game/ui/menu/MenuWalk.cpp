@@ -10,6 +10,8 @@
 #include "game/frame/GameEntry.h"
 #include "game/frame/UIManager.h"
 #include "game/ui/battle/BattleAutopilot.h"
+#include "game/ui/menu/MailCtrl.h"
+#include "game/ui/menu/MailUI.h"
 #include "game/ui/menu/MainCtrl.h"
 #include "game/ui/menu/MainUI_Test.h"
 #include "game/ui/menu/MakeNameUI.h"
@@ -108,6 +110,13 @@ void MenuWalk::advance() {
             SelectItemUI* talents = openScreen(ctrl.selectItemUI);
             if (talents == nullptr || !idle_() || !photographed("menu_talents")) return;
             press(talents, "mask");
+            if (MainUI_Test* main = openScreen(ctrl.mainUI)) press(main, "btns/mail");
+            return go(Step::Mail);
+        }
+        case Step::Mail: {
+            MailUI* mail = openScreen(MailCtrl::Instance().mailUI);
+            if (mail == nullptr || !idle_() || !photographed("menu_mail")) return;
+            press(mail, "mask");
             if (MainUI_Test* main = openScreen(ctrl.mainUI)) press(main, "btns/start");
             return go(Step::Hero);
         }

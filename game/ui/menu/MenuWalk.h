@@ -13,13 +13,13 @@ class Input;
 namespace game {
 
 // Walks the menus of an off-screen run as a player would, by the screens' own buttons: names the
-// player when asked (typed through the text input), looks at the talents, chooses the first owned
-// hero and the first unlocked map, leaves the battle (which the battle autopilot plays) through the
-// end panel once its report was answered, and stops when the main screen is back showing the gold the
-// server reported. Each screen is photographed once on the way.
+// player when asked (typed through the text input), looks at the talents and the mail, chooses the
+// first owned hero and the first unlocked map, leaves the battle (which the battle autopilot plays)
+// through the end panel once its report was answered, and stops when the main screen is back showing
+// the gold the server reported. Each screen is photographed once on the way.
 class MenuWalk : public engine::FrameSystem {
 public:
-    enum class Step { Main, Name, Talents, Hero, Map, Battle, Leaving, Back, Done, Failed };
+    enum class Step { Main, Name, Talents, Mail, Hero, Map, Battle, Leaving, Back, Done, Failed };
     static constexpr double kStepSeconds = 60.0;  // real seconds one step may wait
     static constexpr const char* kName = "荒原行者";
 

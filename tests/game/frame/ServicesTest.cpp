@@ -38,6 +38,17 @@ TEST(DatetimeFunc, SecondsAndMillisecondsGiveTheSameLocalTime) {
     EXPECT_EQ(DatetimeFunc::Format(a).size(), 19u);
 }
 
+TEST(DatetimeFunc, TheShortDateHasNoLeadingZeros) {
+    std::tm t{};
+    t.tm_year = 2026 - 1900;
+    t.tm_mon = 0;
+    t.tm_mday = 3;
+    EXPECT_EQ(DatetimeFunc::ShortDate(t), "2026/1/3");
+    t.tm_mon = 11;
+    t.tm_mday = 25;
+    EXPECT_EQ(DatetimeFunc::ShortDate(t), "2026/12/25");
+}
+
 TEST(ConstStr, TheAgeNoticeIsTheFixedTextOfItsLength) {
     EXPECT_EQ(codePoints(ConstStr::limitAgeTips), 285u);
     EXPECT_NE(ConstStr::limitAgeTips.find("12"), std::string_view::npos);

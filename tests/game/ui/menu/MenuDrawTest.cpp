@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <string>
 
+#include "game/ui/menu/MailCtrl.h"
+#include "game/ui/menu/MailUI.h"
 #include "game/ui/menu/MakeNameUI.h"
 #include "game/ui/menu/SelectHeroUI.h"
 #include "game/ui/menu/SelectItemUI.h"
@@ -100,6 +103,39 @@ TEST_P(MenuDrawTest, TheTalentScreen) {
     shoot("SelectItemUI");
     talents->checkCab(2);
     shoot("SelectItemUI_top_level");
+}
+
+TEST_P(MenuDrawTest, TheMailScreen) {
+    const double now = static_cast<double>(std::time(nullptr));
+    auto mail = [now](const char* id, const char* title, bool isGet, double daysLeft, int gold) {
+        nlohmann::json rewards = nlohmann::json::array();
+        if (gold > 0) rewards.push_back({{"type", 1}, {"subType", 1}, {"num", gold}});
+        return nlohmann::json{{"id", id},
+                              {"title", title},
+                              {"content", ""},
+                              {"isGet", isGet},
+                              {"createAt", now - 2 * 86400.0},
+                              {"expireTime", now + daysLeft * 86400.0},
+                              {"rewards", rewards}};
+    };
+    const nlohmann::json list = {
+        mail("4", "新版本上线，送你开荒金币", false, 6.6, 300), mail("3", "维护补偿", true, 2.2, 100),
+        mail("2", "周末活动奖励", false, -1.3, 50), mail("1", "欢迎来到荒原", false, 29.5, 0)};
+    server.answer("/mail/mailList",
+                  nlohmann::json{{"code", 0}, {"msg", ""}, {"data", {{"mailList", list}}}}.dump());
+    press(main(), "btns/mail");
+    ASSERT_TRUE(idle());
+    ASSERT_NE(MailCtrl::Instance().mailUI.get(), nullptr);
+    shoot("MailUI");
+    server.answer("/mail/getAllReward",
+                  R"({"code":0,"msg":"","data":{"reward":[{"type":1,"subType":1,"num":350}]}})");
+    press(MailCtrl::Instance().mailUI.get(), "bottom/allGet");
+    ASSERT_TRUE(idle());
+    shoot("MailUI_all_taken");
+    server.answer("/mail/delAllMail", R"({"code":0,"msg":"","data":{"reward":""}})");
+    press(MailCtrl::Instance().mailUI.get(), "bottom/allDelect");
+    ASSERT_TRUE(idle());
+    shoot("MailUI_empty");
 }
 
 TEST_P(MenuDrawTest, ARefusedPurchaseSaysWhy) {
