@@ -95,13 +95,15 @@ protected:
     }
 
     // The server writes its request lines once a loop has run what was ready, a moment after the
-    // reply: the log once it has stopped growing.
+    // reply: the log once it has stopped growing for a quarter of a second (a loaded machine can hold
+    // the server's thread back longer than one short look).
     std::string settledLog() const {
         std::string log = server->log();
-        for (int i = 0; i < 40; ++i) {
+        int quietLooks = 0;
+        for (int i = 0; i < 80 && quietLooks < 5; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             std::string later = server->log();
-            if (later.size() == log.size()) break;
+            quietLooks = later.size() == log.size() ? quietLooks + 1 : 0;
             log = std::move(later);
         }
         return log;
