@@ -63,6 +63,9 @@ int serve(const server::Config& config, server::Storage& storage, server::Econom
     std::cout << "gameserver listening on " << (tls ? "https" : "http") << "://" << config.listen.host << ":"
               << port << config.listen.prefix << " (database " << server::withoutPassword(config.db) << ")"
               << std::endl;
+    if (http.metricsPort() >= 0)
+        std::cout << "gameserver: metrics on http://" << config.listen.metricsHost << ":"
+                  << http.metricsPort() << "/metrics" << std::endl;
     if (config.dev) std::cout << "gameserver: the development login is on" << std::endl;
     if (!config.listen.updatesDir.empty())
         std::cout << "gameserver: serving the hot update's files from " << config.listen.updatesDir

@@ -78,6 +78,18 @@ TEST(Config, ThePostgreSQLPoolHasOneConnectionPerWorkerUnlessTold) {
         EXPECT_FALSE(parse({"--db-pool", size})) << size;
 }
 
+TEST(Config, TheMetricsPortIsOffUnlessGivenAndOnLoopbackUnlessTold) {
+    EXPECT_LT(parse({}).value().listen.metricsPort, 0);
+    auto c = parse({"--metrics-port", "9100"});
+    ASSERT_TRUE(c) << c.error();
+    EXPECT_EQ(c.value().listen.metricsPort, 9100);
+    EXPECT_EQ(c.value().listen.metricsHost, "127.0.0.1");
+    EXPECT_EQ(
+        parse({"--metrics-host", "10.0.0.5"}, {{"GAMESERVER_METRICS_PORT", "0"}}).value().listen.metricsHost,
+        "10.0.0.5");
+    EXPECT_FALSE(parse({"--metrics-port", "70000"}));
+}
+
 TEST(Config, RefusesWhatItCannotServe) {
     const std::vector<std::string> refused[] = {
         {"--port", "70000"},

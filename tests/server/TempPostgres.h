@@ -31,7 +31,8 @@ public:
 
     ~TempPostgres() {
         if (started_) run(ctl() + " -D " + data() + " -m immediate stop");
-        std::filesystem::remove_all(dir_);
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
     }
     TempPostgres(const TempPostgres&) = delete;
     TempPostgres& operator=(const TempPostgres&) = delete;

@@ -269,6 +269,13 @@ public:
             rows.push_back({r.integer(i, 0), r.integer(i, 1), r.integer(i, 2)});
         return rows;
     }
+    std::vector<LedgerTotal> ledgerTotals() override {
+        auto r = db_->run("SELECT reason, SUM(amount), COUNT(*) FROM ledger GROUP BY reason ORDER BY reason");
+        std::vector<LedgerTotal> rows;
+        for (int i = 0; i < r.rows(); ++i)
+            rows.push_back({r.text(i, 0), r.integer(i, 1), r.integer(i, 2)});
+        return rows;
+    }
     void probe() override { db_->run("SELECT 1"); }
     void commit() override {
         db_->run("COMMIT");

@@ -288,6 +288,14 @@ public:
             rows.push_back({s.integer(0), s.integer(1), s.integer(2)});
         return rows;
     }
+    std::vector<LedgerTotal> ledgerTotals() override {
+        auto& s =
+            db_.prepare("SELECT reason, SUM(amount), COUNT(*) FROM ledger GROUP BY reason ORDER BY reason");
+        std::vector<LedgerTotal> rows;
+        while (s.step())
+            rows.push_back({s.text(0), s.integer(1), s.integer(2)});
+        return rows;
+    }
     void probe() override { db_.prepare("SELECT count(*) FROM sqlite_schema").run(); }
     void commit() override {
         db_.resetStatements();
