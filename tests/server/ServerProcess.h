@@ -31,6 +31,10 @@ public:
         args_ = {GAMESERVER_BIN, "--port",          "0",         "--db", db_,
                  "--content",    HORDE_CONTENT_DIR, "--threads", "4"};
         if (devLogin) args_.push_back("--dev");
+        // A database of the caller's (a PostgreSQL address, another server's file) replaces the fresh one.
+        for (size_t i = 0; i + 1 < extraArgs.size(); ++i) {
+            if (extraArgs[i] == "--db") db_ = extraArgs[i + 1];
+        }
         args_.insert(args_.end(), extraArgs.begin(), extraArgs.end());
         start();
     }
