@@ -124,13 +124,13 @@ struct HttpServer::State {
                 "# HELP gameserver_ledger_gold Gold of all ledger rows, by reason (negative: spent).\n"
                 "# TYPE gameserver_ledger_gold gauge\n";
             for (const auto& t : *totals)
-                page +=
-                    "gameserver_ledger_gold{reason=\"" + t.reason + "\"} " + std::to_string(t.gold) + "\n";
+                page += "gameserver_ledger_gold{reason=\"" + Metrics::labelValue(t.reason) + "\"} " +
+                        std::to_string(t.gold) + "\n";
             page +=
                 "# HELP gameserver_ledger_changes Ledger rows, by reason.\n"
                 "# TYPE gameserver_ledger_changes gauge\n";
             for (const auto& t : *totals)
-                page += "gameserver_ledger_changes{reason=\"" + t.reason + "\"} " +
+                page += "gameserver_ledger_changes{reason=\"" + Metrics::labelValue(t.reason) + "\"} " +
                         std::to_string(t.changes) + "\n";
         }
         return page;

@@ -18,6 +18,19 @@ void line(std::string& out, const char* name, const std::string& labels, double 
 
 }  // namespace
 
+std::string Metrics::labelValue(std::string_view value) {
+    std::string out;
+    for (char c : value) {
+        if (c == '\\' || c == '"') out += '\\';
+        if (c == '\n') {
+            out += "\\n";
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
 Metrics::Metrics(const std::string& prefix, const std::vector<std::string_view>& routes) {
     for (std::string_view route : routes) {
         series_.push_back(std::make_unique<Series>());

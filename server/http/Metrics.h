@@ -23,6 +23,9 @@ public:
     // The requests' series in Prometheus' text format.
     void render(std::string& out) const;
 
+    // `value` as a label's value in the text format: backslashes, quotes and line breaks escaped.
+    static std::string labelValue(std::string_view value);
+
     // Upper bounds of the latency buckets, in seconds.
     static constexpr std::array<double, 12> kBuckets = {0.0005, 0.001, 0.0025, 0.005, 0.01, 0.025,
                                                         0.05,   0.1,   0.25,   0.5,   1.0,  2.5};

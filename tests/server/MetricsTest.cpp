@@ -43,5 +43,10 @@ TEST(Metrics, CountsEachRouteByStatusWithItsLatencyAndEverythingElseAsOther) {
     EXPECT_EQ(page.find(R"(status="200"} 0)"), std::string::npos) << "no series for what never happened";
 }
 
+TEST(Metrics, ALabelValueKeepsToItsQuotes) {
+    EXPECT_EQ(Metrics::labelValue("battle"), "battle");
+    EXPECT_EQ(Metrics::labelValue("a\"b\\c\nd"), "a\\\"b\\\\c\\nd");
+}
+
 }  // namespace
 }  // namespace server
