@@ -1,7 +1,9 @@
 #pragma once
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -67,6 +69,7 @@ private:
             if (std::system(("chown nobody " + dir_.string()).c_str()) != 0)
                 return "cannot hand the folder to nobody";
         }
+        stopLeftovers();
         if (!run(bin_ + "/initdb -D " + data() + " -U horde --auth=trust -E UTF8 --locale=C.UTF-8 -N")) {
             return "initdb failed, see " + (dir_ / "commands.log").string();
         }
@@ -77,6 +80,21 @@ private:
         }
         started_ = true;
         return {};
+    }
+    // Servers of test processes that died before stopping theirs (a crash, a kill): stopped and
+    // removed, so that they do not pile up on the machine.
+    void stopLeftovers() const {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.parent_path(), ec)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("horde_pg_", 0) != 0) continue;
+            const std::string digits = name.substr(9);
+            if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+            const pid_t owner = static_cast<pid_t>(std::stol(digits));
+            if (owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
+            run(ctl() + " -D " + (entry.path() / "data").string() + " -m immediate stop");
+            std::filesystem::remove_all(entry.path(), ec);
+        }
     }
     static std::string findBinaries() {
         if (std::string dir = which("initdb");
