@@ -1,9 +1,9 @@
 #include "server/storage/sqlite/SqliteStorage.h"
 
-#include "server/storage/sqlite/SqliteMigrations.h"
-
 #include <algorithm>
 #include <functional>
+
+#include "server/storage/sqlite/SqliteMigrations.h"
 
 namespace server {
 namespace {
