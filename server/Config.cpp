@@ -8,27 +8,13 @@
 namespace server {
 namespace {
 
-const std::vector<std::string> kValueFlags = {"host",
-                                              "port",
-                                              "prefix",
-                                              "db",
-                                              "content",
-                                              "economy",
-                                              "tls-cert",
-                                              "tls-key",
-                                              "threads",
-                                              "io-threads",
-                                              "head-timeout",
-                                              "body-timeout",
-                                              "idle-timeout",
-                                              "max-connections",
-                                              "max-per-address",
-                                              "session-ttl",
-                                              "updates",
-                                              "uid",
-                                              "gold",
-                                              "title",
-                                              "text"};
+const std::vector<std::string> kValueFlags = {
+    "host",         "port",         "prefix",          "db",
+    "db-pool",      "content",      "economy",         "tls-cert",
+    "tls-key",      "threads",      "io-threads",      "head-timeout",
+    "body-timeout", "idle-timeout", "max-connections", "max-per-address",
+    "session-ttl",  "updates",      "metrics-host",    "metrics-port",
+    "uid",          "gold",         "title",           "text"};
 const std::vector<std::string> kSwitches = {"dev", "all"};
 
 std::string envName(const std::string& flag) {
@@ -54,14 +40,18 @@ std::filesystem::path userDataDir(const std::function<const char*(const char*)>&
 }
 
 std::string usageText() {
-    return "usage: gameserver [serve] [--host H] [--port N] [--prefix /test] [--db FILE] [--content DIR]\n"
+    return "usage: gameserver [serve] [--host H] [--port N] [--prefix /test] [--db FILE|postgresql://...]\n"
+           "                  [--db-pool N] [--content DIR]\n"
            "                  [--economy FILE] [--tls-cert FILE --tls-key FILE] [--dev] [--threads N]\n"
            "                  [--io-threads N] [--head-timeout S] [--body-timeout S] [--idle-timeout S]\n"
            "                  [--max-connections N] [--max-per-address N] [--session-ttl SECONDS]\n"
            "                  [--updates DIR]   (DIR served as the hot update's files)\n"
+           "                  [--metrics-port N [--metrics-host H]]   (GET /metrics there; loopback\n"
+           "                  unless told, off without the port)\n"
            "       gameserver send-mail (--uid UID | --all) --gold N [--title T] [--text T] [--db FILE]\n"
            "       gameserver show-account --uid UID [--db FILE]\n"
            "       gameserver audit [--db FILE]   (exits 1 when an account's gold is not its ledger's sum)\n"
+           "--db-pool is the most connections to a PostgreSQL database (default: --threads).\n"
            "Every flag can also be set as GAMESERVER_<FLAG> (for example GAMESERVER_PORT).\n";
 }
 
@@ -109,6 +99,11 @@ game::Result<Config> parseConfig(const std::vector<std::string>& args,
         out = *n;
         return true;
     };
+    int64_t metricsPort = c.listen.metricsPort;
+    if (!number("metrics-port", 0, 65535, metricsPort))
+        return Out::failure("--metrics-port needs a number from 0 to 65535");
+    c.listen.metricsPort = static_cast<int>(metricsPort);
+    if (values.contains("metrics-host")) c.listen.metricsHost = values["metrics-host"];
     int64_t port = c.listen.port, threads = c.listen.threads, ioThreads = c.listen.ioThreads, uid = 0;
     int64_t head = c.listen.headTimeout.count(), body = c.listen.bodyTimeout.count(),
             idle = c.listen.idleTimeout.count();
@@ -127,6 +122,9 @@ game::Result<Config> parseConfig(const std::vector<std::string>& args,
         return Out::failure("--max-connections needs a number from 1 to 1000000");
     if (!number("max-per-address", 1, 1'000'000, perAddress))
         return Out::failure("--max-per-address needs a number from 1 to 1000000");
+    int64_t dbPool = threads;  // one per worker: a worker runs one transaction at a time
+    if (!number("db-pool", 1, 1000, dbPool)) return Out::failure("--db-pool needs a number from 1 to 1000");
+    c.dbPool = static_cast<int>(dbPool);
     c.listen.ioThreads = static_cast<int>(ioThreads);
     c.listen.headTimeout = std::chrono::seconds(head);
     c.listen.bodyTimeout = std::chrono::seconds(body);

@@ -17,7 +17,8 @@ struct Config {
     enum class Command { Serve, SendMail, ShowAccount, Audit };
     Command command = Command::Serve;
     ListenOptions listen;
-    std::string db;       // SQLite file
+    std::string db;       // SQLite file, or a postgresql:// address
+    int dbPool = 16;      // connections to a PostgreSQL database at most
     std::string content;  // the content tree (tables)
     std::string economy;  // economy rules, default content/server/economy.json
     bool dev = false;     // the development login

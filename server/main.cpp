@@ -10,7 +10,7 @@
 #include "server/Config.h"
 #include "server/admin/AdminCommands.h"
 #include "server/http/HttpServer.h"
-#include "server/storage/sqlite/SqliteStorage.h"
+#include "server/storage/OpenStorage.h"
 
 namespace {
 
@@ -61,7 +61,11 @@ int serve(const server::Config& config, server::Storage& storage, server::Econom
     }
     const bool tls = !config.listen.tlsCert.empty();
     std::cout << "gameserver listening on " << (tls ? "https" : "http") << "://" << config.listen.host << ":"
-              << port << config.listen.prefix << " (database " << config.db << ")" << std::endl;
+              << port << config.listen.prefix << " (database " << server::withoutPassword(config.db) << ")"
+              << std::endl;
+    if (http.metricsPort() >= 0)
+        std::cout << "gameserver: metrics on http://" << config.listen.metricsHost << ":"
+                  << http.metricsPort() << "/metrics" << std::endl;
     if (config.dev) std::cout << "gameserver: the development login is on" << std::endl;
     if (!config.listen.updatesDir.empty())
         std::cout << "gameserver: serving the hot update's files from " << config.listen.updatesDir
@@ -90,10 +94,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
-        if (auto parent = std::filesystem::path(c.db).parent_path(); !parent.empty()) {
-            std::filesystem::create_directories(parent);
-        }
-        server::SqliteStorage storage(c.db);
+        const auto opened = server::openStorage(c.db, c.dbPool);
+        server::Storage& storage = *opened;
         switch (c.command) {
             case server::Config::Command::Serve:
                 return serve(c, storage, std::move(economy).value(), stopSignals);

@@ -14,6 +14,11 @@ std::optional<ConnectionLimits::Ticket> ConnectionLimits::admit(const std::strin
     return Ticket(this, address);
 }
 
+size_t ConnectionLimits::open() {
+    std::lock_guard lock(mutex_);
+    return total_;
+}
+
 void ConnectionLimits::release(const std::string& address) {
     std::lock_guard lock(mutex_);
     --total_;

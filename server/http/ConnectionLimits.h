@@ -34,6 +34,8 @@ public:
 
     // A ticket for one more connection from `address`, or nothing when a cap is reached.
     std::optional<Ticket> admit(const std::string& address);
+    // The connections open now.
+    size_t open();
 
 private:
     void release(const std::string& address);

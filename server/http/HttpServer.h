@@ -27,6 +27,10 @@ struct ListenOptions {
     size_t maxConnectionsPerAddress = 256;
     size_t maxBodyBytes = 64 * 1024;
     std::string updatesDir;  // the hot update's folder, served as static files; none when empty
+    // GET /metrics (Prometheus' text format) on a port of its own, never under the game's
+    // address; off when the port is negative, 0 picks a free one.
+    std::string metricsHost = "127.0.0.1";
+    int metricsPort = -1;
 };
 
 // HTTP/1.1 (keep-alive, pipelining) on Boost.Beast in front of the service: every route under the
@@ -41,6 +45,8 @@ public:
 
     // Binds; the port bound (the chosen one for port 0), or -1 with the reason in `error`.
     int bind(std::string& error);
+    // The metrics port bound by bind(); -1 when there is none.
+    int metricsPort() const;
     // Serves until stop(); false when it could not.
     bool run();
     // Safe from any thread, also before run().

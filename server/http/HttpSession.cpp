@@ -10,6 +10,8 @@
 
 #include <chrono>
 
+#include "server/http/Offload.h"
+
 namespace server {
 namespace {
 
@@ -29,23 +31,6 @@ std::string_view view(beast::string_view text) {
 
 auto redirect(error_code& ec) {
     return net::redirect_error(net::use_awaitable, ec);
-}
-
-// Runs `work` on the worker pool and resumes the coroutine on its own executor with the result.
-template <typename Work>
-auto offload(net::thread_pool& pool, Work work) {
-    using Result = std::invoke_result_t<Work&>;
-    return net::async_initiate<const net::use_awaitable_t<>, void(Result)>(
-        [&pool](auto handler, Work work) {
-            net::post(pool, [handler = std::move(handler), work = std::move(work)]() mutable {
-                Result result = work();
-                auto home = net::get_associated_executor(handler);
-                net::post(home, [handler = std::move(handler), result = std::move(result)]() mutable {
-                    std::move(handler)(std::move(result));
-                });
-            });
-        },
-        net::use_awaitable, std::move(work));
 }
 
 beast::tcp_stream& socketOf(beast::tcp_stream& stream) {

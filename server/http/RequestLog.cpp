@@ -29,6 +29,7 @@ void appendLoggable(std::string& out, std::string_view text) {
 void RequestLog::add(std::string_view method, std::string_view path, int status, Clock::time_point start) {
     const bool first = pending_.empty();
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    metrics_.countRequest(path, status, ms / 1000);
     pending_ += "request method=";
     appendLoggable(pending_, method);
     pending_ += " path=";

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "server/http/Metrics.h"
+
 namespace server {
 
 // The request lines of one event loop (method, path, status, time; never a header), written to
@@ -15,7 +17,8 @@ class RequestLog {
 public:
     using Clock = std::chrono::steady_clock;
 
-    explicit RequestLog(boost::asio::io_context& loop) : loop_(loop) {}
+    // Every request logged is counted in `metrics` too.
+    RequestLog(boost::asio::io_context& loop, Metrics& metrics) : loop_(loop), metrics_(metrics) {}
     ~RequestLog() { flush(); }
     RequestLog(const RequestLog&) = delete;
     RequestLog& operator=(const RequestLog&) = delete;
@@ -26,6 +29,7 @@ private:
     void flush() noexcept;
 
     boost::asio::io_context& loop_;
+    Metrics& metrics_;
     std::string pending_;
 };
 

@@ -71,6 +71,8 @@ Outcome GameService::failed(const Route& route, const std::exception& error) con
 
 GameService::Answer GameService::handle(const Route& route, const Fields& fields, std::string_view token) {
     Outcome outcome = refuse(err::malformed, "internal error", 500);
+    const auto start = std::chrono::steady_clock::now();
+    bool unavailable = false;
     try {
         // GET routes only read: they run beside the writes and never wait for them.
         auto tx = storage_.begin(route.post ? Intent::Write : Intent::Read);
@@ -78,9 +80,11 @@ GameService::Answer GameService::handle(const Route& route, const Fields& fields
     } catch (const StorageUnavailable& error) {
         std::cerr << "gameserver: " << route.path << " unavailable: " << error.what() << "\n";
         outcome = refuse(err::malformed, "the database is unavailable, try again", 503);
+        unavailable = true;
     } catch (const std::exception& error) {
         outcome = failed(route, error);
     }
+    countTransaction(start, unavailable);
     return answerOf(std::move(outcome));
 }
 
@@ -88,6 +92,7 @@ std::optional<GameService::Answer> GameService::answerAtOnce(const Route& route,
                                                              std::string_view token) {
     if (route.post) return std::nullopt;
     Outcome outcome = refuse(err::malformed, "internal error", 500);
+    const auto start = std::chrono::steady_clock::now();
     try {
         auto tx = storage_.beginReadWithoutWaiting();
         if (!tx) return std::nullopt;
@@ -97,7 +102,31 @@ std::optional<GameService::Answer> GameService::answerAtOnce(const Route& route,
     } catch (const std::exception& error) {
         outcome = failed(route, error);
     }
+    countTransaction(start, false);
     return answerOf(std::move(outcome));
+}
+
+void GameService::countTransaction(std::chrono::steady_clock::time_point start, bool unavailable) {
+    const auto micros =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)
+            .count();
+    databaseMicros_.fetch_add(static_cast<uint64_t>(micros), std::memory_order_relaxed);
+    transactions_.fetch_add(1, std::memory_order_relaxed);
+    if (unavailable) unavailable_.fetch_add(1, std::memory_order_relaxed);
+}
+
+GameService::DatabaseStats GameService::databaseStats() const {
+    return {transactions_.load(std::memory_order_relaxed), unavailable_.load(std::memory_order_relaxed),
+            static_cast<double>(databaseMicros_.load(std::memory_order_relaxed)) / 1e6};
+}
+
+std::optional<std::vector<LedgerTotal>> GameService::ledgerTotals() {
+    try {
+        return storage_.begin(Intent::Read)->ledgerTotals();
+    } catch (const std::exception& error) {
+        std::cerr << "gameserver: the ledger's totals could not be read: " << error.what() << "\n";
+        return std::nullopt;
+    }
 }
 
 }  // namespace server

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -31,14 +34,28 @@ public:
                                        std::string_view bearerToken);
     const Economy& economy() const { return economy_; }
 
+    // Time spent in database transactions, from their begin to their end, over all requests.
+    struct DatabaseStats {
+        uint64_t transactions = 0;
+        uint64_t unavailable = 0;  // the database could not be reached in time
+        double seconds = 0;
+    };
+    DatabaseStats databaseStats() const;
+    // The ledger summed by reason; nothing when the database cannot be read now.
+    std::optional<std::vector<LedgerTotal>> ledgerTotals();
+
 private:
     Outcome run(const Route& route, const Fields& fields, std::string_view token, Transaction& tx);
     Outcome failed(const Route& route, const std::exception& error) const;
+    void countTransaction(std::chrono::steady_clock::time_point start, bool unavailable);
 
     Storage& storage_;
     Economy economy_;
     ServiceOptions options_;
     Clock clock_;
+    std::atomic<uint64_t> transactions_{0};
+    std::atomic<uint64_t> unavailable_{0};
+    std::atomic<uint64_t> databaseMicros_{0};
 };
 
 // The token of an "Authorization: Bearer <token>" header; empty for anything else.

@@ -52,6 +52,13 @@ struct LedgerMismatch {
     int64_t ledgerSum = 0;
 };
 
+// The gold of every ledger row of one reason, over all accounts.
+struct LedgerTotal {
+    std::string reason;
+    int64_t gold = 0;
+    int64_t changes = 0;
+};
+
 // Sets of ids an account holds, one kind each.
 enum class OwnedKind {
     Hero = 1,
@@ -183,6 +190,8 @@ public:
     virtual std::vector<int64_t> allUids() = 0;
     // Every account whose gold differs from the sum of its ledger rows, by uid.
     virtual std::vector<LedgerMismatch> ledgerMismatches() = 0;
+    // The ledger summed by reason, by reason's name.
+    virtual std::vector<LedgerTotal> ledgerTotals() = 0;
     // Touches the database, so that one that cannot be read is noticed (for the health check).
     virtual void probe() = 0;
 

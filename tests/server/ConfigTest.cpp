@@ -67,6 +67,29 @@ TEST(Config, TheConnectionLimitsAndDeadlinesComeFromFlagsOrTheEnvironment) {
         EXPECT_FALSE(parse({flag, "0"})) << flag;
 }
 
+TEST(Config, ThePostgreSQLPoolHasOneConnectionPerWorkerUnlessTold) {
+    EXPECT_EQ(parse({"--threads", "6"}).value().dbPool, 6);
+    auto c = parse({"--db", "postgresql://horde@db.local/horde", "--db-pool", "40"});
+    ASSERT_TRUE(c) << c.error();
+    EXPECT_EQ(c.value().db, "postgresql://horde@db.local/horde");
+    EXPECT_EQ(c.value().dbPool, 40);
+    EXPECT_EQ(parse({}, {{"GAMESERVER_DB_POOL", "3"}}).value().dbPool, 3);
+    for (const char* size : {"0", "1001", "x"})
+        EXPECT_FALSE(parse({"--db-pool", size})) << size;
+}
+
+TEST(Config, TheMetricsPortIsOffUnlessGivenAndOnLoopbackUnlessTold) {
+    EXPECT_LT(parse({}).value().listen.metricsPort, 0);
+    auto c = parse({"--metrics-port", "9100"});
+    ASSERT_TRUE(c) << c.error();
+    EXPECT_EQ(c.value().listen.metricsPort, 9100);
+    EXPECT_EQ(c.value().listen.metricsHost, "127.0.0.1");
+    EXPECT_EQ(
+        parse({"--metrics-host", "10.0.0.5"}, {{"GAMESERVER_METRICS_PORT", "0"}}).value().listen.metricsHost,
+        "10.0.0.5");
+    EXPECT_FALSE(parse({"--metrics-port", "70000"}));
+}
+
 TEST(Config, RefusesWhatItCannotServe) {
     const std::vector<std::string> refused[] = {
         {"--port", "70000"},

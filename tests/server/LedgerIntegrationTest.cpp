@@ -6,8 +6,10 @@
 #include <fstream>
 #include <thread>
 
+#include "server/storage/postgres/PgConnection.h"
 #include "server/storage/sqlite/SqliteDb.h"
 #include "tests/server/RawClient.h"
+#include "tests/server/TempPostgres.h"
 
 namespace {
 
@@ -55,7 +57,8 @@ void spendAndEarn(ServerProcess& server, int player, const std::atomic<bool>& st
     }
 }
 
-class LedgerIntegrationTest : public ::testing::Test {
+// The same on a SQLite file and on a PostgreSQL database of the test's own server.
+class LedgerIntegrationTest : public ::testing::TestWithParam<std::string> {
 protected:
     LedgerIntegrationTest() {
         auto rules =
@@ -69,6 +72,43 @@ protected:
     }
     ~LedgerIntegrationTest() override { std::filesystem::remove(rulesFile); }
 
+    void SetUp() override {
+        if (GetParam() != "postgresql") return;
+        std::string why;
+        auto* postgres = testing_server::TempPostgres::shared(why);
+        if (!postgres) GTEST_SKIP() << why;
+        db = postgres->newDatabase();
+    }
+    // The server's arguments: the rules, and the PostgreSQL database when there is one.
+    std::vector<std::string> serverArgs() const {
+        std::vector<std::string> args = {"--economy", rulesFile.string()};
+        if (!db.empty()) args.insert(args.end(), {"--db", db});
+        return args;
+    }
+    // SQL run beside the server, as an operator's tool would.
+    static void exec(const ServerProcess& server, const std::string& sql) {
+        if (server::isPostgresUrl(server.db())) {
+            server::PgConnection(server.db()).exec(sql.c_str());
+        } else {
+            server::SqliteDb(server.db()).exec(sql.c_str());
+        }
+    }
+    static std::vector<std::string> column(const ServerProcess& server, const std::string& sql) {
+        std::vector<std::string> values;
+        if (server::isPostgresUrl(server.db())) {
+            auto rows = server::PgConnection(server.db()).run(sql.c_str());
+            for (int i = 0; i < rows.rows(); ++i)
+                values.push_back(rows.text(i, 0));
+        } else {
+            server::SqliteDb file(server.db());
+            auto& rows = file.prepare(sql.c_str());
+            while (rows.step())
+                values.push_back(rows.text(0));
+            rows.reset();
+        }
+        return values;
+    }
+
     void load(ServerProcess& server, int players, int rounds, const std::atomic<bool>& stop) {
         std::vector<std::thread> threads;
         for (int p = 0; p < players; ++p)
@@ -78,31 +118,26 @@ protected:
     }
 
     std::filesystem::path rulesFile;
+    std::string db;  // a PostgreSQL address; empty: the server's own SQLite file
 };
 
-TEST_F(LedgerIntegrationTest, TheAuditIsCleanAfterAMixedConcurrentLoad) {
-    ServerProcess server({"--economy", rulesFile.string()});
+TEST_P(LedgerIntegrationTest, TheAuditIsCleanAfterAMixedConcurrentLoad) {
+    ServerProcess server(serverArgs());
     ASSERT_TRUE(server.running());
     std::atomic<bool> stop = false;
     load(server, 6, 12, stop);
     EXPECT_EQ(server.admin({"audit"}), 0);
-    {
-        server::SqliteDb db(server.db());
-        auto& reasons = db.prepare("SELECT DISTINCT reason FROM ledger ORDER BY reason");
-        std::vector<std::string> seen;
-        while (reasons.step())
-            seen.push_back(reasons.text(0));
-        EXPECT_EQ(seen, (std::vector<std::string>{"battle", "headImagePurchase", "mail", "starting",
-                                                  "talentPurchase", "talentRefund", "video"}));
-    }
+    EXPECT_EQ(column(server, "SELECT DISTINCT reason FROM ledger ORDER BY reason"),
+              (std::vector<std::string>{"battle", "headImagePurchase", "mail", "starting", "talentPurchase",
+                                        "talentRefund", "video"}));
 
     // One gold piece changed behind the ledger's back is found.
-    server::SqliteDb(server.db()).exec("UPDATE accounts SET gold = gold + 1 WHERE uid = 10003");
+    exec(server, "UPDATE accounts SET gold = gold + 1 WHERE uid = 10003");
     EXPECT_EQ(server.admin({"audit"}), 1);
 }
 
-TEST_F(LedgerIntegrationTest, TheAuditIsCleanAfterAKillUnderLoadAndARestart) {
-    ServerProcess server({"--economy", rulesFile.string()});
+TEST_P(LedgerIntegrationTest, TheAuditIsCleanAfterAKillUnderLoadAndARestart) {
+    ServerProcess server(serverArgs());
     ASSERT_TRUE(server.running());
     std::atomic<bool> stop = false;
     std::thread players([&] { load(server, 6, 1000, stop); });
@@ -117,5 +152,62 @@ TEST_F(LedgerIntegrationTest, TheAuditIsCleanAfterAKillUnderLoadAndARestart) {
     load(server, 3, 3, stop);
     EXPECT_EQ(server.admin({"audit"}), 0);
 }
+
+// Two servers on one database, as behind a load balancer: a player signed in on one is served by the
+// other, the players' load is split between them, and one of them dies with -9 in the middle while
+// the other goes on. Nothing a request needs lives in one server alone, and the books balance.
+TEST_P(LedgerIntegrationTest, TwoServersOnOneDatabaseServeEachOthersPlayersAndSurviveAKill) {
+    ServerProcess first(serverArgs());
+    ASSERT_TRUE(first.running());
+    ServerProcess second(std::vector<std::string>{"--economy", rulesFile.string(), "--db", first.db()});
+    ASSERT_TRUE(second.running());
+
+    RawClient onFirst(first), onSecond(second);
+    const auto [uid, token] = onFirst.login("shared-device-000000001");
+    ASSERT_FALSE(token.empty());
+    auto role = onSecond.get(std::string(route::role) + "?uid=" + uid, token);
+    ASSERT_TRUE(role);
+    EXPECT_EQ(role->status, 200) << role->body;
+    auto started = onSecond.post(std::string(route::startBattle), {{"uid", uid}}, token);
+    ASSERT_TRUE(started);
+    const auto battleId = nlohmann::json::parse(started->body)["data"]["battleId"].get<int64_t>();
+    auto stillOpen = onFirst.get(std::string(route::role) + "?uid=" + uid, token);
+    EXPECT_EQ(stillOpen->status, 200);
+
+    std::atomic<bool> stop = false;
+    std::thread onOne([&] { load(first, 3, 1000, stop); });
+    std::thread onOther([&] { load(second, 3, 30, stop); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_EQ(first.stop(SIGKILL), 128 + SIGKILL);
+    onOther.join();
+    stop = true;
+    onOne.join();
+    EXPECT_EQ(second.admin({"audit"}), 0);
+    // The battle the first server's player started on the second ends on the second.
+    auto ended = onSecond.post(std::string(route::endBattle),
+                               {{"uid", uid},
+                                {"mapId", "1"},
+                                {"heroId", "1"},
+                                {"heroLv", "2"},
+                                {"liveTime", "3"},
+                                {"money", "40"},
+                                {"killNum", "5"},
+                                {"partnerList", "[]"},
+                                {"skillSum", "0"},
+                                {"wispDic", "{}"},
+                                {"passDic", "{}"},
+                                {"propDic", "{}"},
+                                {"canDesDic", "{}"},
+                                {"enemyDic", "{}"},
+                                {"isKillBoss", "0"},
+                                {"battleId", std::to_string(battleId)}},
+                               token);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(nlohmann::json::parse(ended->body)["code"], 0) << ended->body;
+    EXPECT_EQ(second.admin({"audit"}), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, LedgerIntegrationTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace

@@ -13,7 +13,8 @@ TEST(RequestLog, WritesALoopsLinesAfterItsTurnAndTheRestAtTheEnd) {
     boost::asio::io_context loop(1);
     std::string beforeTurn, afterTurn, atEnd;
     {
-        RequestLog log(loop);
+        Metrics metrics("/test", {"/openapi/player/role"});
+        RequestLog log(loop, metrics);
         const auto start = RequestLog::Clock::now();
         testing::internal::CaptureStderr();
         log.add("GET", "/test/openapi/player/role", 200, start);

@@ -31,6 +31,10 @@ public:
         args_ = {GAMESERVER_BIN, "--port",          "0",         "--db", db_,
                  "--content",    HORDE_CONTENT_DIR, "--threads", "4"};
         if (devLogin) args_.push_back("--dev");
+        // A database of the caller's (a PostgreSQL address, another server's file) replaces the fresh one.
+        for (size_t i = 0; i + 1 < extraArgs.size(); ++i) {
+            if (extraArgs[i] == "--db") db_ = extraArgs[i + 1];
+        }
         args_.insert(args_.end(), extraArgs.begin(), extraArgs.end());
         start();
     }
@@ -63,10 +67,7 @@ public:
         ::close(out[1]);
         // Kept open until the server ends: it writes more lines, and a closed pipe would end it.
         stdout_ = out[0];
-        std::string line;
-        char c = 0;
-        while (::read(stdout_, &c, 1) == 1 && c != '\n')
-            line += c;
+        const std::string line = readLine();
         // "gameserver listening on http://127.0.0.1:PORT/test (...)", or https
         auto at = line.find(" http");
         if (at != std::string::npos) baseUrl_ = line.substr(at + 1, line.find(' ', at + 1) - at - 1);
@@ -94,6 +95,15 @@ public:
     }
 
     bool running() const { return pid_ > 0 && !baseUrl_.empty(); }
+    // The next line the server wrote to its standard output (it says where it listens there);
+    // empty once it has ended.
+    std::string readLine() {
+        std::string line;
+        char c = 0;
+        while (stdout_ >= 0 && ::read(stdout_, &c, 1) == 1 && c != '\n')
+            line += c;
+        return line;
+    }
     const std::string& baseUrl() const { return baseUrl_; }
     const std::string& db() const { return db_; }
     const std::filesystem::path& dir() const { return dir_; }

@@ -224,7 +224,8 @@ TEST_F(ServiceTest, TheGoldOfAnAccountFromBeforeTheLedgerIsItsOpeningRow) {
         first.handle(routeOf(route::login), f, "");
         EXPECT_TRUE(auditCommand(fresh).empty());
     }
-    SqliteDb(file.string()).exec("DELETE FROM ledger");  // as a build before the ledger left it
+    // as a build before the ledger (and before recorded migrations) left it
+    SqliteDb(file.string()).exec("DELETE FROM ledger; DROP TABLE schema_migrations;");
     SqliteStorage upgraded(file.string());
     EXPECT_TRUE(auditCommand(upgraded).empty());
     {
@@ -470,8 +471,8 @@ TEST_F(ServiceTest, TheOpenBattleOfAnOlderDatabaseCarriesOver) {
     {
         SqliteDb old(file.string());  // as the build before battle ids left it: one open battle per account
         old.exec(
-            "DROP TABLE battle_runs; CREATE TABLE battles(uid INTEGER PRIMARY KEY, started_at INTEGER NOT "
-            "NULL);");
+            "DROP TABLE battle_runs; DROP TABLE schema_migrations; "
+            "CREATE TABLE battles(uid INTEGER PRIMARY KEY, started_at INTEGER NOT NULL);");
         old.exec(("INSERT INTO battles VALUES (" + p.first + ", " + std::to_string(now) + ")").c_str());
     }
     SqliteStorage upgraded(file.string());

@@ -3,74 +3,10 @@
 #include <algorithm>
 #include <functional>
 
+#include "server/storage/sqlite/SqliteMigrations.h"
+
 namespace server {
 namespace {
-
-constexpr const char* kSchema = R"sql(
-CREATE TABLE IF NOT EXISTS accounts(
-    uid INTEGER PRIMARY KEY AUTOINCREMENT,
-    credential TEXT NOT NULL UNIQUE,
-    nickname TEXT NOT NULL,
-    gold INTEGER NOT NULL DEFAULT 0 CHECK (gold >= 0),
-    head_image INTEGER NOT NULL DEFAULT 0,
-    nickname_set INTEGER NOT NULL DEFAULT 0,
-    ad_gold_count INTEGER NOT NULL DEFAULT 0,
-    ad_gold_day INTEGER NOT NULL DEFAULT 0,
-    total_kills INTEGER NOT NULL DEFAULT 0,
-    created_at INTEGER NOT NULL);
-CREATE INDEX IF NOT EXISTS accounts_by_gold ON accounts(gold DESC, uid);
-CREATE TABLE IF NOT EXISTS sessions(
-    uid INTEGER PRIMARY KEY,
-    token_hash TEXT NOT NULL UNIQUE,
-    expires_at INTEGER NOT NULL);
-CREATE TABLE IF NOT EXISTS owned(
-    uid INTEGER NOT NULL, kind INTEGER NOT NULL, item INTEGER NOT NULL,
-    PRIMARY KEY (uid, kind, item)) WITHOUT ROWID;
-CREATE TABLE IF NOT EXISTS talents(
-    uid INTEGER NOT NULL, talent INTEGER NOT NULL, level INTEGER NOT NULL, spent INTEGER NOT NULL,
-    PRIMARY KEY (uid, talent)) WITHOUT ROWID;
-CREATE TABLE IF NOT EXISTS ads(
-    uid INTEGER NOT NULL, ad_id INTEGER NOT NULL, last_at INTEGER NOT NULL,
-    PRIMARY KEY (uid, ad_id)) WITHOUT ROWID;
-CREATE TABLE IF NOT EXISTS mails(
-    id INTEGER PRIMARY KEY AUTOINCREMENT,
-    uid INTEGER NOT NULL,
-    title TEXT NOT NULL, content TEXT NOT NULL,
-    gold INTEGER NOT NULL, taken INTEGER NOT NULL DEFAULT 0,
-    created_at INTEGER NOT NULL, expires_at INTEGER NOT NULL);
-CREATE INDEX IF NOT EXISTS mails_by_uid ON mails(uid, id);
-CREATE TABLE IF NOT EXISTS battle_runs(
-    id INTEGER PRIMARY KEY AUTOINCREMENT,
-    uid INTEGER NOT NULL,
-    started_at INTEGER NOT NULL,
-    ended_at INTEGER,
-    credited INTEGER NOT NULL DEFAULT 0,
-    hero_trial INTEGER NOT NULL DEFAULT 0,
-    map_trial INTEGER NOT NULL DEFAULT 0);
-CREATE TABLE IF NOT EXISTS trials(
-    uid INTEGER NOT NULL, kind INTEGER NOT NULL,
-    PRIMARY KEY (uid, kind)) WITHOUT ROWID;
-CREATE INDEX IF NOT EXISTS battle_runs_by_uid ON battle_runs(uid, id);
--- an older database's one open battle per account carries over
-CREATE TABLE IF NOT EXISTS battles(uid INTEGER PRIMARY KEY, started_at INTEGER NOT NULL);
-INSERT INTO battle_runs(uid, started_at) SELECT uid, started_at FROM battles ORDER BY started_at;
-DROP TABLE battles;
-CREATE TABLE IF NOT EXISTS ledger(
-    id INTEGER PRIMARY KEY AUTOINCREMENT,
-    uid INTEGER NOT NULL,
-    amount INTEGER NOT NULL,
-    reason TEXT NOT NULL,
-    source INTEGER NOT NULL,
-    at INTEGER NOT NULL);
-CREATE INDEX IF NOT EXISTS ledger_by_uid ON ledger(uid, id);
--- the gold of accounts from before the ledger is their opening row
-INSERT INTO ledger(uid, amount, reason, source, at)
-    SELECT uid, gold, 'carriedOver', 0, CAST(strftime('%s', 'now') AS INTEGER) FROM accounts
-    WHERE gold <> 0 AND NOT EXISTS (SELECT 1 FROM ledger l WHERE l.uid = accounts.uid);
--- player ids start at 10001
-INSERT INTO sqlite_sequence(name, seq) SELECT 'accounts', 10000
-    WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = 'accounts');
-)sql";
 
 // Runs `release` when destroyed, even when the constructor of its owner throws after it was made.
 class Release {
@@ -352,6 +288,14 @@ public:
             rows.push_back({s.integer(0), s.integer(1), s.integer(2)});
         return rows;
     }
+    std::vector<LedgerTotal> ledgerTotals() override {
+        auto& s =
+            db_.prepare("SELECT reason, SUM(amount), COUNT(*) FROM ledger GROUP BY reason ORDER BY reason");
+        std::vector<LedgerTotal> rows;
+        while (s.step())
+            rows.push_back({s.text(0), s.integer(1), s.integer(2)});
+        return rows;
+    }
     void probe() override { db_.prepare("SELECT count(*) FROM sqlite_schema").run(); }
     void commit() override {
         db_.resetStatements();
@@ -371,8 +315,7 @@ private:
 SqliteStorage::SqliteStorage(const std::string& path)
     : path_(path), inMemory_(path == ":memory:"), writer_(path) {
     writer_.exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
-    writer_.exec(kSchema);
-    addMissingColumns();
+    migrateSqlite(writer_);
     if (!inMemory_) {
         // Automatic checkpoints every 1000 pages, and the log file cut back after each, so that
         // steady writes keep it at a few megabytes; a log left large by an older run is folded in
@@ -380,22 +323,6 @@ SqliteStorage::SqliteStorage(const std::string& path)
         writer_.exec(
             "PRAGMA wal_autocheckpoint = 1000; PRAGMA journal_size_limit = 4194304;"
             "PRAGMA wal_checkpoint(TRUNCATE);");
-    }
-}
-
-// Columns that came after a table was first made: a database from before lacks them.
-void SqliteStorage::addMissingColumns() {
-    static constexpr std::pair<const char*, const char*> kAdded[] = {
-        {"credited", "ALTER TABLE battle_runs ADD COLUMN credited INTEGER NOT NULL DEFAULT 0"},
-        {"hero_trial", "ALTER TABLE battle_runs ADD COLUMN hero_trial INTEGER NOT NULL DEFAULT 0"},
-        {"map_trial", "ALTER TABLE battle_runs ADD COLUMN map_trial INTEGER NOT NULL DEFAULT 0"},
-    };
-    for (const auto& [column, sql] : kAdded) {
-        auto& has = writer_.prepare("SELECT count(*) FROM pragma_table_info('battle_runs') WHERE name = ?");
-        has.bind(1, std::string(column));
-        const bool present = has.step() && has.integer(0) > 0;
-        writer_.resetStatements();
-        if (!present) writer_.exec(sql);
     }
 }
 

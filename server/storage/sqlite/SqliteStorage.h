@@ -27,7 +27,6 @@ public:
     static constexpr std::chrono::milliseconds kTurnWait{700};
 
 private:
-    void addMissingColumns();
     std::unique_ptr<SqliteDb> readConnection();
     std::unique_ptr<Transaction> readOn(std::unique_ptr<SqliteDb> reader, std::chrono::milliseconds wait);
     void giveBack(std::unique_ptr<SqliteDb> db);
