@@ -230,6 +230,7 @@ TEST_F(ResourceUpdateTest, AnInterruptedUpdateResumesWithTheFilesItLacks) {
     // A crash while writing left temporary files behind; the server goes away and comes back.
     writeFile(local / "b.json.download", "[");
     writeFile(local / "VerFile.temp", "garbage|");
+    settledLog();  // the first run's request lines are written before the stop drops the loop's turn
     server->stop();
     EXPECT_EQ(runUpdate(), false);
     EXPECT_EQ(localList().size(), 2u);
