@@ -26,6 +26,15 @@ void showButton(engine::Entity& window, const char* path, bool shown) {
     if (engine::Entity* part = window.find(path)) part->setActive(shown);
 }
 
+// A window with one button shows it in the middle.
+void centreButton(engine::Entity& window, const char* path) {
+    if (engine::Entity* part = window.find(path)) {
+        engine::Vec3 p = part->localPosition();
+        p.x = 0.f;
+        part->setLocalPosition(p);
+    }
+}
+
 // Presses close the window first, then act.
 void closeThen(engine::Entity& window, const char* path, std::function<void()> action) {
     engine::EntityRef ref = window.ref();
@@ -96,6 +105,7 @@ void showMinorNotice(int secondsLeft, std::function<void()> acknowledged) {
     if (window == nullptr) return;
     setWindowText(*window, "bg/confirm/Text", "我知道了");
     showButton(*window, "bg/cancel", false);
+    centreButton(*window, "bg/confirm");
     closeThen(*window, "bg/confirm", std::move(acknowledged));
 }
 

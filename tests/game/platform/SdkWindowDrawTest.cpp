@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/app/App.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
@@ -40,8 +41,8 @@ protected:
             {static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)});
         ui = std::make_unique<engine::UiSystem>(app->input(), app->renderer());
         app->addSystem(ui.get());
-        // The menus behind, as the SDK's windows open over them.
-        UIManager::Instance().CreateScreen("TipsUI_Text");
+        // The start-up's logo behind, as the SDK's windows open over it.
+        UIManager::Instance().CreateScreen("Logo");
     }
     void TearDown() override {
         ui.reset();
@@ -100,7 +101,9 @@ TEST_P(SdkWindowDrawTest, TheVideoCountdown) {
     video.LoadAd({});
     app->runFrames(2);
     ASSERT_NE(app->world().find("RewardVideoUI"), nullptr);
+    app->renderer().setDrawing(false);  // the frames before the picture need no pixels
     app->runFrames(60 * 3);
+    app->renderer().setDrawing(true);
     shoot("sdk_video_countdown");
 }
 
