@@ -96,7 +96,7 @@ void showPendingRealName(float seconds, std::function<void()> confirmed) {
 
 void showMinorNotice(int secondsLeft, std::function<void()> acknowledged) {
     std::string content =
-        "您已通过实名认证，但您是未成年人。\n根据国家规定，未成年人仅可在周五、周六、周日和法定节假日的 "
+        "您已通过实名认证，但您是未成年人。\n根据国家规定，未成年人仅可在周五、周六、周日和法定节假日的\n"
         "20:00 至 21:00 进入游戏。\n";
     content += secondsLeft > 0
                    ? "本次还可游戏 " + std::to_string((secondsLeft + 59) / 60) + " 分钟，到时将自动退出。"
