@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusScope.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/TipsUI.h"
 #include "game/frame/UICommonFunc.h"
@@ -50,6 +51,9 @@ void QuitNotice::Show(std::string text) {
     }
     engine::Entity& e = dialog->entity();
     if (auto* canvas = e.getComponent<engine::Canvas>()) canvas->sortingOrder = kSortingOrder;
+    // Keys and the gamepad reach its one button too.
+    auto& keys = e.addComponent<engine::FocusScope>();
+    keys.firstButton = keys.backButton = "bg/confirm";
     e.addComponent<QuitOnClose>().startSequence(closeAfterReading(e.ref()));
     shown() = e.ref();
 }

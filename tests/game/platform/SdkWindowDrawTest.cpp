@@ -18,6 +18,7 @@
 #include "game/platform/standin/DesktopRewardVideo.h"
 #include "game/platform/standin/SdkWindows.h"
 #include "tests/engine/ui/SoftwareScreen.h"
+#include "tests/engine/ui/UiFixture.h"
 #include "tests/support/TestDataDir.h"
 
 namespace game {
@@ -39,6 +40,8 @@ protected:
         app->world().createEntity("UIRoot");
         app->input().setScreenSize(
             {static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)});
+        script = std::make_unique<engine::testing::ScriptedInput>(*app);
+        app->addSystem(script.get());
         ui = std::make_unique<engine::UiSystem>(app->input(), app->renderer());
         app->addSystem(ui.get());
         // The start-up's logo behind, as the SDK's windows open over it.
@@ -62,6 +65,7 @@ protected:
 
     engine::testing::SoftwareScreen picture{GetParam().width, GetParam().height};
     std::unique_ptr<engine::App> app;
+    std::unique_ptr<engine::testing::ScriptedInput> script;
     std::unique_ptr<engine::UiSystem> ui;
 };
 
@@ -105,6 +109,48 @@ TEST_P(SdkWindowDrawTest, TheVideoCountdown) {
     app->runFrames(60 * 3);
     app->renderer().setDrawing(true);
     shoot("sdk_video_countdown");
+}
+
+// The video's buttons answer the keyboard and the gamepad (Enter the focused skip, Escape the close)
+// and taps.
+TEST_P(SdkWindowDrawTest, TheVideoAnswersKeysAndTaps) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::Input&)> act;
+        const char* ending;
+    };
+    const float w = static_cast<float>(GetParam().width);
+    const Case cases[] = {
+        {"enter", [](engine::Input& in) { in.keyDown(engine::Key::Enter); }, "skipped"},
+        {"escape", [](engine::Input& in) { in.keyDown(engine::Key::Escape); }, "closed"},
+        // The close button's centre: 40 + 110 units from the right edge, 40 + 55 from the top.
+        {"tap",
+         [w](engine::Input& in) {
+             in.tap({w - 150.f, 95.f});
+         },
+         "closed"},
+    };
+    app->renderer().setDrawing(false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandInConfig config;
+        config.replySeconds = 0.f;
+        DesktopRewardVideo video(config);
+        std::string ended;
+        RewardVideoEvents events;
+        events.loaded = [&video] { video.Show(); };
+        events.skipped = [&] { ended += "skipped"; };
+        events.closed = [&] { ended += "closed"; };
+        events.videoCompleted = [&] { ended += "completed"; };
+        video.SetEvents(events);
+        video.LoadAd({});
+        app->runFrames(2);
+        ASSERT_NE(app->world().find("RewardVideoUI"), nullptr);
+        script->next = c.act;
+        app->runFrames(3);
+        EXPECT_EQ(ended, c.ending);
+        EXPECT_EQ(app->world().find("RewardVideoUI"), nullptr);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SdkWindowDrawTest,
