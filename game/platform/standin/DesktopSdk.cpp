@@ -57,6 +57,14 @@ void controlPlayTime(const std::weak_ptr<State>& weak) {
     });
 }
 
+// The SDK's own real-name flow confirmed an adult: it says so, and reports through the success hook.
+void confirmAdult(const std::weak_ptr<State>& weak) {
+    auto state = weak.lock();
+    if (!state) return;
+    showRealNamePassed(state->config.checkSeconds);
+    if (state->success) state->success(true, "");
+}
+
 class DesktopRealName : public RealNameService {
 public:
     explicit DesktopRealName(std::weak_ptr<State> state) : state_(std::move(state)) {}
@@ -73,9 +81,7 @@ public:
                     break;
                 case RealNameOutcome::Pending:
                     success(true, false);
-                    showPendingRealName(s.config.checkSeconds, [weak] {
-                        if (auto st = weak.lock(); st && st->success) st->success(true, "");
-                    });
+                    showPendingRealName(s.config.checkSeconds, [weak] { confirmAdult(weak); });
                     break;
                 case RealNameOutcome::Minor:
                     success(false, true);
@@ -83,14 +89,11 @@ public:
                     break;
                 case RealNameOutcome::Unverified:
                     success(false, false);
-                    showUnverifiedRealName(
-                        [weak] {
-                            if (auto st = weak.lock(); st && st->success) st->success(true, "");
-                        },
-                        [weak] {
-                            if (auto st = weak.lock(); st && st->fail)
-                                st->fail(kCancelledCode, "玩家取消了实名认证");
-                        });
+                    showUnverifiedRealName([weak] { confirmAdult(weak); },
+                                           [weak] {
+                                               if (auto st = weak.lock(); st && st->fail)
+                                                   st->fail(kCancelledCode, "玩家取消了实名认证");
+                                           });
                     break;
                 case RealNameOutcome::Fail:
                     fail(kServiceDownCode, kServiceDown);

@@ -94,6 +94,18 @@ void showPendingRealName(float seconds, std::function<void()> confirmed) {
     });
 }
 
+void showRealNamePassed(float seconds) {
+    engine::Entity* window = openRealNameWindow("实名认证", "实名认证通过，祝您游戏愉快！");
+    if (window == nullptr) return;
+    setWindowText(*window, "bg/confirm/Text", "进入游戏");
+    showButton(*window, "bg/cancel", false);
+    centreButton(*window, "bg/confirm");
+    closeThen(*window, "bg/confirm", nullptr);
+    afterRealtime(seconds, [ref = window->ref()] {
+        if (engine::Entity* e = ref.get()) e->destroy();
+    });
+}
+
 void showMinorNotice(int secondsLeft, std::function<void()> acknowledged) {
     std::string content =
         "您已通过实名认证，但您是未成年人。\n根据国家规定，未成年人仅可在周五、周六、周日和法定节假日的\n"

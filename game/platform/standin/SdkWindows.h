@@ -22,6 +22,8 @@ void onWindowPress(engine::Entity& window, const char* path, std::function<void(
 
 // The real-name windows.
 void showPendingRealName(float seconds, std::function<void()> confirmed);
+// The check passed: shown for `seconds`, or until the player goes on.
+void showRealNamePassed(float seconds);
 void showMinorNotice(int secondsLeft, std::function<void()> acknowledged);
 void showUnverifiedRealName(std::function<void()> verified, std::function<void()> leave);
 // The personal privacy settings window.

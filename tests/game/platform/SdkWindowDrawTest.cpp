@@ -81,6 +81,9 @@ TEST_P(SdkWindowDrawTest, TheRealNameWindows) {
     closeAll("RealNameUI");
     showUnverifiedRealName(nullptr, nullptr);
     shoot("sdk_realname_unverified");
+    closeAll("RealNameUI");
+    showRealNamePassed(60.f);
+    shoot("sdk_realname_passed");
 }
 
 TEST_P(SdkWindowDrawTest, TheNoticeBeforeTheExit) {

@@ -150,7 +150,10 @@ TEST_F(StandInTest, APendingAdultIsLoggedInOnceTheSdksOwnCheckConfirms) {
     EXPECT_FALSE(loggedIn());
     ASSERT_TRUE(runUntil([this] { return menusOpened > 0; }, 5.f));
     EXPECT_EQ(server.logins().size(), 1u);
-    EXPECT_EQ(window("RealNameUI"), nullptr);
+    ASSERT_NE(window("RealNameUI"), nullptr);
+    EXPECT_NE(textOf(window("RealNameUI"), "bg/content").find("实名认证通过"), std::string::npos);
+    run(config.checkSeconds + 0.1f);
+    EXPECT_EQ(window("RealNameUI"), nullptr) << "the passed notice closes by itself";
 }
 
 TEST_F(StandInTest, AMinorOutOfHoursIsToldTheLimitsThenEndsAfterANotice) {
@@ -190,6 +193,9 @@ TEST_F(StandInTest, AnUnverifiedPlayerVerifiesAndPlaysOrLeavesAfterANotice) {
     press(window("RealNameUI"), "bg/confirm");
     ASSERT_TRUE(runUntil([this] { return menusOpened > 0; }, 5.f));
     EXPECT_EQ(server.logins().size(), 1u);
+    press(window("RealNameUI"), "bg/confirm");  // the passed notice: on into the game
+    run(0.1f);
+    EXPECT_EQ(window("RealNameUI"), nullptr);
 }
 
 TEST_F(StandInTest, AnUnverifiedPlayerWhoLeavesGetsANoticeThenTheExit) {
