@@ -16,6 +16,7 @@
 #include "engine/audio/sdl/MixerAudioChannel.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Settings.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/Reachability.h"
 #include "engine/net/UrlPolicy.h"
@@ -27,6 +28,7 @@
 #include "game/data/TableParse.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/Scenes.h"
+#include "game/platform/standin/DesktopSdk.h"
 #include "game/ui/battle/BattleAutopilot.h"
 #include "game/ui/menu/MenuWalk.h"
 #include "tools/contentcheck/ContentCheck.h"
@@ -59,6 +61,8 @@ struct Options {
     std::optional<std::string> weapons;  // --weapons as given; checked against the weapon table later
     std::optional<int> skillLevel;       // --skill-level, 1 to 4
     std::optional<int> startAt;          // --start-at, a battle second
+    bool noSdk = false;                  // the facade's no-SDK paths: the development login
+    game::StandInFlags sdk;              // what the stand-in for the publisher's SDK answers
 };
 
 // Frames a battle run takes at most: the 840 battle seconds, the start-up before them and the end
@@ -77,7 +81,11 @@ void usage() {
            "            [--size WxH] [--check-content] [--content DIR] [--offline] [--server URL]\n"
            "            [--battle HERO:MAP [--seed N] [--report PATH] [--weapons ID[:LV],...]\n"
            "                               [--skill-level LV] [--start-at SECONDS]] [--autopilot] "
-           "[--menu-walk]\n";
+           "[--menu-walk]\n"
+           "            [--no-sdk | [--sdk-init ok|fail] [--sdk-realname "
+           "adult|pending|minor|unverified|fail]\n"
+           "                        [--sdk-ad watch|skip|close|error|showfail|loadfail] [--sdk-ad-auto "
+           "on|off]]\n";
 }
 
 // "WxH", each side from 64 to 8192 pixels.
@@ -117,6 +125,11 @@ bool parse(int argc, char** argv, Options& o) {
             o.autopilot = true;
         } else if (a == "--menu-walk") {
             o.menuWalk = true;
+        } else if (a == "--no-sdk") {
+            o.noSdk = true;
+        } else if (game::StandInFlags::takes(a)) {
+            const char* v = value();
+            if (!v || !o.sdk.set(a, v)) return false;
         } else if (a == "--frames") {
             const char* v = value();
             char* end = nullptr;
@@ -158,6 +171,8 @@ bool parse(int argc, char** argv, Options& o) {
             return false;
         }
     }
+    // The stand-in's answers need the stand-in.
+    if (o.noSdk && o.sdk.any()) return false;
     // Pictures need pixels, and the last frame needs an end.
     if (o.headless && (o.offscreen || !o.screenshot.empty() || !o.screenshotDir.empty())) return false;
     if (!o.screenshot.empty() && o.frames < 1) return false;
@@ -297,6 +312,13 @@ int main(int argc, char** argv) {
     app.addSystem(&ui);
     game::registerGameComponents();
     game::registerScenes(app.world());
+    if (!options.noSdk) {
+        // Nobody watches a headless, off-screen or autopilot run: its videos end by themselves.
+        const bool nobodyWatching = !window || window->offscreen() || options.autopilot;
+        game::StandInConfig sdk = game::readStandInConfig(engine::SettingsStore::shared(), nobodyWatching);
+        options.sdk.applyTo(sdk);
+        game::useDesktopSdk(sdk);
+    }
     app.world().loadSceneNow(game::kStartScene);
 
     // Without a window (or off-screen) frames take a fixed time; a window runs on the real clock.

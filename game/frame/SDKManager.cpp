@@ -49,7 +49,11 @@ void SDKManager::LoginFinish(bool success, const HttpForm& form) {
 
 void SDKManager::Ad() {
     if (sdk) {
-        engine::Log::warn("发行商广告服务尚未接入");
+        if (showAd) {
+            showAd();
+        } else {
+            engine::Log::warn("发行商广告服务尚未接入");
+        }
         return;
     }
     if (GameEntry::Instance != nullptr) GameEntry::Instance->StartAdTimer();

@@ -22,13 +22,16 @@ public:
     void Init();
     void Login();
     void LoginFinish(bool success, const HttpForm& form);
-    // Shows a rewarded video. Without an implementation the video counts as watched at once.
+    // Shows a rewarded video through the implementation's video service. Without an implementation
+    // the video counts as watched at once.
     void Ad();
     std::string GetAgeLimitStr() const;
     void ShowPrivacy();
 
     // Where a watched video is reported; the rewarded-video controller sets it.
     std::function<void()> adComplete;
+    // How the implementation shows a video; the publisher bridge sets it.
+    std::function<void()> showAd;
 
 private:
     SDKManager() = default;

@@ -117,6 +117,10 @@ TEST(GameFlagsTest, FlagsThatCannotWorkTogetherAreRefused) {
         "--battle 1:1 --start-at 840",
         "--battle 1:1 --start-at 0",
         "--battle 1:1 --start-at",
+        "--sdk-realname child",  // the stand-in's outcomes are a fixed set
+        "--sdk-ad",
+        "--sdk-ad-auto yes",
+        "--no-sdk --sdk-ad skip",  // no stand-in to answer
     };
     for (const char* args : cases)
         EXPECT_EQ(runGame(args), 2) << args;
