@@ -8,7 +8,8 @@ Needs the asan build (build/asan/bin/game; the game server from build/asan/bin o
 worker has its own development game server (its own port and database). A battle fails on a non-zero
 exit, a missing report, or any sanitizer line in its log (halt_on_error and detect_leaks are on, so a
 report or a leak ends the game with an error). Memory is what the game's run report samples at the start
-of every battle minute (resident memory beside the world's entity count) and its peak. The pools keep
+of every battle minute (resident memory the game allocated, mapped files left out, beside the world's
+entity count) and its peak. The pools keep
 every object they ever made, so a battle's memory rises with its entities; "flat" means no memory beyond
 them: fitted as resident = base + per-entity cost x entities from minute 1 on, no minute strays from the
 line by more than FLAT_PERCENT of the mean. Prints the Markdown table (and writes it to --markdown); exits

@@ -23,7 +23,7 @@ std::optional<long> statusKiB(const char* format) {
 }  // namespace
 
 std::optional<long> residentKiB() {
-    return statusKiB("VmRSS: %ld kB");
+    return statusKiB("RssAnon: %ld kB");
 }
 
 std::optional<long> peakResidentKiB() {

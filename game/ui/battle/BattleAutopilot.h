@@ -26,7 +26,7 @@ public:
     // The process's memory at the start of a battle minute, beside what the world held then.
     struct MemorySample {
         int minute = 0;
-        long residentKiB = -1;  // -1 where the platform cannot tell
+        long residentKiB = -1;  // allocated and resident, mapped files left out; -1 where unknown
         size_t entities = 0;    // live entities, pooled ones included
         int alive = 0;          // monsters active
     };
