@@ -191,10 +191,13 @@ void BroadPhase::finish() {
         hashUsed_ = 0;
     }
     planGrids();
+    resizeWithHeadroom(ranges_, proxies_.size());
     // Pass 1: count the proxies of every cell.
-    for (const Proxy& p : proxies_) {
+    for (uint32_t i = 0; i < proxies_.size(); ++i) {
+        const Proxy& p = proxies_[i];
         if (dense_ && p.level == 0) continue;
-        Range r = rangeAt(p.box, p.level);
+        const Range r = rangeAt(p.box, p.level);
+        ranges_[i] = r;
         for (int32_t cy = r.y0; cy <= r.y1; ++cy) {
             for (int32_t cx = r.x0; cx <= r.x1; ++cx) {
                 if (hashUsed_ * 2 >= hashSize_) {
@@ -227,7 +230,7 @@ void BroadPhase::finish() {
     size_t entry = 0;
     for (uint32_t i = 0; i < proxies_.size(); ++i) {
         if (dense_ && proxies_[i].level == 0) continue;
-        Range r = rangeAt(proxies_[i].box, proxies_[i].level);
+        const Range& r = ranges_[i];
         size_t covered = static_cast<size_t>(r.x1 - r.x0 + 1) * static_cast<size_t>(r.y1 - r.y0 + 1);
         for (size_t k = 0; k < covered; ++k) {
             Cell& c = cells_[entrySlots_[entry++]];

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <cmath>
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -77,9 +78,10 @@ public:
     // order.
     template <typename F>
     void forEachPair(F&& f) const;
-    // Calls f(proxy) once for every proxy whose bounds overlap `box`.
+    // Calls f(proxy) once for every proxy whose bounds overlap `box` and whose kind is among `kinds`;
+    // levels and cells holding none of those kinds are passed over.
     template <typename F>
-    void query(const Aabb& box, F&& f);
+    void query(const Aabb& box, F&& f, uint64_t kinds = kAnyKind);
 
 private:
     struct Proxy {
@@ -115,10 +117,14 @@ private:
                (static_cast<uint64_t>(static_cast<uint32_t>(cx) & 0x3fffffffu) << 30) |
                (static_cast<uint32_t>(cy) & 0x3fffffffu);
     }
+    // floor(v * inv) within the keys' range, without std::floor: built for the baseline x86-64, which
+    // has no rounding instruction, it is a library call's worth of work, and every proxy needs four.
+    // The limit is a whole number, so clamping before rounding down gives what clamping after would.
     static int32_t cellCoord(float v, float inv) {
-        float c = std::floor(v * inv);
         constexpr float kLimit = 536870000.f;  // keys hold 30 bits per axis
-        return static_cast<int32_t>(std::clamp(c, -kLimit, kLimit));
+        const float c = std::min(kLimit, std::max(-kLimit, v * inv));
+        const int32_t truncated = static_cast<int32_t>(c);
+        return truncated - (c < static_cast<float>(truncated) ? 1 : 0);
     }
     Range rangeAt(const Aabb& box, int level) const {
         float inv = invCellSize_[level];
@@ -126,7 +132,7 @@ private:
                 cellCoord(box.max.y, inv)};
     }
     template <typename F>
-    void queryDense(const Aabb& box, F&& f);
+    void queryDense(const Aabb& box, F&& f, uint64_t kinds);
     template <typename F>
     void forEachDensePair(F& f) const;
     static constexpr float kNowhere = 3.0e38f;  // bounds beyond every other
@@ -161,6 +167,7 @@ private:
     std::vector<uint32_t> usedCells_;    // slots in use, in order of first use
     std::vector<uint32_t> items_;        // proxies by cell, each cell's run in ascending proxy order
     std::vector<uint32_t> entrySlots_;   // per (proxy, covered cell) in add order: the cell's slot
+    std::vector<Range> ranges_;          // per proxy outside the finest level's array: its cells
     std::vector<uint32_t> visited_;      // per proxy: the query stamp that last reported it
     bool dense_ = false;                 // the finest level is in the array below, not in the table
     float denseInv_ = 1.f;               // 1 / the array's cell size
@@ -269,12 +276,14 @@ void BroadPhase::forEachPair(F&& f) const {
     const uint32_t n = static_cast<uint32_t>(proxies_.size());
     for (uint32_t i = 0; i < n; ++i) {
         const Proxy& p = proxies_[i];
+        if (p.pairsWith == 0) continue;  // found by others, or by nothing
         const int firstLevel = p.level == 0 && dense_ ? 1 : p.level;
-        for (int level = firstLevel; level < kLevels; ++level) {
+        for (uint32_t levels = levelsUsed_ >> firstLevel << firstLevel; levels != 0; levels &= levels - 1) {
+            const int level = std::countr_zero(levels);
             const uint64_t there = p.fixed ? levelMovingKinds_[level] : levelKinds_[level];
-            if ((levelsUsed_ >> level & 1u) == 0 || (there & p.pairsWith) == 0) continue;
+            if ((there & p.pairsWith) == 0) continue;
             float inv = invCellSize_[level];
-            Range r = rangeAt(p.box, level);
+            const Range r = level == p.level ? ranges_[i] : rangeAt(p.box, level);
             for (int32_t cy = r.y0; cy <= r.y1; ++cy) {
                 for (int32_t cx = r.x0; cx <= r.x1; ++cx) {
                     uint32_t slot = slotAt(level, cx, cy);
@@ -303,7 +312,7 @@ void BroadPhase::forEachPair(F&& f) const {
 }
 
 template <typename F>
-void BroadPhase::query(const Aabb& box, F&& f) {
+void BroadPhase::query(const Aabb& box, F&& f, uint64_t kinds) {
     const uint32_t n = static_cast<uint32_t>(proxies_.size());
     if (visited_.size() < n) visited_.resize(n, 0);
     if (++queryStamp_ == 0) {
@@ -311,9 +320,9 @@ void BroadPhase::query(const Aabb& box, F&& f) {
         queryStamp_ = 1;
     }
     for (int level = 0; level < kLevels; ++level) {
-        if ((levelsUsed_ >> level & 1u) == 0) continue;
+        if ((levelsUsed_ >> level & 1u) == 0 || (levelKinds_[level] & kinds) == 0) continue;
         if (level == 0 && dense_) {
-            queryDense(box, f);
+            queryDense(box, f, kinds);
             continue;
         }
         Range r = rangeAt(box, level);
@@ -321,7 +330,9 @@ void BroadPhase::query(const Aabb& box, F&& f) {
         if (cellsInRange > static_cast<double>(n) + 16.0) {
             // A query far larger than the crowd: looking at every proxy is cheaper than every cell.
             for (uint32_t j = 0; j < n; ++j) {
-                if (proxies_[j].level != level || visited_[j] == queryStamp_) continue;
+                if (proxies_[j].level != level || (proxies_[j].kind & kinds) == 0 ||
+                    visited_[j] == queryStamp_)
+                    continue;
                 if (!proxies_[j].box.overlaps(box)) continue;
                 visited_[j] = queryStamp_;
                 f(j);
@@ -333,7 +344,9 @@ void BroadPhase::query(const Aabb& box, F&& f) {
                 uint32_t slot = slotAt(level, cx, cy);
                 if (slot == kNone) continue;
                 const Cell& cell = cells_[slot];
+                if ((cell.kinds & kinds) == 0) continue;
                 for (uint32_t k = 0; k < cell.count; ++k) {
+                    if ((itemKinds_[cell.start + k] & kinds) == 0) continue;
                     uint32_t j = items_[cell.start + k];
                     if (visited_[j] == queryStamp_ || !proxies_[j].box.overlaps(box)) continue;
                     visited_[j] = queryStamp_;
@@ -345,7 +358,7 @@ void BroadPhase::query(const Aabb& box, F&& f) {
 }
 
 template <typename F>
-void BroadPhase::queryDense(const Aabb& box, F&& f) {
+void BroadPhase::queryDense(const Aabb& box, F&& f, uint64_t kinds) {
     // A proxy touching the box has its lower left corner at most one cell below and left of it.
     const float inv = denseInv_;
     const int32_t x0 = std::max(cellCoord(box.min.x, inv) - 1 - denseX0_, 0);
@@ -357,7 +370,9 @@ void BroadPhase::queryDense(const Aabb& box, F&& f) {
             const uint32_t cell = static_cast<uint32_t>(y * denseW_ + x);
             for (uint32_t k = denseStart_[cell]; k < denseStart_[cell + 1]; ++k) {
                 uint32_t j = denseItems_[k];
-                if (visited_[j] == queryStamp_ || !proxies_[j].box.overlaps(box)) continue;
+                if (visited_[j] == queryStamp_ || (proxies_[j].kind & kinds) == 0 ||
+                    !proxies_[j].box.overlaps(box))
+                    continue;
                 visited_[j] = queryStamp_;
                 f(j);
             }

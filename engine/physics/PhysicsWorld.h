@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -47,7 +48,8 @@ struct PhysicsStats {
 // added, and longer jumps by code, are not swept.
 //
 // Queries (overlapCircle, overlapBox, circleCast) see the colliders as the last step (or
-// syncTransforms) placed them; colliders added since are not found, removed ones never. Results come in
+// syncTransforms) placed them, on the layers they had then; colliders added since are not found,
+// removed ones never. Results come in
 // a stable order: overlaps by collider registration slot, casts by distance then slot. Every list is
 // cleared and refilled in the caller's buffer, so a reused buffer makes queries allocation-free.
 //
@@ -129,6 +131,12 @@ private:
         uint64_t pairsWith;
     };
     PairKinds pairKindsOf(int layer, bool trigger) const;
+    // The broad phase's kinds of the colliders a query on `layerMask` may find.
+    static uint64_t queryKinds(uint32_t layerMask, bool includeTriggers);
+    static constexpr int kTriggerKinds = 32;  // a trigger's kind is 1 << (kTriggerKinds + its layer)
+    void chooseCrowdedTriggers();
+    void considerPair(uint32_t proxyA, uint32_t proxyB);
+    void seekCrowdedTriggers(size_t& candidates);
     void findPairs();
     void stopTunnelling();
     void listContacts();
@@ -164,6 +172,13 @@ private:
         bool trigger;
     };
     std::vector<ProxyInfo> proxyInfo_;
+    // Colliders per layer as shaped this step, solid and trigger.
+    std::array<uint32_t, Layers::kCount> solidsOnLayer_{};
+    std::array<uint32_t, Layers::kCount> triggersOnLayer_{};
+    // The triggers' kinds of layers crowded with triggers, which pair only when their partners look for
+    // them, and the proxies of those partners, in proxy order.
+    uint64_t crowdedTriggerKinds_ = 0;
+    std::vector<uint32_t> seekers_;
     physics::ContactTracker contacts_;
     std::vector<CastHit> castScratch_;
     std::vector<CastHit> firstScratch_;
