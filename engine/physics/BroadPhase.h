@@ -25,6 +25,10 @@ namespace engine::physics {
 // rectangle (a grid), found by their coordinates instead of by hashing: a battle's gems strewn over the
 // map, its monsters, its ground tiles. The hash table serves the levels spread too far for one.
 //
+// Proxies that pair with nothing and that nothing pairs with (a crowd of pickups that only queries
+// look for) stay out of the levels: each goes into one cell of a plain array of their own, of its lower
+// left corner, the cells as large as the largest of them and few enough for their number.
+//
 // Determinism: pairs and query results come in the order of the proxies handed to build() (and of
 // cells visited in coordinate order), never in the order of the hash table.
 class BroadPhase {
@@ -52,6 +56,7 @@ public:
         while (level < kLevels - 1 && extent > cellSize_[level] * 0.999f)
             ++level;
         proxies_.push_back({bounds, id, static_cast<uint8_t>(level), fixed, kind, pairsWith});
+        pairedKinds_ |= pairsWith;
         levelsUsed_ |= 1u << level;
         levelBounds_[level] = levelBounds_[level].merged(bounds);
         ++levelCount_[level];
@@ -63,6 +68,17 @@ public:
             fineExtent_ = std::max(fineExtent_, extent);
         }
         return static_cast<uint32_t>(proxies_.size() - 1);
+    }
+    // Adds a proxy that only queries find: the caller keeps its kind out of every other proxy's
+    // `pairsWith`. Inline, as add.
+    uint32_t addQueryOnly(const Aabb& bounds, uint32_t id, uint64_t kind) {
+        proxies_.push_back({bounds, id, kQueryOnlyLevel, false, kind, 0});
+        const uint32_t index = static_cast<uint32_t>(proxies_.size() - 1);
+        queryOnly_.push_back(index);
+        queryOnlyKinds_ |= kind;
+        queryOnlyCorners_ = queryOnlyCorners_.merged({bounds.min, bounds.min});
+        queryOnlyExtent_ = std::max(queryOnlyExtent_, std::max(bounds.width(), bounds.height()));
+        return index;
     }
     // Puts the proxies added since clear() into their cells.
     void finish();
@@ -134,6 +150,10 @@ private:
     template <typename F>
     void queryDense(const Aabb& box, F&& f, uint64_t kinds);
     template <typename F>
+    void queryQueryOnly(const Aabb& box, F&& f, uint64_t kinds);
+    void buildQueryOnly();
+    static constexpr uint8_t kQueryOnlyLevel = 0xff;  // in no level
+    template <typename F>
     void forEachDensePair(F& f) const;
     static constexpr float kNowhere = 3.0e38f;  // bounds beyond every other
     bool buildDense();                          // false: the finest level is too spread out for an array
@@ -188,6 +208,18 @@ private:
     uint64_t levelKinds_[kLevels] = {};        // the kinds each level holds,
     uint64_t levelMovingKinds_[kLevels] = {};  // and those of its proxies that are not fixed
     std::vector<uint64_t> itemKinds_;          // per entry of items_: its proxy's kind, read in the scan
+    uint64_t pairedKinds_ = 0;                 // every kind some proxy meets
+    std::vector<uint32_t> queryOnly_;          // the query-only proxies in add order,
+    uint64_t queryOnlyKinds_ = 0;              // their kinds,
+    Aabb queryOnlyCorners_;                    // the bounds of their lower left corners,
+    float queryOnlyExtent_ = 0.f;              // the largest of their widths and heights,
+    float queryOnlyInv_ = 1.f;                 // and their array: 1 / its cell size,
+    int32_t queryOnlyX0_ = 0;                  // the cell coordinates of its first cell,
+    int32_t queryOnlyY0_ = 0;
+    int32_t queryOnlyW_ = 0;
+    int32_t queryOnlyH_ = 0;
+    std::vector<uint32_t> queryOnlyStart_;  // per cell, where its proxies start in queryOnlyItems_
+    std::vector<uint32_t> queryOnlyItems_;  // the proxies by cell, ascending within a cell
 };
 
 template <typename F>
@@ -319,6 +351,7 @@ void BroadPhase::query(const Aabb& box, F&& f, uint64_t kinds) {
         std::fill(visited_.begin(), visited_.end(), 0u);
         queryStamp_ = 1;
     }
+    if ((queryOnlyKinds_ & kinds) != 0) queryQueryOnly(box, f, kinds);
     for (int level = 0; level < kLevels; ++level) {
         if ((levelsUsed_ >> level & 1u) == 0 || (levelKinds_[level] & kinds) == 0) continue;
         if (level == 0 && dense_) {
@@ -352,6 +385,27 @@ void BroadPhase::query(const Aabb& box, F&& f, uint64_t kinds) {
                     visited_[j] = queryStamp_;
                     f(j);
                 }
+            }
+        }
+    }
+}
+
+template <typename F>
+void BroadPhase::queryQueryOnly(const Aabb& box, F&& f, uint64_t kinds) {
+    // As in the finest level's array: a proxy touching the box has its corner at most a cell below and
+    // left of it.
+    const float inv = queryOnlyInv_;
+    const int32_t x0 = std::max(cellCoord(box.min.x, inv) - 1 - queryOnlyX0_, 0);
+    const int32_t y0 = std::max(cellCoord(box.min.y, inv) - 1 - queryOnlyY0_, 0);
+    const int32_t x1 = std::min(cellCoord(box.max.x, inv) - queryOnlyX0_, queryOnlyW_ - 1);
+    const int32_t y1 = std::min(cellCoord(box.max.y, inv) - queryOnlyY0_, queryOnlyH_ - 1);
+    for (int32_t y = y0; y <= y1; ++y) {
+        for (int32_t x = x0; x <= x1; ++x) {
+            const uint32_t cell = static_cast<uint32_t>(y * queryOnlyW_ + x);
+            for (uint32_t k = queryOnlyStart_[cell]; k < queryOnlyStart_[cell + 1]; ++k) {
+                const uint32_t j = queryOnlyItems_[k];
+                if ((proxies_[j].kind & kinds) == 0 || !proxies_[j].box.overlaps(box)) continue;
+                f(j);  // in no other cell: no need to mark it visited
             }
         }
     }

@@ -516,12 +516,15 @@ void PhysicsWorld::placeAndIndexColliders(bool forStep) {
         box = box.fattened(margin);
         PairKinds kinds = pairKindsOf(rec.layer, rec.trigger);
         if ((kinds.kind & crowdedTriggerKinds_) != 0) {
-            kinds.pairsWith = 0;  // found by the colliders it reports with, see seekCrowdedTriggers
-        } else if ((kinds.pairsWith & crowdedTriggerKinds_) != 0) {
-            kinds.pairsWith &= ~crowdedTriggerKinds_;
-            seekers_.push_back(static_cast<uint32_t>(proxyInfo_.size()));
+            // Found by the colliders it reports with, see seekCrowdedTriggers.
+            rec.proxy = broadPhase_.addQueryOnly(box, slot, kinds.kind);
+        } else {
+            if ((kinds.pairsWith & crowdedTriggerKinds_) != 0) {
+                kinds.pairsWith &= ~crowdedTriggerKinds_;
+                seekers_.push_back(static_cast<uint32_t>(proxyInfo_.size()));
+            }
+            rec.proxy = broadPhase_.add(box, slot, kinds.kind, kinds.pairsWith, b.type == BodyType::Static);
         }
-        rec.proxy = broadPhase_.add(box, slot, kinds.kind, kinds.pairsWith, b.type == BodyType::Static);
         proxyInfo_.push_back({slot, rec.body, static_cast<int16_t>(rec.layer), b.type, rec.trigger});
         all = any ? all.merged(box) : box;
         any = true;
