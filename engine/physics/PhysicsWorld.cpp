@@ -32,13 +32,12 @@ Pose poseOf(const Entity& e) {
         Vec3 p = e.localPosition();
         return {{p.x, p.y}, p.z, e.localRotation(), e.localScale()};
     }
-    Vec3 p = e.position();
-    Vec2 s = e.localScale();
-    for (const Entity* a = e.parent(); a != nullptr; a = a->parent()) {
-        s.x *= a->localScale().x;
-        s.y *= a->localScale().y;
-    }
-    return {{p.x, p.y}, p.z, e.rotation(), s};
+    Vec3 p;
+    Pose pose;
+    e.worldTransform(p, pose.rotation, pose.scale);
+    pose.position = {p.x, p.y};
+    pose.z = p.z;
+    return pose;
 }
 
 // A collider's offset is in its entity's local space.
@@ -457,6 +456,16 @@ void PhysicsWorld::placeColliders(bool forStep) {
     }
 }
 
+void PhysicsWorld::placeSeparatedColliders() {
+    // The separation turns nothing and moves only bodies of solid pairs; a collider of a body it left
+    // where it was is already placed there.
+    for (ColliderRecord& rec : colliders_) {
+        if (!rec.alive || !rec.hasShape || rec.needsBody || rec.body == kNoIndex) continue;
+        BodyRecord& b = bodies_[rec.body];
+        if (b.position != b.solvedFrom) placeCollider(rec, b, true);
+    }
+}
+
 // A proxy's kind for the broad phase: its layer, among the solid colliders' kinds or the triggers'. A
 // solid one meets the solid layers its layer collides or reports with and the triggers of the layers it
 // reports with; a trigger meets only what it reports with. Static bodies are the broad phase's fixed
@@ -702,7 +711,7 @@ void PhysicsWorld::fixedStep(float dt) {
                           settings_.maxCorrection,      settings_.relaxation,  settings_.contactMargin,
                           2.f * settings_.linearSlop};
     solver_.separate(solverPairs_, bodies_, colliders_, forms_, solver);
-    placeColliders(true);
+    placeSeparatedColliders();
     listContacts();
     writeBack();
 }

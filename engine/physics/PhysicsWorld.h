@@ -124,6 +124,7 @@ private:
     void integrate(float dt);
     void placeCollider(physics::ColliderRecord& rec, physics::BodyRecord& body, bool forStep);
     void placeColliders(bool forStep);
+    void placeSeparatedColliders();
     // placeColliders and the broad phase's rebuild in one pass over the colliders.
     void placeAndIndexColliders(bool forStep);
     struct PairKinds {
