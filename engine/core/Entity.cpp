@@ -42,32 +42,6 @@ Vec3 Entity::transformPoint(Vec3 local) const {
     return parent_ ? parent_->transformPoint(inParent) : inParent;
 }
 
-void Entity::worldTransform(Vec3& position, float& rotation, Vec2& scale) const {
-    // The point goes up through each ancestor as transformPoint takes it; the angles are summed from the
-    // root down, as rotation() sums them, so that the float sums come out the same.
-    constexpr int kDeepest = 16;
-    const Entity* chain[kDeepest];
-    int depth = 0;
-    position = localPosition_;
-    scale = localScale_;
-    for (const Entity* a = parent_; a != nullptr; a = a->parent_) {
-        position = rotateScale(position, a->localRotation_, a->localScale_) + a->localPosition_;
-        scale.x *= a->localScale_.x;
-        scale.y *= a->localScale_.y;
-        if (depth < kDeepest) chain[depth++] = a;
-    }
-    if (depth == 0) {
-        rotation = localRotation_;
-    } else if (depth == kDeepest) {
-        rotation = this->rotation();  // deeper than the game ever nests: the long way
-    } else {
-        rotation = chain[depth - 1]->localRotation_;
-        for (int k = depth - 1; k-- > 0;)
-            rotation += chain[k]->localRotation_;
-        rotation += localRotation_;
-    }
-}
-
 Vec3 Entity::inverseTransformPoint(Vec3 world) const {
     Vec3 inParent = parent_ ? parent_->inverseTransformPoint(world) : world;
     Vec3 d = inParent - localPosition_;

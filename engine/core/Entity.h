@@ -46,9 +46,6 @@ public:
     Vec3 position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
     void setPosition(Vec3 world) { localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world; }
     float rotation() const;
-    // position(), rotation() and the product of the scales of this entity and its ancestors, in one
-    // walk up the tree, each as those give it.
-    void worldTransform(Vec3& position, float& rotation, Vec2& scale) const;
     // Maps a point from this entity's local space into world space, and back.
     Vec3 transformPoint(Vec3 local) const;
     Vec3 inverseTransformPoint(Vec3 world) const;

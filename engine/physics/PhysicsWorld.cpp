@@ -32,12 +32,13 @@ Pose poseOf(const Entity& e) {
         Vec3 p = e.localPosition();
         return {{p.x, p.y}, p.z, e.localRotation(), e.localScale()};
     }
-    Vec3 p;
-    Pose pose;
-    e.worldTransform(p, pose.rotation, pose.scale);
-    pose.position = {p.x, p.y};
-    pose.z = p.z;
-    return pose;
+    Vec3 p = e.position();
+    Vec2 s = e.localScale();
+    for (const Entity* a = e.parent(); a != nullptr; a = a->parent()) {
+        s.x *= a->localScale().x;
+        s.y *= a->localScale().y;
+    }
+    return {{p.x, p.y}, p.z, e.rotation(), s};
 }
 
 // A collider's offset is in its entity's local space.
