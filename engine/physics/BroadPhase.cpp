@@ -211,14 +211,17 @@ void BroadPhase::buildQueryOnly() {
         return static_cast<uint32_t>((cellCoord(box.min.y, queryOnlyInv_) - queryOnlyY0_) * queryOnlyW_ +
                                      cellCoord(box.min.x, queryOnlyInv_) - queryOnlyX0_);
     };
-    for (uint32_t i : queryOnly_)
-        ++queryOnlyStart_[cellOf(proxies_[i].box) + 1];
+    resizeWithHeadroom(queryOnlyCell_, count);
+    for (size_t k = 0; k < count; ++k) {
+        queryOnlyCell_[k] = cellOf(proxies_[queryOnly_[k]].box);
+        ++queryOnlyStart_[queryOnlyCell_[k] + 1];
+    }
     for (size_t c = 1; c < queryOnlyStart_.size(); ++c)
         queryOnlyStart_[c] += queryOnlyStart_[c - 1];
     // Each start serves as its cell's running cursor, which ends where the next cell starts: shifted
     // back by one cell afterwards.
-    for (uint32_t i : queryOnly_)
-        queryOnlyItems_[queryOnlyStart_[cellOf(proxies_[i].box)]++] = i;
+    for (size_t k = 0; k < count; ++k)
+        queryOnlyItems_[queryOnlyStart_[queryOnlyCell_[k]]++] = queryOnly_[k];
     for (size_t c = queryOnlyStart_.size() - 1; c > 0; --c)
         queryOnlyStart_[c] = queryOnlyStart_[c - 1];
     queryOnlyStart_[0] = 0;

@@ -220,6 +220,7 @@ private:
     int32_t queryOnlyH_ = 0;
     std::vector<uint32_t> queryOnlyStart_;  // per cell, where its proxies start in queryOnlyItems_
     std::vector<uint32_t> queryOnlyItems_;  // the proxies by cell, ascending within a cell
+    std::vector<uint32_t> queryOnlyCell_;   // per query-only proxy in add order: its cell
 };
 
 template <typename F>

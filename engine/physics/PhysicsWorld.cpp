@@ -485,7 +485,7 @@ uint64_t PhysicsWorld::queryKinds(uint32_t layerMask, bool includeTriggers) {
     return includeTriggers ? solid | solid << kTriggerKinds : solid;
 }
 
-void PhysicsWorld::chooseCrowdedTriggers() {
+void PhysicsWorld::planLayerKinds() {
     // Far more triggers on a layer than colliders they report with (the gems strewn about, met by the
     // hero alone): the few look for the many, not the many each for the few. Two such layers never
     // report with each other, since each would have to outnumber the other many times over.
@@ -503,6 +503,17 @@ void PhysicsWorld::chooseCrowdedTriggers() {
         if (crowd <= kOutnumbering * partners) continue;
         crowdedTriggerKinds_ |= uint64_t{1} << (kTriggerKinds + layer);
     }
+    // Every collider of a layer gets the same kinds: worked out once a step, not once a collider.
+    for (int layer = 0; layer < Layers::kCount; ++layer) {
+        for (int trigger = 0; trigger < 2; ++trigger) {
+            const PairKinds kinds = pairKindsOf(layer, trigger != 0);
+            LayerKinds& k = layerKinds_[trigger][layer];
+            k.kind = kinds.kind;
+            k.pairsWith = kinds.pairsWith & ~crowdedTriggerKinds_;
+            k.queryOnly = (kinds.kind & crowdedTriggerKinds_) != 0;
+            k.seeks = !k.queryOnly && (kinds.pairsWith & crowdedTriggerKinds_) != 0;
+        }
+    }
 }
 
 void PhysicsWorld::placeAndIndexColliders(bool forStep) {
@@ -510,7 +521,7 @@ void PhysicsWorld::placeAndIndexColliders(bool forStep) {
     broadPhase_.clear();
     proxyInfo_.clear();
     seekers_.clear();
-    chooseCrowdedTriggers();
+    planLayerKinds();
     forms_.resize(colliders_.size());
     const float margin = settings_.contactMargin;
     bool any = false;
@@ -520,19 +531,17 @@ void PhysicsWorld::placeAndIndexColliders(bool forStep) {
         if (!rec.alive || !rec.hasShape || rec.needsBody || rec.body == kNoIndex) continue;
         BodyRecord& b = bodies_[rec.body];
         placeCollider(rec, b, forStep);
-        forms_[slot] = Solver::formOf(rec);
+        if (!rec.trigger) forms_[slot] = Solver::formOf(rec);  // the solver pushes only solid pairs
         Aabb box = rec.bounds;
         if (rec.sweeping) box = box.merged(box.shifted(neg(rec.motion)));
         box = box.fattened(margin);
-        PairKinds kinds = pairKindsOf(rec.layer, rec.trigger);
-        if ((kinds.kind & crowdedTriggerKinds_) != 0) {
+        const bool onALayer = rec.layer >= 0 && rec.layer < Layers::kCount;
+        const LayerKinds kinds = onALayer ? layerKinds_[rec.trigger ? 1 : 0][rec.layer] : LayerKinds{};
+        if (kinds.queryOnly) {
             // Found by the colliders it reports with, see seekCrowdedTriggers.
             rec.proxy = broadPhase_.addQueryOnly(box, slot, kinds.kind);
         } else {
-            if ((kinds.pairsWith & crowdedTriggerKinds_) != 0) {
-                kinds.pairsWith &= ~crowdedTriggerKinds_;
-                seekers_.push_back(static_cast<uint32_t>(proxyInfo_.size()));
-            }
+            if (kinds.seeks) seekers_.push_back(static_cast<uint32_t>(proxyInfo_.size()));
             rec.proxy = broadPhase_.add(box, slot, kinds.kind, kinds.pairsWith, b.type == BodyType::Static);
         }
         proxyInfo_.push_back({slot, rec.body, static_cast<int16_t>(rec.layer), b.type, rec.trigger});

@@ -135,7 +135,8 @@ private:
     // The broad phase's kinds of the colliders a query on `layerMask` may find.
     static uint64_t queryKinds(uint32_t layerMask, bool includeTriggers);
     static constexpr int kTriggerKinds = 32;  // a trigger's kind is 1 << (kTriggerKinds + its layer)
-    void chooseCrowdedTriggers();
+    // Chooses the crowded trigger layers and works out every layer's kinds for this step.
+    void planLayerKinds();
     void considerPair(uint32_t proxyA, uint32_t proxyB);
     void seekCrowdedTriggers(size_t& candidates);
     void findPairs();
@@ -179,6 +180,14 @@ private:
     // The triggers' kinds of layers crowded with triggers, which pair only when their partners look for
     // them, and the proxies of those partners, in proxy order.
     uint64_t crowdedTriggerKinds_ = 0;
+    // Per solid (0) or trigger (1) collider and layer, this step: its kinds in the broad phase.
+    struct LayerKinds {
+        uint64_t kind = 0;
+        uint64_t pairsWith = 0;
+        bool queryOnly = false;  // on a crowded trigger layer
+        bool seeks = false;      // reports with one
+    };
+    std::array<std::array<LayerKinds, Layers::kCount>, 2> layerKinds_{};
     std::vector<uint32_t> seekers_;
     physics::ContactTracker contacts_;
     std::vector<CastHit> castScratch_;
