@@ -231,6 +231,11 @@ void BroadPhase::finish() {
     buildQueryOnly();
     dense_ = buildDense();
     if (dense_ && levelsUsed_ == 1u) return;  // nothing for the table
+    for (int level = kLevels; level-- > 0;) {
+        const bool last = level == kLevels - 1;
+        kindsFrom_[level] = levelKinds_[level] | (last ? 0 : kindsFrom_[level + 1]);
+        movingKindsFrom_[level] = levelMovingKinds_[level] | (last ? 0 : movingKindsFrom_[level + 1]);
+    }
     // At most 2 x 2 cells per proxy below the top level; keep the table at most half full.
     size_t worst = proxies_.size() * 4 + 16;
     if (hashSize_ < worst * 2) {

@@ -207,14 +207,16 @@ private:
     uint32_t levelsUsed_ = 0;
     uint64_t levelKinds_[kLevels] = {};        // the kinds each level holds,
     uint64_t levelMovingKinds_[kLevels] = {};  // and those of its proxies that are not fixed
-    std::vector<uint64_t> itemKinds_;          // per entry of items_: its proxy's kind, read in the scan
-    uint64_t pairedKinds_ = 0;                 // every kind some proxy meets
-    std::vector<uint32_t> queryOnly_;          // the query-only proxies in add order,
-    uint64_t queryOnlyKinds_ = 0;              // their kinds,
-    Aabb queryOnlyCorners_;                    // the bounds of their lower left corners,
-    float queryOnlyExtent_ = 0.f;              // the largest of their widths and heights,
-    float queryOnlyInv_ = 1.f;                 // and their array: 1 / its cell size,
-    int32_t queryOnlyX0_ = 0;                  // the cell coordinates of its first cell,
+    uint64_t kindsFrom_[kLevels] = {};         // the same of each level and all coarser ones
+    uint64_t movingKindsFrom_[kLevels] = {};
+    std::vector<uint64_t> itemKinds_;  // per entry of items_: its proxy's kind, read in the scan
+    uint64_t pairedKinds_ = 0;         // every kind some proxy meets
+    std::vector<uint32_t> queryOnly_;  // the query-only proxies in add order,
+    uint64_t queryOnlyKinds_ = 0;      // their kinds,
+    Aabb queryOnlyCorners_;            // the bounds of their lower left corners,
+    float queryOnlyExtent_ = 0.f;      // the largest of their widths and heights,
+    float queryOnlyInv_ = 1.f;         // and their array: 1 / its cell size,
+    int32_t queryOnlyX0_ = 0;          // the cell coordinates of its first cell,
     int32_t queryOnlyY0_ = 0;
     int32_t queryOnlyW_ = 0;
     int32_t queryOnlyH_ = 0;
@@ -309,8 +311,10 @@ void BroadPhase::forEachPair(F&& f) const {
     const uint32_t n = static_cast<uint32_t>(proxies_.size());
     for (uint32_t i = 0; i < n; ++i) {
         const Proxy& p = proxies_[i];
-        if (p.pairsWith == 0) continue;  // found by others, or by nothing
         const int firstLevel = p.level == 0 && dense_ ? 1 : p.level;
+        // Nothing it meets at its level or coarser (a monster of the crowd among ground tiles it
+        // passes over): found by others, if at all.
+        if ((p.pairsWith & (p.fixed ? movingKindsFrom_[firstLevel] : kindsFrom_[firstLevel])) == 0) continue;
         for (uint32_t levels = levelsUsed_ >> firstLevel << firstLevel; levels != 0; levels &= levels - 1) {
             const int level = std::countr_zero(levels);
             const uint64_t there = p.fixed ? levelMovingKinds_[level] : levelKinds_[level];
