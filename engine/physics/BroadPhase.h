@@ -311,6 +311,8 @@ void BroadPhase::forEachPair(F&& f) const {
     const uint32_t n = static_cast<uint32_t>(proxies_.size());
     for (uint32_t i = 0; i < n; ++i) {
         const Proxy& p = proxies_[i];
+        // Found by others, or by nothing (the query-only ones, which are in no level).
+        if (p.pairsWith == 0) continue;
         const int firstLevel = p.level == 0 && dense_ ? 1 : p.level;
         // Nothing it meets at its level or coarser (a monster of the crowd among ground tiles it
         // passes over): found by others, if at all.
