@@ -26,11 +26,24 @@ struct Pose {
     Vec2 scale{1.f, 1.f};
 };
 
-// The entity's world pose; roots (the crowd) take the short way.
+// The entity's world pose; roots and the children of an unturned root (the pools' entities, the
+// crowd) take the short way, by the same arithmetic as position() and rotation() (a turn of zero
+// leaves the point as scaled), so that every float comes out the same.
 Pose poseOf(const Entity& e) {
-    if (e.parent() == nullptr) {
+    const Entity* parent = e.parent();
+    if (parent == nullptr) {
         Vec3 p = e.localPosition();
         return {{p.x, p.y}, p.z, e.localRotation(), e.localScale()};
+    }
+    if (parent->parent() == nullptr && parent->localRotation() == 0.f) {
+        const Vec3 local = e.localPosition();
+        const Vec3 at = parent->localPosition();
+        const Vec2 by = parent->localScale();
+        const Vec2 scale = e.localScale();
+        return {{local.x * by.x + at.x, local.y * by.y + at.y},
+                local.z + at.z,
+                parent->localRotation() + e.localRotation(),
+                {scale.x * by.x, scale.y * by.y}};
     }
     Vec3 p = e.position();
     Vec2 s = e.localScale();
