@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -54,13 +55,23 @@ std::map<int, FireFigures> underFire;
 std::map<int, FireFigures> withPartnerAndSkills;
 
 // What a whole battle in a child process reached: battle seconds, whether the boss was slain, the wall
-// seconds it took and its peak resident memory.
+// seconds it took, the processor seconds the child spent on it meanwhile and its peak resident memory.
+// The battle is the same work every run (the same instructions, counted), so a gap between the two
+// times is time the child waited; a slow run with both alike is a slower processor, as when the
+// machine's neighbours share its cores.
 struct ChildBattle {
     double battleSeconds = -1;
     bool bossSlain = false;
     double wallSeconds = -1;
+    double cpuSeconds = -1;
     long peakResidentKb = -1;
 };
+
+double ownCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // A whole battle on map 1 that the autopilot plays in this process, its figures written to `fd`;
 // `immune`: the hero takes no damage.
@@ -71,9 +82,11 @@ struct ChildBattle {
     game::BattleAutopilot autopilot;
     scene.app.addSystem(&autopilot);
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ownCpuSeconds();
     scene.app.runUntil([] { return game::BattleAutopilot::battleOver(); }, 45000, kFrame);
     ChildBattle reached;
     reached.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    reached.cpuSeconds = ownCpuSeconds() - cpuStart;
     reached.battleSeconds = game::gameManager::Instance->gameTime;
     reached.bossSlain = game::StatisticsManager::Instance().isKillBoss;
     // Its own image's peak: getrusage keeps the peak of the image it was started from.
@@ -402,9 +415,10 @@ const bool summaries = [] {
                                                      : ", the hero fell";
         return fmt::format(
             "at least x{:.0f}: {}; at least x{:.0f}: {} (x{:.1f}: {:.0f} battle seconds in {:.2f} wall "
-            "seconds{})",
+            "seconds{}; the child's processor time {:.2f} s, x{:.1f})",
             kAutopilotSpeedAim, metOrMissed(ratio >= kAutopilotSpeedAim), kAutopilotSpeedBudget,
-            metOrMissed(ratio >= kAutopilotSpeedBudget), ratio, run.battleSeconds, run.wallSeconds, end);
+            metOrMissed(ratio >= kAutopilotSpeedBudget), ratio, run.battleSeconds, run.wallSeconds, end,
+            run.cpuSeconds, run.battleSeconds / run.cpuSeconds);
     });
     bench::addSummary("budget: peak resident memory of the autopilot battle", [](const auto&) {
         const ChildBattle& run = autopilotBattle;

@@ -42,6 +42,13 @@ void BroadPhase::clear() {
     std::fill(std::begin(levelBounds_), std::end(levelBounds_), Aabb{{kInf, kInf}, {-kInf, -kInf}});
     std::fill(std::begin(levelCount_), std::end(levelCount_), 0u);
     hashUsed_ = 0;
+    pairedKinds_ = 0;
+    queryOnly_.clear();
+    queryOnlyKinds_ = 0;
+    queryOnlyCorners_ = {{kInf, kInf}, {-kInf, -kInf}};
+    queryOnlyExtent_ = 0.f;
+    queryOnlyW_ = 0;
+    queryOnlyH_ = 0;
     fineCount_ = 0;
     fineCorners_ = {{kInf, kInf}, {-kInf, -kInf}};
     fineExtent_ = 0.f;
@@ -180,9 +187,55 @@ bool BroadPhase::buildDense() {
     return true;
 }
 
+void BroadPhase::buildQueryOnly() {
+    const size_t count = queryOnly_.size();
+    if (count == 0) return;
+    HORDE_ASSERT((queryOnlyKinds_ & pairedKinds_) == 0);  // some proxy meets a query-only one
+    // Cells as large as the largest proxy, doubled until there are few enough for the crowd.
+    const int64_t limit = 4 * static_cast<int64_t>(count) + 64;
+    float size = std::max(queryOnlyExtent_ / 0.999f, cellSize_[0]);
+    int64_t cells = 0;
+    for (;;) {
+        queryOnlyInv_ = 1.f / size;
+        queryOnlyX0_ = cellCoord(queryOnlyCorners_.min.x, queryOnlyInv_);
+        queryOnlyY0_ = cellCoord(queryOnlyCorners_.min.y, queryOnlyInv_);
+        queryOnlyW_ = cellCoord(queryOnlyCorners_.max.x, queryOnlyInv_) - queryOnlyX0_ + 1;
+        queryOnlyH_ = cellCoord(queryOnlyCorners_.max.y, queryOnlyInv_) - queryOnlyY0_ + 1;
+        cells = static_cast<int64_t>(queryOnlyW_) * queryOnlyH_;
+        if (cells <= limit) break;
+        size *= 2.f;
+    }
+    assignWithHeadroom(queryOnlyStart_, static_cast<size_t>(cells) + 1, 0u);
+    resizeWithHeadroom(queryOnlyItems_, count);
+    auto cellOf = [this](const Aabb& box) {
+        return static_cast<uint32_t>((cellCoord(box.min.y, queryOnlyInv_) - queryOnlyY0_) * queryOnlyW_ +
+                                     cellCoord(box.min.x, queryOnlyInv_) - queryOnlyX0_);
+    };
+    resizeWithHeadroom(queryOnlyCell_, count);
+    for (size_t k = 0; k < count; ++k) {
+        queryOnlyCell_[k] = cellOf(proxies_[queryOnly_[k]].box);
+        ++queryOnlyStart_[queryOnlyCell_[k] + 1];
+    }
+    for (size_t c = 1; c < queryOnlyStart_.size(); ++c)
+        queryOnlyStart_[c] += queryOnlyStart_[c - 1];
+    // Each start serves as its cell's running cursor, which ends where the next cell starts: shifted
+    // back by one cell afterwards.
+    for (size_t k = 0; k < count; ++k)
+        queryOnlyItems_[queryOnlyStart_[queryOnlyCell_[k]]++] = queryOnly_[k];
+    for (size_t c = queryOnlyStart_.size() - 1; c > 0; --c)
+        queryOnlyStart_[c] = queryOnlyStart_[c - 1];
+    queryOnlyStart_[0] = 0;
+}
+
 void BroadPhase::finish() {
+    buildQueryOnly();
     dense_ = buildDense();
     if (dense_ && levelsUsed_ == 1u) return;  // nothing for the table
+    for (int level = kLevels; level-- > 0;) {
+        const bool last = level == kLevels - 1;
+        kindsFrom_[level] = levelKinds_[level] | (last ? 0 : kindsFrom_[level + 1]);
+        movingKindsFrom_[level] = levelMovingKinds_[level] | (last ? 0 : movingKindsFrom_[level + 1]);
+    }
     // At most 2 x 2 cells per proxy below the top level; keep the table at most half full.
     size_t worst = proxies_.size() * 4 + 16;
     if (hashSize_ < worst * 2) {
@@ -191,10 +244,13 @@ void BroadPhase::finish() {
         hashUsed_ = 0;
     }
     planGrids();
+    resizeWithHeadroom(ranges_, proxies_.size());
     // Pass 1: count the proxies of every cell.
-    for (const Proxy& p : proxies_) {
-        if (dense_ && p.level == 0) continue;
-        Range r = rangeAt(p.box, p.level);
+    for (uint32_t i = 0; i < proxies_.size(); ++i) {
+        const Proxy& p = proxies_[i];
+        if ((dense_ && p.level == 0) || p.level == kQueryOnlyLevel) continue;
+        const Range r = rangeAt(p.box, p.level);
+        ranges_[i] = r;
         for (int32_t cy = r.y0; cy <= r.y1; ++cy) {
             for (int32_t cx = r.x0; cx <= r.x1; ++cx) {
                 if (hashUsed_ * 2 >= hashSize_) {
@@ -226,8 +282,8 @@ void BroadPhase::finish() {
     // Pass 2: fill the runs in proxy order.
     size_t entry = 0;
     for (uint32_t i = 0; i < proxies_.size(); ++i) {
-        if (dense_ && proxies_[i].level == 0) continue;
-        Range r = rangeAt(proxies_[i].box, proxies_[i].level);
+        if ((dense_ && proxies_[i].level == 0) || proxies_[i].level == kQueryOnlyLevel) continue;
+        const Range& r = ranges_[i];
         size_t covered = static_cast<size_t>(r.x1 - r.x0 + 1) * static_cast<size_t>(r.y1 - r.y0 + 1);
         for (size_t k = 0; k < covered; ++k) {
             Cell& c = cells_[entrySlots_[entry++]];

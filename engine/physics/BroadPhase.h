@@ -1,6 +1,7 @@
 #pragma once
 
-#include <cmath>
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +24,10 @@ namespace engine::physics {
 // Any other level whose proxies' bounds cover few enough cells keeps its cells in a plain array of that
 // rectangle (a grid), found by their coordinates instead of by hashing: a battle's gems strewn over the
 // map, its monsters, its ground tiles. The hash table serves the levels spread too far for one.
+//
+// Proxies that pair with nothing and that nothing pairs with (a crowd of pickups that only queries
+// look for) stay out of the levels: each goes into one cell of a plain array of their own, of its lower
+// left corner, the cells as large as the largest of them and few enough for their number.
 //
 // Determinism: pairs and query results come in the order of the proxies handed to build() (and of
 // cells visited in coordinate order), never in the order of the hash table.
@@ -51,6 +56,7 @@ public:
         while (level < kLevels - 1 && extent > cellSize_[level] * 0.999f)
             ++level;
         proxies_.push_back({bounds, id, static_cast<uint8_t>(level), fixed, kind, pairsWith});
+        pairedKinds_ |= pairsWith;
         levelsUsed_ |= 1u << level;
         levelBounds_[level] = levelBounds_[level].merged(bounds);
         ++levelCount_[level];
@@ -62,6 +68,17 @@ public:
             fineExtent_ = std::max(fineExtent_, extent);
         }
         return static_cast<uint32_t>(proxies_.size() - 1);
+    }
+    // Adds a proxy that only queries find: the caller keeps its kind out of every other proxy's
+    // `pairsWith`. Inline, as add.
+    uint32_t addQueryOnly(const Aabb& bounds, uint32_t id, uint64_t kind) {
+        proxies_.push_back({bounds, id, kQueryOnlyLevel, false, kind, 0});
+        const uint32_t index = static_cast<uint32_t>(proxies_.size() - 1);
+        queryOnly_.push_back(index);
+        queryOnlyKinds_ |= kind;
+        queryOnlyCorners_ = queryOnlyCorners_.merged({bounds.min, bounds.min});
+        queryOnlyExtent_ = std::max(queryOnlyExtent_, std::max(bounds.width(), bounds.height()));
+        return index;
     }
     // Puts the proxies added since clear() into their cells.
     void finish();
@@ -77,9 +94,10 @@ public:
     // order.
     template <typename F>
     void forEachPair(F&& f) const;
-    // Calls f(proxy) once for every proxy whose bounds overlap `box`.
+    // Calls f(proxy) once for every proxy whose bounds overlap `box` and whose kind is among `kinds`;
+    // levels and cells holding none of those kinds are passed over.
     template <typename F>
-    void query(const Aabb& box, F&& f);
+    void query(const Aabb& box, F&& f, uint64_t kinds = kAnyKind);
 
 private:
     struct Proxy {
@@ -115,10 +133,14 @@ private:
                (static_cast<uint64_t>(static_cast<uint32_t>(cx) & 0x3fffffffu) << 30) |
                (static_cast<uint32_t>(cy) & 0x3fffffffu);
     }
+    // floor(v * inv) within the keys' range, without std::floor: built for the baseline x86-64, which
+    // has no rounding instruction, it is a library call's worth of work, and every proxy needs four.
+    // The limit is a whole number, so clamping before rounding down gives what clamping after would.
     static int32_t cellCoord(float v, float inv) {
-        float c = std::floor(v * inv);
         constexpr float kLimit = 536870000.f;  // keys hold 30 bits per axis
-        return static_cast<int32_t>(std::clamp(c, -kLimit, kLimit));
+        const float c = std::min(kLimit, std::max(-kLimit, v * inv));
+        const int32_t truncated = static_cast<int32_t>(c);
+        return truncated - (c < static_cast<float>(truncated) ? 1 : 0);
     }
     Range rangeAt(const Aabb& box, int level) const {
         float inv = invCellSize_[level];
@@ -126,7 +148,11 @@ private:
                 cellCoord(box.max.y, inv)};
     }
     template <typename F>
-    void queryDense(const Aabb& box, F&& f);
+    void queryDense(const Aabb& box, F&& f, uint64_t kinds);
+    template <typename F>
+    void queryQueryOnly(const Aabb& box, F&& f, uint64_t kinds);
+    void buildQueryOnly();
+    static constexpr uint8_t kQueryOnlyLevel = 0xff;  // in no level
     template <typename F>
     void forEachDensePair(F& f) const;
     static constexpr float kNowhere = 3.0e38f;  // bounds beyond every other
@@ -161,6 +187,7 @@ private:
     std::vector<uint32_t> usedCells_;    // slots in use, in order of first use
     std::vector<uint32_t> items_;        // proxies by cell, each cell's run in ascending proxy order
     std::vector<uint32_t> entrySlots_;   // per (proxy, covered cell) in add order: the cell's slot
+    std::vector<Range> ranges_;          // per proxy outside the finest level's array: its cells
     std::vector<uint32_t> visited_;      // per proxy: the query stamp that last reported it
     bool dense_ = false;                 // the finest level is in the array below, not in the table
     float denseInv_ = 1.f;               // 1 / the array's cell size
@@ -180,7 +207,22 @@ private:
     uint32_t levelsUsed_ = 0;
     uint64_t levelKinds_[kLevels] = {};        // the kinds each level holds,
     uint64_t levelMovingKinds_[kLevels] = {};  // and those of its proxies that are not fixed
-    std::vector<uint64_t> itemKinds_;          // per entry of items_: its proxy's kind, read in the scan
+    uint64_t kindsFrom_[kLevels] = {};         // the same of each level and all coarser ones
+    uint64_t movingKindsFrom_[kLevels] = {};
+    std::vector<uint64_t> itemKinds_;  // per entry of items_: its proxy's kind, read in the scan
+    uint64_t pairedKinds_ = 0;         // every kind some proxy meets
+    std::vector<uint32_t> queryOnly_;  // the query-only proxies in add order,
+    uint64_t queryOnlyKinds_ = 0;      // their kinds,
+    Aabb queryOnlyCorners_;            // the bounds of their lower left corners,
+    float queryOnlyExtent_ = 0.f;      // the largest of their widths and heights,
+    float queryOnlyInv_ = 1.f;         // and their array: 1 / its cell size,
+    int32_t queryOnlyX0_ = 0;          // the cell coordinates of its first cell,
+    int32_t queryOnlyY0_ = 0;
+    int32_t queryOnlyW_ = 0;
+    int32_t queryOnlyH_ = 0;
+    std::vector<uint32_t> queryOnlyStart_;  // per cell, where its proxies start in queryOnlyItems_
+    std::vector<uint32_t> queryOnlyItems_;  // the proxies by cell, ascending within a cell
+    std::vector<uint32_t> queryOnlyCell_;   // per query-only proxy in add order: its cell
 };
 
 template <typename F>
@@ -269,12 +311,18 @@ void BroadPhase::forEachPair(F&& f) const {
     const uint32_t n = static_cast<uint32_t>(proxies_.size());
     for (uint32_t i = 0; i < n; ++i) {
         const Proxy& p = proxies_[i];
+        // Found by others, or by nothing (the query-only ones, which are in no level).
+        if (p.pairsWith == 0) continue;
         const int firstLevel = p.level == 0 && dense_ ? 1 : p.level;
-        for (int level = firstLevel; level < kLevels; ++level) {
+        // Nothing it meets at its level or coarser (a monster of the crowd among ground tiles it
+        // passes over): found by others, if at all.
+        if ((p.pairsWith & (p.fixed ? movingKindsFrom_[firstLevel] : kindsFrom_[firstLevel])) == 0) continue;
+        for (uint32_t levels = levelsUsed_ >> firstLevel << firstLevel; levels != 0; levels &= levels - 1) {
+            const int level = std::countr_zero(levels);
             const uint64_t there = p.fixed ? levelMovingKinds_[level] : levelKinds_[level];
-            if ((levelsUsed_ >> level & 1u) == 0 || (there & p.pairsWith) == 0) continue;
+            if ((there & p.pairsWith) == 0) continue;
             float inv = invCellSize_[level];
-            Range r = rangeAt(p.box, level);
+            const Range r = level == p.level ? ranges_[i] : rangeAt(p.box, level);
             for (int32_t cy = r.y0; cy <= r.y1; ++cy) {
                 for (int32_t cx = r.x0; cx <= r.x1; ++cx) {
                     uint32_t slot = slotAt(level, cx, cy);
@@ -303,17 +351,18 @@ void BroadPhase::forEachPair(F&& f) const {
 }
 
 template <typename F>
-void BroadPhase::query(const Aabb& box, F&& f) {
+void BroadPhase::query(const Aabb& box, F&& f, uint64_t kinds) {
     const uint32_t n = static_cast<uint32_t>(proxies_.size());
     if (visited_.size() < n) visited_.resize(n, 0);
     if (++queryStamp_ == 0) {
         std::fill(visited_.begin(), visited_.end(), 0u);
         queryStamp_ = 1;
     }
+    if ((queryOnlyKinds_ & kinds) != 0) queryQueryOnly(box, f, kinds);
     for (int level = 0; level < kLevels; ++level) {
-        if ((levelsUsed_ >> level & 1u) == 0) continue;
+        if ((levelsUsed_ >> level & 1u) == 0 || (levelKinds_[level] & kinds) == 0) continue;
         if (level == 0 && dense_) {
-            queryDense(box, f);
+            queryDense(box, f, kinds);
             continue;
         }
         Range r = rangeAt(box, level);
@@ -321,7 +370,9 @@ void BroadPhase::query(const Aabb& box, F&& f) {
         if (cellsInRange > static_cast<double>(n) + 16.0) {
             // A query far larger than the crowd: looking at every proxy is cheaper than every cell.
             for (uint32_t j = 0; j < n; ++j) {
-                if (proxies_[j].level != level || visited_[j] == queryStamp_) continue;
+                if (proxies_[j].level != level || (proxies_[j].kind & kinds) == 0 ||
+                    visited_[j] == queryStamp_)
+                    continue;
                 if (!proxies_[j].box.overlaps(box)) continue;
                 visited_[j] = queryStamp_;
                 f(j);
@@ -333,7 +384,9 @@ void BroadPhase::query(const Aabb& box, F&& f) {
                 uint32_t slot = slotAt(level, cx, cy);
                 if (slot == kNone) continue;
                 const Cell& cell = cells_[slot];
+                if ((cell.kinds & kinds) == 0) continue;
                 for (uint32_t k = 0; k < cell.count; ++k) {
+                    if ((itemKinds_[cell.start + k] & kinds) == 0) continue;
                     uint32_t j = items_[cell.start + k];
                     if (visited_[j] == queryStamp_ || !proxies_[j].box.overlaps(box)) continue;
                     visited_[j] = queryStamp_;
@@ -345,7 +398,28 @@ void BroadPhase::query(const Aabb& box, F&& f) {
 }
 
 template <typename F>
-void BroadPhase::queryDense(const Aabb& box, F&& f) {
+void BroadPhase::queryQueryOnly(const Aabb& box, F&& f, uint64_t kinds) {
+    // As in the finest level's array: a proxy touching the box has its corner at most a cell below and
+    // left of it.
+    const float inv = queryOnlyInv_;
+    const int32_t x0 = std::max(cellCoord(box.min.x, inv) - 1 - queryOnlyX0_, 0);
+    const int32_t y0 = std::max(cellCoord(box.min.y, inv) - 1 - queryOnlyY0_, 0);
+    const int32_t x1 = std::min(cellCoord(box.max.x, inv) - queryOnlyX0_, queryOnlyW_ - 1);
+    const int32_t y1 = std::min(cellCoord(box.max.y, inv) - queryOnlyY0_, queryOnlyH_ - 1);
+    for (int32_t y = y0; y <= y1; ++y) {
+        for (int32_t x = x0; x <= x1; ++x) {
+            const uint32_t cell = static_cast<uint32_t>(y * queryOnlyW_ + x);
+            for (uint32_t k = queryOnlyStart_[cell]; k < queryOnlyStart_[cell + 1]; ++k) {
+                const uint32_t j = queryOnlyItems_[k];
+                if ((proxies_[j].kind & kinds) == 0 || !proxies_[j].box.overlaps(box)) continue;
+                f(j);  // in no other cell: no need to mark it visited
+            }
+        }
+    }
+}
+
+template <typename F>
+void BroadPhase::queryDense(const Aabb& box, F&& f, uint64_t kinds) {
     // A proxy touching the box has its lower left corner at most one cell below and left of it.
     const float inv = denseInv_;
     const int32_t x0 = std::max(cellCoord(box.min.x, inv) - 1 - denseX0_, 0);
@@ -357,7 +431,9 @@ void BroadPhase::queryDense(const Aabb& box, F&& f) {
             const uint32_t cell = static_cast<uint32_t>(y * denseW_ + x);
             for (uint32_t k = denseStart_[cell]; k < denseStart_[cell + 1]; ++k) {
                 uint32_t j = denseItems_[k];
-                if (visited_[j] == queryStamp_ || !proxies_[j].box.overlaps(box)) continue;
+                if (visited_[j] == queryStamp_ || (proxies_[j].kind & kinds) == 0 ||
+                    !proxies_[j].box.overlaps(box))
+                    continue;
                 visited_[j] = queryStamp_;
                 f(j);
             }

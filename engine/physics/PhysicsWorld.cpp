@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/Assert.h"
@@ -25,11 +26,24 @@ struct Pose {
     Vec2 scale{1.f, 1.f};
 };
 
-// The entity's world pose; roots (the crowd) take the short way.
+// The entity's world pose; roots and the children of an unturned root (the pools' entities, the
+// crowd) take the short way, by the same arithmetic as position() and rotation() (a turn of zero
+// leaves the point as scaled), so that every float comes out the same.
 Pose poseOf(const Entity& e) {
-    if (e.parent() == nullptr) {
+    const Entity* parent = e.parent();
+    if (parent == nullptr) {
         Vec3 p = e.localPosition();
         return {{p.x, p.y}, p.z, e.localRotation(), e.localScale()};
+    }
+    if (parent->parent() == nullptr && parent->localRotation() == 0.f) {
+        const Vec3 local = e.localPosition();
+        const Vec3 at = parent->localPosition();
+        const Vec2 by = parent->localScale();
+        const Vec2 scale = e.localScale();
+        return {{local.x * by.x + at.x, local.y * by.y + at.y},
+                local.z + at.z,
+                parent->localRotation() + e.localRotation(),
+                {scale.x * by.x, scale.y * by.y}};
     }
     Vec3 p = e.position();
     Vec2 s = e.localScale();
@@ -363,6 +377,8 @@ void PhysicsWorld::readBodies() {
 }
 
 void PhysicsWorld::shapeColliders() {
+    solidsOnLayer_.fill(0u);
+    triggersOnLayer_.fill(0u);
     for (size_t i = 0; i < colliders_.size(); ++i) {
         prefetchAhead(colliders_, i, &ColliderRecord::collider, &ColliderRecord::entity);
         ColliderRecord& rec = colliders_[i];
@@ -388,6 +404,8 @@ void PhysicsWorld::shapeColliders() {
         rec.trigger = c.isTrigger;
         rec.layer = rec.entity->layer();
         rec.hasShape = true;
+        if (rec.layer >= 0 && rec.layer < Layers::kCount)
+            ++(rec.trigger ? triggersOnLayer_ : solidsOnLayer_)[rec.layer];
         b.autoMass += std::max(0.f, c.density) * rec.shape.area();
     }
 }
@@ -452,6 +470,16 @@ void PhysicsWorld::placeColliders(bool forStep) {
     }
 }
 
+void PhysicsWorld::placeSeparatedColliders() {
+    // The separation turns nothing and moves only bodies of solid pairs; a collider of a body it left
+    // where it was is already placed there.
+    for (ColliderRecord& rec : colliders_) {
+        if (!rec.alive || !rec.hasShape || rec.needsBody || rec.body == kNoIndex) continue;
+        BodyRecord& b = bodies_[rec.body];
+        if (b.position != b.solvedFrom) placeCollider(rec, b, true);
+    }
+}
+
 // A proxy's kind for the broad phase: its layer, among the solid colliders' kinds or the triggers'. A
 // solid one meets the solid layers its layer collides or reports with and the triggers of the layers it
 // reports with; a trigger meets only what it reports with. Static bodies are the broad phase's fixed
@@ -459,17 +487,54 @@ void PhysicsWorld::placeColliders(bool forStep) {
 // themselves and the gems lying on them, the weapons' parts among themselves.
 PhysicsWorld::PairKinds PhysicsWorld::pairKindsOf(int layer, bool trigger) const {
     if (layer < 0 || layer >= Layers::kCount) return {0, 0};
-    constexpr int kTriggerKinds = 32;
     static_assert(Layers::kCount <= kTriggerKinds);
     const uint64_t reports = layers_.reportMask(layer);
     if (trigger) return {uint64_t{1} << (kTriggerKinds + layer), reports | reports << kTriggerKinds};
     return {uint64_t{1} << layer, (layers_.collisionMask(layer) | reports) | reports << kTriggerKinds};
 }
 
+uint64_t PhysicsWorld::queryKinds(uint32_t layerMask, bool includeTriggers) {
+    const uint64_t solid = layerMask;
+    return includeTriggers ? solid | solid << kTriggerKinds : solid;
+}
+
+void PhysicsWorld::planLayerKinds() {
+    // Far more triggers on a layer than colliders they report with (the gems strewn about, met by the
+    // hero alone): the few look for the many, not the many each for the few. Two such layers never
+    // report with each other, since each would have to outnumber the other many times over.
+    constexpr uint32_t kCrowd = 64;
+    constexpr uint32_t kOutnumbering = 8;
+    crowdedTriggerKinds_ = 0;
+    for (int layer = 0; layer < Layers::kCount; ++layer) {
+        const uint32_t crowd = triggersOnLayer_[layer];
+        if (crowd < kCrowd) continue;
+        uint32_t partners = 0;
+        for (uint32_t reports = layers_.reportMask(layer); reports != 0; reports &= reports - 1) {
+            const int other = std::countr_zero(reports);
+            partners += solidsOnLayer_[other] + triggersOnLayer_[other];
+        }
+        if (crowd <= kOutnumbering * partners) continue;
+        crowdedTriggerKinds_ |= uint64_t{1} << (kTriggerKinds + layer);
+    }
+    // Every collider of a layer gets the same kinds: worked out once a step, not once a collider.
+    for (int layer = 0; layer < Layers::kCount; ++layer) {
+        for (int trigger = 0; trigger < 2; ++trigger) {
+            const PairKinds kinds = pairKindsOf(layer, trigger != 0);
+            LayerKinds& k = layerKinds_[trigger][layer];
+            k.kind = kinds.kind;
+            k.pairsWith = kinds.pairsWith & ~crowdedTriggerKinds_;
+            k.queryOnly = (kinds.kind & crowdedTriggerKinds_) != 0;
+            k.seeks = !k.queryOnly && (kinds.pairsWith & crowdedTriggerKinds_) != 0;
+        }
+    }
+}
+
 void PhysicsWorld::placeAndIndexColliders(bool forStep) {
     if (broadPhase_.cellSize() != settings_.cellSize) broadPhase_.setCellSize(settings_.cellSize);
     broadPhase_.clear();
     proxyInfo_.clear();
+    seekers_.clear();
+    planLayerKinds();
     forms_.resize(colliders_.size());
     const float margin = settings_.contactMargin;
     bool any = false;
@@ -479,12 +544,19 @@ void PhysicsWorld::placeAndIndexColliders(bool forStep) {
         if (!rec.alive || !rec.hasShape || rec.needsBody || rec.body == kNoIndex) continue;
         BodyRecord& b = bodies_[rec.body];
         placeCollider(rec, b, forStep);
-        forms_[slot] = Solver::formOf(rec);
+        if (!rec.trigger) forms_[slot] = Solver::formOf(rec);  // the solver pushes only solid pairs
         Aabb box = rec.bounds;
         if (rec.sweeping) box = box.merged(box.shifted(neg(rec.motion)));
         box = box.fattened(margin);
-        const PairKinds kinds = pairKindsOf(rec.layer, rec.trigger);
-        rec.proxy = broadPhase_.add(box, slot, kinds.kind, kinds.pairsWith, b.type == BodyType::Static);
+        const bool onALayer = rec.layer >= 0 && rec.layer < Layers::kCount;
+        const LayerKinds kinds = onALayer ? layerKinds_[rec.trigger ? 1 : 0][rec.layer] : LayerKinds{};
+        if (kinds.queryOnly) {
+            // Found by the colliders it reports with, see seekCrowdedTriggers.
+            rec.proxy = broadPhase_.addQueryOnly(box, slot, kinds.kind);
+        } else {
+            if (kinds.seeks) seekers_.push_back(static_cast<uint32_t>(proxyInfo_.size()));
+            rec.proxy = broadPhase_.add(box, slot, kinds.kind, kinds.pairsWith, b.type == BodyType::Static);
+        }
         proxyInfo_.push_back({slot, rec.body, static_cast<int16_t>(rec.layer), b.type, rec.trigger});
         all = any ? all.merged(box) : box;
         any = true;
@@ -494,33 +566,53 @@ void PhysicsWorld::placeAndIndexColliders(bool forStep) {
     broadPhaseValid_ = true;
 }
 
+// Inlined: it runs once per candidate pair, tens of thousands of times a step.
+inline __attribute__((always_inline)) void PhysicsWorld::considerPair(uint32_t pa, uint32_t pb) {
+    // The lower slot first, picked without a branch: which one found the pair is as good as random.
+    const bool swap = proxyInfo_[pa].slot > proxyInfo_[pb].slot;
+    const ProxyInfo* a = &proxyInfo_[swap ? pb : pa];
+    const ProxyInfo* b = &proxyInfo_[swap ? pa : pb];
+    if (a->body == b->body) return;
+    if (a->type == BodyType::Static && b->type == BodyType::Static) return;
+    if (a->trigger || b->trigger) {
+        if (layers_.reports(a->layer, b->layer)) reportPairs_.push_back({a->slot, b->slot, true});
+        return;
+    }
+    // Solid pairs: only a dynamic body is pushed, and only a pair with one reports touching.
+    if (a->type != BodyType::Dynamic && b->type != BodyType::Dynamic) return;
+    bool push = layers_.collides(a->layer, b->layer);
+    bool report = layers_.reports(a->layer, b->layer);
+    if (push) {
+        solverPairs_.push_back({a->slot, b->slot, a->body, b->body, report});
+    } else if (report) {
+        reportPairs_.push_back({a->slot, b->slot, false});
+    }
+}
+
+void PhysicsWorld::seekCrowdedTriggers(size_t& candidates) {
+    // Only trigger pairs come from here: their order does not matter, as the contacts are sorted.
+    for (uint32_t seeker : seekers_) {
+        const uint64_t wanted = pairKindsOf(proxyInfo_[seeker].layer, proxyInfo_[seeker].trigger).pairsWith &
+                                crowdedTriggerKinds_;
+        broadPhase_.query(
+            broadPhase_.boundsOf(seeker),
+            [&](uint32_t found) {
+                ++candidates;
+                considerPair(seeker, found);
+            },
+            wanted);
+    }
+}
+
 void PhysicsWorld::findPairs() {
     solverPairs_.clear();
     reportPairs_.clear();
     size_t candidates = 0;  // counted here rather than in the member, which every push_back could alias
-    // Inlined: it runs once per candidate pair, tens of thousands of times a step.
     broadPhase_.forEachPair([ this, &candidates ](uint32_t pa, uint32_t pb) __attribute__((always_inline)) {
         ++candidates;
-        // The lower slot first, picked without a branch: which one found the pair is as good as random.
-        const bool swap = proxyInfo_[pa].slot > proxyInfo_[pb].slot;
-        const ProxyInfo* a = &proxyInfo_[swap ? pb : pa];
-        const ProxyInfo* b = &proxyInfo_[swap ? pa : pb];
-        if (a->body == b->body) return;
-        if (a->type == BodyType::Static && b->type == BodyType::Static) return;
-        if (a->trigger || b->trigger) {
-            if (layers_.reports(a->layer, b->layer)) reportPairs_.push_back({a->slot, b->slot, true});
-            return;
-        }
-        // Solid pairs: only a dynamic body is pushed, and only a pair with one reports touching.
-        if (a->type != BodyType::Dynamic && b->type != BodyType::Dynamic) return;
-        bool push = layers_.collides(a->layer, b->layer);
-        bool report = layers_.reports(a->layer, b->layer);
-        if (push) {
-            solverPairs_.push_back({a->slot, b->slot, a->body, b->body, report});
-        } else if (report) {
-            reportPairs_.push_back({a->slot, b->slot, false});
-        }
+        considerPair(pa, pb);
     });
+    seekCrowdedTriggers(candidates);
     candidatePairs_ = candidates;
 }
 
@@ -642,7 +734,7 @@ void PhysicsWorld::fixedStep(float dt) {
                           settings_.maxCorrection,      settings_.relaxation,  settings_.contactMargin,
                           2.f * settings_.linearSlop};
     solver_.separate(solverPairs_, bodies_, colliders_, forms_, solver);
-    placeColliders(true);
+    placeSeparatedColliders();
     listContacts();
     writeBack();
 }

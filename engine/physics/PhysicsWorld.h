@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -47,7 +48,8 @@ struct PhysicsStats {
 // added, and longer jumps by code, are not swept.
 //
 // Queries (overlapCircle, overlapBox, circleCast) see the colliders as the last step (or
-// syncTransforms) placed them; colliders added since are not found, removed ones never. Results come in
+// syncTransforms) placed them, on the layers they had then; colliders added since are not found,
+// removed ones never. Results come in
 // a stable order: overlaps by collider registration slot, casts by distance then slot. Every list is
 // cleared and refilled in the caller's buffer, so a reused buffer makes queries allocation-free.
 //
@@ -122,6 +124,7 @@ private:
     void integrate(float dt);
     void placeCollider(physics::ColliderRecord& rec, physics::BodyRecord& body, bool forStep);
     void placeColliders(bool forStep);
+    void placeSeparatedColliders();
     // placeColliders and the broad phase's rebuild in one pass over the colliders.
     void placeAndIndexColliders(bool forStep);
     struct PairKinds {
@@ -129,6 +132,13 @@ private:
         uint64_t pairsWith;
     };
     PairKinds pairKindsOf(int layer, bool trigger) const;
+    // The broad phase's kinds of the colliders a query on `layerMask` may find.
+    static uint64_t queryKinds(uint32_t layerMask, bool includeTriggers);
+    static constexpr int kTriggerKinds = 32;  // a trigger's kind is 1 << (kTriggerKinds + its layer)
+    // Chooses the crowded trigger layers and works out every layer's kinds for this step.
+    void planLayerKinds();
+    void considerPair(uint32_t proxyA, uint32_t proxyB);
+    void seekCrowdedTriggers(size_t& candidates);
     void findPairs();
     void stopTunnelling();
     void listContacts();
@@ -164,6 +174,21 @@ private:
         bool trigger;
     };
     std::vector<ProxyInfo> proxyInfo_;
+    // Colliders per layer as shaped this step, solid and trigger.
+    std::array<uint32_t, Layers::kCount> solidsOnLayer_{};
+    std::array<uint32_t, Layers::kCount> triggersOnLayer_{};
+    // The triggers' kinds of layers crowded with triggers, which pair only when their partners look for
+    // them, and the proxies of those partners, in proxy order.
+    uint64_t crowdedTriggerKinds_ = 0;
+    // Per solid (0) or trigger (1) collider and layer, this step: its kinds in the broad phase.
+    struct LayerKinds {
+        uint64_t kind = 0;
+        uint64_t pairsWith = 0;
+        bool queryOnly = false;  // on a crowded trigger layer
+        bool seeks = false;      // reports with one
+    };
+    std::array<std::array<LayerKinds, Layers::kCount>, 2> layerKinds_{};
+    std::vector<uint32_t> seekers_;
     physics::ContactTracker contacts_;
     std::vector<CastHit> castScratch_;
     std::vector<CastHit> firstScratch_;

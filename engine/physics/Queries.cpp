@@ -12,20 +12,22 @@ using namespace physics;
 bool PhysicsWorld::passesQuery(const ColliderRecord& c, uint32_t layerMask, bool includeTriggers) const {
     if (!c.alive || !c.hasShape || c.proxy == kNoIndex) return false;
     if (!includeTriggers && c.trigger) return false;
-    int layer = c.entity->layer();
-    return layer >= 0 && layer < Layers::kCount && (layerMask >> layer & 1u) != 0;
+    return c.layer >= 0 && c.layer < Layers::kCount && (layerMask >> c.layer & 1u) != 0;
 }
 
 size_t PhysicsWorld::overlapShape(const WorldShape& query, uint32_t layerMask, std::vector<Collider*>& out,
                                   bool includeTriggers) {
     out.clear();
     querySlots_.clear();
-    broadPhase_.query(query.bounds().fattened(queryMargin_), [&](uint32_t proxy) {
-        uint32_t slot = broadPhase_.idOf(proxy);
-        const ColliderRecord& rec = colliders_[slot];
-        if (rec.proxy != proxy || !passesQuery(rec, layerMask, includeTriggers)) return;
-        if (overlaps(query, rec.shape)) querySlots_.push_back(slot);
-    });
+    broadPhase_.query(
+        query.bounds().fattened(queryMargin_),
+        [&](uint32_t proxy) {
+            uint32_t slot = broadPhase_.idOf(proxy);
+            const ColliderRecord& rec = colliders_[slot];
+            if (rec.proxy != proxy || !passesQuery(rec, layerMask, includeTriggers)) return;
+            if (overlaps(query, rec.shape)) querySlots_.push_back(slot);
+        },
+        queryKinds(layerMask, includeTriggers));
     std::sort(querySlots_.begin(), querySlots_.end());
     for (uint32_t slot : querySlots_)
         out.push_back(colliders_[slot].collider);
@@ -63,15 +65,18 @@ size_t PhysicsWorld::circleCastAll(Vec2 origin, float radius, Vec2 direction, fl
     Aabb sweep = makeCircle(origin, radius).bounds();
     sweep = sweep.merged(sweep.shifted(u * reach)).fattened(queryMargin_);
     castSlots_.clear();
-    broadPhase_.query(sweep, [&](uint32_t proxy) {
-        uint32_t slot = broadPhase_.idOf(proxy);
-        const ColliderRecord& rec = colliders_[slot];
-        if (rec.proxy != proxy || !passesQuery(rec, layerMask, includeTriggers)) return;
-        CastResult hit;
-        if (!castCircle(origin, radius, u, reach, rec.shape, hit)) return;
-        out.push_back({rec.collider, rec.entity, hit.distance, hit.point, hit.normal});
-        castSlots_.push_back(slot);
-    });
+    broadPhase_.query(
+        sweep,
+        [&](uint32_t proxy) {
+            uint32_t slot = broadPhase_.idOf(proxy);
+            const ColliderRecord& rec = colliders_[slot];
+            if (rec.proxy != proxy || !passesQuery(rec, layerMask, includeTriggers)) return;
+            CastResult hit;
+            if (!castCircle(origin, radius, u, reach, rec.shape, hit)) return;
+            out.push_back({rec.collider, rec.entity, hit.distance, hit.point, hit.normal});
+            castSlots_.push_back(slot);
+        },
+        queryKinds(layerMask, includeTriggers));
     // By distance, then by slot: the order of the broad phase's cells does not show.
     order_.resize(out.size());
     for (size_t i = 0; i < order_.size(); ++i)

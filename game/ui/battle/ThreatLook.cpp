@@ -24,6 +24,16 @@ std::optional<engine::Vec2> nearestOf(std::span<const engine::Vec2> all) {
     return nearest;
 }
 
+// A pickup's Prop, looked for from the last component: its template adds it after the sprite, body and
+// collider, and each cast that fails walks the class names; hundreds of pickups are in reach a frame.
+const Prop* propOf(const engine::Entity& entity) {
+    const auto& components = entity.components();
+    for (auto it = components.rbegin(); it != components.rend(); ++it) {
+        if (const auto* prop = dynamic_cast<const Prop*>(it->get())) return prop;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void ThreatLook::lookAtEdges(engine::Vec2 hero, const GroundEdges& edges) {
@@ -60,7 +70,7 @@ void ThreatLook::lookForPickups(engine::Vec2 hero) {
     float nearest = 0.f;
     bool box = false;
     for (engine::Collider* collider : found_) {
-        const Prop* prop = collider->entity().getComponent<Prop>();
+        const Prop* prop = propOf(collider->entity());
         if (prop == nullptr || prop->isMove) continue;  // already flying to the hero
         const int kind = prop->propData->kind;
         const engine::Vec2 at = collider->entity().position().xy() - hero;

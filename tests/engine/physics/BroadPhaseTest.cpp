@@ -269,5 +269,58 @@ TEST(BroadPhase, KindsAndFixedProxiesLeaveOutPairsAndKeepTheOrderOfTheRest) {
     }
 }
 
+// Query-only proxies (a kind met by nobody) among proxies that pair: the pairs are those of the others
+// alone, in the order they come in without the query-only ones, and a query finds each proxy of the
+// kinds asked for once, the query-only ones as well, wherever they lie.
+TEST(BroadPhase, QueryOnlyProxiesAreFoundByQueriesAndNeverPaired) {
+    constexpr uint64_t kPaired = 0b01;
+    constexpr uint64_t kSought = 0b10;
+    for (float spread : {40.f, 6.f, 3000.f}) {
+        std::vector<Aabb> boxes = scatter(17, 600, {-300.f, 200.f}, spread);
+        auto build = [&](BroadPhase& grid, bool withQueryOnly) {
+            grid.clear();
+            for (uint32_t i = 0; i < boxes.size(); ++i) {
+                if (i % 3 != 0)
+                    grid.add(boxes[i], i, kPaired, kPaired);
+                else if (withQueryOnly)
+                    grid.addQueryOnly(boxes[i], i, kSought);
+            }
+            grid.finish();
+        };
+        BroadPhase without(2.f);
+        BroadPhase split(2.f);
+        build(without, false);
+        build(split, true);
+        auto idsOf = [](const BroadPhase& grid) {
+            std::vector<std::pair<uint32_t, uint32_t>> order;
+            grid.forEachPair([&](uint32_t a, uint32_t b) { order.push_back({grid.idOf(a), grid.idOf(b)}); });
+            return order;
+        };
+        const std::vector<std::pair<uint32_t, uint32_t>> expected = idsOf(without);
+        const std::vector<std::pair<uint32_t, uint32_t>> order = idsOf(split);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(order, expected) << "spread " << spread;
+
+        const Aabb queries[] = {{{-301.f, 199.f}, {-299.f, 201.f}},
+                                {{-330.f, 205.f}, {-310.f, 209.f}},
+                                {{-5000.f, -5000.f}, {5000.f, 5000.f}},
+                                {{100.f, 100.f}, {101.f, 101.f}}};
+        for (const Aabb& q : queries) {
+            for (uint64_t kinds : {kSought, kPaired, kSought | kPaired}) {
+                std::vector<uint32_t> found;
+                split.query(
+                    q, [&](uint32_t p) { found.push_back(split.idOf(p)); }, kinds);
+                std::vector<uint32_t> wanted;
+                for (uint32_t i = 0; i < boxes.size(); ++i) {
+                    const uint64_t kind = i % 3 == 0 ? kSought : kPaired;
+                    if ((kind & kinds) != 0 && boxes[i].overlaps(q)) wanted.push_back(i);
+                }
+                std::sort(found.begin(), found.end());
+                EXPECT_EQ(found, wanted) << "spread " << spread << ", kinds " << kinds;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine::physics

@@ -155,6 +155,55 @@ TEST_F(Contacts, TriggerLayersFollowTheReportTable) {
     EXPECT_EQ(count("m2.onTriggerEnter(blade)"), 1);
 }
 
+// A layer of pickups far outnumbering the one layer it reports with: the few look for the many. The
+// hero, walking over them, hears of exactly the pickups its circle touches, step by step, as it would of
+// a handful; the monsters pushing among them hear nothing of them and still push each other.
+TEST_F(Contacts, CrowdedTriggerLayersReachTheFewTheyReportWith) {
+    const int hero = Layers::id("Hero");
+    const int pickups = Layers::id("Prop");
+    for (int other = 0; other < Layers::kCount; ++other)
+        physics.layers().setReporting(pickups, other, other == hero);
+    for (int count : {8, 200}) {  // a handful, then a crowd
+        journal.clear();
+        std::vector<Entity*> made;
+        for (int i = 0; i < count; ++i) {
+            Entity* p =
+                circle("p" + std::to_string(i), {static_cast<float>(i % 20), static_cast<float>(i / 20)},
+                       0.3f, BodyType::Kinematic, true);
+            p->setLayer(pickups);
+            made.push_back(p);
+        }
+        Entity* walker = circle("hero", {-2.f, 0.45f}, 1.2f, BodyType::Kinematic);  // never just touching
+        walker->setLayer(hero);
+        log(walker);
+        Entity* m1 = box("m1", {3.f, 3.f}, {1.f, 1.f});  // among pickups, out of the hero's way
+        Entity* m2 = box("m2", {3.5f, 3.f}, {1.f, 1.f});
+        log(m1);
+        made.insert(made.end(), {walker, m1, m2});
+        bodyOf(walker).setVelocity({10.f, 0.f});  // 0.2 a step
+        for (int s = 0; s < 60; ++s) {
+            journal.clear();
+            step();
+            long touching = 0;
+            for (int i = 0; i < count; ++i)
+                touching += (at(made[static_cast<size_t>(i)]) - at(walker)).length() < 1.5f ? 1 : 0;
+            long told = 0;
+            for (const auto& entry : journal) {
+                told +=
+                    entry.starts_with("hero.onTriggerEnter(p") || entry.starts_with("hero.onTriggerStay(p")
+                        ? 1
+                        : 0;
+                EXPECT_FALSE(entry.starts_with("m1.onTrigger")) << entry;
+            }
+            ASSERT_EQ(told, touching) << count << " pickups, step " << s;
+        }
+        EXPECT_GE(at(m2).x - at(m1).x, 1.f - 0.02f);
+        for (Entity* e : made)
+            e->destroy();
+        app.frame(physics_testing::kStep);  // the destroyed go at the end of a frame
+    }
+}
+
 TEST_F(Contacts, DisablingAColliderEndsItsContactsAtOnce) {
     Entity* pickup = circle("pickup", {0.f, 0.f}, 1.f, BodyType::Static, true);
     Entity* hero = circle("hero", {0.5f, 0.f}, 0.5f, BodyType::Kinematic);
