@@ -113,7 +113,8 @@ TEST_F(GameOverPanelTest, TheReportGoesOutOnceHoweverOftenTheBattleIsLeft) {
 TEST_F(GameOverPanelTest, LeavingClearsTheStatisticsAndLoadsTheFirstSceneOnce) {
     gm->gameOver();
     ASSERT_GT(StatisticsManager::Instance().heroId, 0);
-    gameManager* ended = gm;
+    // By its entity: a fresh controller may well be built where the old one was freed.
+    const engine::EntityRef ended = gm->entity().ref();
     engine::LogCapture log;
     press("gameOverPanel/panel1/nextBtn");
     press("gameOverPanel/panel2/restartBtn");
@@ -122,7 +123,9 @@ TEST_F(GameOverPanelTest, LeavingClearsTheStatisticsAndLoadsTheFirstSceneOnce) {
     EXPECT_TRUE(StatisticsManager::Instance().wispDic.empty());
     frames(2);
     ASSERT_NE(gameManager::Instance, nullptr);
-    EXPECT_NE(gameManager::Instance, ended);  // a fresh controller, waiting for the next battle
+    EXPECT_FALSE(ended.alive());
+    EXPECT_NE(gameManager::Instance->entity().ref(),
+              ended);  // a fresh controller, waiting for the next battle
     EXPECT_FALSE(gameManager::Instance->isGameOver);
     EXPECT_EQ(timeScale(), 0.f);
     EXPECT_EQ(sent(log), 0);
