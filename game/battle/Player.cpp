@@ -37,7 +37,7 @@ constexpr float kReviveCoolDown = 60.f;
 constexpr float kReviveImmunity = 3.f;
 constexpr float kFlashSeconds = 0.2f;
 constexpr float kShakeSeconds = 0.3f;
-constexpr float kShakeUnits = 0.6f;   // the view's largest swing, in world units
+constexpr float kShakeUnits = 0.6f;      // the view's largest swing, in world units
 constexpr float kHeavyHitShare = 0.05f;  // a hit taking this share of the health shakes the screen
 
 engine::Joystick* joystickOf(engine::EntityRef ref) {

@@ -74,7 +74,7 @@ public:
     void updateAbilityS(int baseID, int upId);
     void isUpdateSkill(int lv);
     void playSkill();
-    void HurtEffect();  // the hit flash, unless the player turned it off
+    void HurtEffect();   // the hit flash, unless the player turned it off
     void ShakeScreen();  // unless the player turned it off
     engine::Vec2 getDirVec() const override { return dirVec; }
     bool facesRight() const override { return isRight; }
