@@ -1,12 +1,15 @@
 #include "game/ui/menu/RankListUI.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
+#include "engine/app/App.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Template.h"
+#include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -26,6 +29,7 @@ void RankListUI::OnInit(MainCtrl&) {
     if (engine::Templates::load(rankItemAsset) == nullptr)
         engine::Log::error("排行榜缺少条目模板 {}", rankItemAsset);
     content = entityOf(root, "rankList/Viewport/Content");
+    list = partOf<engine::ScrollRect>(root, "rankList/Viewport");
     if (!content.alive()) engine::Log::error("RankListUI 模板缺少部件");
     bindButton(partOf<engine::Button>(root, "mask"), *this, &RankListUI::Close);
 }
@@ -56,6 +60,20 @@ void RankListUI::ShowRankList(const std::vector<RankItem>& entries) {
 
 void RankListUI::Close() {
     entity().destroy();
+}
+
+void RankListUI::update() {
+    engine::App* app = engine::App::current();
+    engine::ScrollRect* scroll = list.get();
+    if (app == nullptr || scroll == nullptr) return;
+    const engine::Input& in = app->input();
+    float rows = 0.f;
+    if (in.keyTyped(engine::Key::Down)) rows += 1.f;
+    if (in.keyTyped(engine::Key::Up)) rows -= 1.f;
+    // Menus run with the game paused: the stick scrolls on real time.
+    const float tilt = std::fabs(in.leftStick().y) > 0.2f ? -in.leftStick().y : 0.f;
+    const float dt = engine::World::current().time.unscaledDeltaTime;
+    if (rows != 0.f || tilt != 0.f) scroll->scrollBy({0.f, rows * kKeyStep + tilt * kStickSpeed * dt});
 }
 
 }  // namespace game

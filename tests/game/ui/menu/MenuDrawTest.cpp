@@ -134,7 +134,9 @@ TEST_P(MenuDrawTest, ThePortraitScreen) {
     shoot("SelectPortraitUI_for_sale");
     press(portraits, "selectPortrait/unLock");
     shoot("SelectPortraitUI_confirm_purchase");
-    portraits->ShowPortraitInfo(profile().headList[5]);
+    engine::Entity* dialog = UIManager::Instance().UIRoot()->find("TipsUI_Select");
+    ASSERT_NE(dialog, nullptr);
+    dialog->find("bg/cancel")->getComponent<engine::Button>()->click();
     profile().SetMoney(999);
     portraits->ShowPortraitInfo(profile().headList[5]);
     shoot("SelectPortraitUI_short_of_gold");

@@ -1,7 +1,8 @@
 // The portrait, collection, achievement and ranking screens against the real gameserver on a free
 // loopback port: a portrait bought through the dialog and put into use (the server takes the gold,
 // the screen waits for a reply that reports it), one the gold does not cover refused, a new account's
-// collection and achievements, and the player in the ranking with the portrait now in use.
+// collection and achievements as the server lists them (nothing collected or reached before a
+// battle), and the player in the ranking with the portrait now in use.
 
 #include <gtest/gtest.h>
 
@@ -131,7 +132,6 @@ TEST_F(RecordScreensServerTest, ANewAccountsCollectionAndAchievementsComeFromThe
     });
     ASSERT_TRUE(idle());
     ASSERT_TRUE(truth);
-    ASSERT_FALSE(truth->abilityIds.empty()) << "a new account starts with some weapons";
 
     press(main(), "btns/collection");
     ASSERT_TRUE(idle());
@@ -140,11 +140,18 @@ TEST_F(RecordScreensServerTest, ANewAccountsCollectionAndAchievementsComeFromThe
     engine::Entity* rows = at(collection, "list/Viewport/Content");
     const DbManager& db = DbManager::Instance();
     ASSERT_EQ(rows->childCount(), db.abilityDB.size() + db.passiveDB.size() + db.propDB.size());
-    for (size_t n = 0; n < db.abilityDB.size(); ++n) {
-        const bool had =
-            std::count(truth->abilityIds.begin(), truth->abilityIds.end(), db.abilityDB[n].id) > 0;
-        EXPECT_EQ(rows->child(n)->find("empty")->activeSelf(), !had) << db.abilityDB[n].id;
-    }
+    auto holds = [](const std::vector<int>& ids, int id) {
+        return std::count(ids.begin(), ids.end(), id) > 0;
+    };
+    std::vector<bool> had;
+    for (const AbilityClass& a : db.abilityDB)
+        had.push_back(holds(truth->abilityIds, a.id));
+    for (const PassiveClass& p : db.passiveDB)
+        had.push_back(holds(truth->passiveIds, p.id));
+    for (const PropClass& p : db.propDB)
+        had.push_back(holds(truth->propIds, p.id));
+    for (size_t n = 0; n < had.size(); ++n)
+        EXPECT_EQ(rows->child(n)->find("empty")->activeSelf(), !had[n]) << n;
     press(collection, "mask");
     frames(1);
 

@@ -11,6 +11,7 @@
 #include "engine/app/Display.h"
 #include "engine/audio/AudioChannel.h"
 #include "engine/core/Settings.h"
+#include "engine/ui/ScrollRect.h"
 #include "game/frame/GameSettings.h"
 #include "game/net/NetworkFunc.h"
 #include "game/ui/menu/AchievementUI.h"
@@ -383,6 +384,40 @@ TEST_F(RecordScreensTest, TheRankingOpensWithItsReplyAndFramesEveryRankAfterTheT
     this->frames(1);
     EXPECT_EQ(ranking(), nullptr);
     EXPECT_EQ(dialogText(), NetworkFunc::ParserErrorCode(2001));
+}
+
+TEST_F(RecordScreensTest, KeysAndTheStickScrollALongRanking) {
+    std::string entries;
+    for (int r = 0; r < 30; ++r)
+        entries += std::string(r > 0 ? "," : "") + R"({"userId":")" + std::to_string(r) +
+                   R"(","nickname":"玩家","headImageId":1,"money":)" + std::to_string(1000 - r) + "}";
+    server.answer("/ranking/moneyRankingList",
+                  R"({"code":0,"msg":"","data":{"moneyRankingList":[)" + entries + "]}}");
+    press(main(), "btns/rankList");
+    ASSERT_TRUE(idle());
+    engine::Entity* screen = UIManager::Instance().UIRoot()->find("RankListUI");
+    ASSERT_NE(screen, nullptr);
+    auto* list = screen->find("rankList/Viewport")->getComponent<engine::ScrollRect>();
+    app.input().setScreenSize({1920.f, 1080.f});
+    frames(2);
+    ASSERT_GT(list->range().y, 0.f) << "thirty rows overflow the list";
+    auto key = [this](engine::Key k) {
+        frame([k](engine::Input& in) { in.keyDown(k); });
+        frame([k](engine::Input& in) { in.keyUp(k); });
+    };
+    key(engine::Key::Down);
+    key(engine::Key::Down);
+    EXPECT_FLOAT_EQ(list->offset().y, 2 * RankListUI::kKeyStep);
+    key(engine::Key::Up);
+    EXPECT_FLOAT_EQ(list->offset().y, RankListUI::kKeyStep);
+    for (int i = 0; i < 300; ++i)  // five seconds held
+        frame([](engine::Input& in) { in.setSticks({0.f, -1.f}, {}); });
+    frame([](engine::Input& in) { in.setSticks({}, {}); });
+    frames(1);
+    EXPECT_FLOAT_EQ(list->offset().y, list->range().y) << "held down to the end, and no further";
+    key(engine::Key::Escape);
+    frames(1);
+    EXPECT_EQ(UIManager::Instance().UIRoot()->find("RankListUI"), nullptr) << "back closes it";
 }
 
 class SettingsScreenTest : public RecordScreensTest {
