@@ -491,6 +491,26 @@ TEST_F(SettingsScreenTest, EveryPressIsKeptAndAppliedAtOnce) {
     EXPECT_EQ(textAt(settings, "panel/flash/toggle/Text"), "关");
 }
 
+TEST_F(SettingsScreenTest, KeysMoveAlongTheSettingsPressThemAndGoBack) {
+    SettingUI* settings = openSettings();
+    ASSERT_NE(settings, nullptr);
+    auto key = [this](engine::Key k) {
+        frame([k](engine::Input& in) { in.keyDown(k); });
+        frame([k](engine::Input& in) { in.keyUp(k); });
+    };
+    frames(1);
+    key(engine::Key::Enter);  // the focus starts on the music's minus
+    EXPECT_EQ(GameSettings::musicVolume(), GameSettings::kDefaultVolume - GameSettings::kVolumeStep);
+    key(engine::Key::Down);  // the first step shows the focus
+    key(engine::Key::Down);
+    key(engine::Key::Enter);
+    EXPECT_EQ(GameSettings::soundVolume(), GameSettings::kDefaultVolume - GameSettings::kVolumeStep)
+        << "down from the music's minus is the sound's";
+    key(engine::Key::Escape);
+    frames(1);
+    EXPECT_EQ(UIManager::Instance().UIRoot()->find("SettingUI"), nullptr);
+}
+
 TEST_F(SettingsScreenTest, AnInstalledChannelTakesOverTheChosenLoudness) {
     GameSettings::setMusicVolume(30);
     engine::AudioChannel::setActive(std::make_unique<engine::NullAudioChannel>());
