@@ -150,7 +150,7 @@ TEST_F(MenuScreensTest, HeroRowsAreNamedByIdAndReusedByPosition) {
     }
 }
 
-TEST_F(MenuScreensTest, TheHeroListScrollsToItsLastHeroes) {
+TEST_F(MenuScreensTest, TheHeroListScrollsToItsLastHeroesByPointerAndByKeys) {
     SelectHeroUI* heroes = openHeroes();
     ASSERT_NE(heroes, nullptr);
     auto* list = at(heroes, "selectHero/heroList/Viewport")->getComponent<engine::ScrollRect>();
@@ -160,6 +160,19 @@ TEST_F(MenuScreensTest, TheHeroListScrollsToItsLastHeroes) {
     list->scrollBy({10000.f, 0.f});
     frames(1);
     EXPECT_FLOAT_EQ(list->offset().x, list->range().x) << "scrolled to the end, and no further";
+
+    // The keys reach the last hero too: the list scrolls as the focus steps past the rows in sight.
+    list->setOffset({});
+    auto key = [this](engine::Key k) {
+        frame([k](engine::Input& in) { in.keyDown(k); });
+        frame([k](engine::Input& in) { in.keyUp(k); });
+    };
+    frames(1);
+    for (int i = 0; i < 12; ++i)
+        key(engine::Key::Right);
+    key(engine::Key::Enter);
+    ASSERT_TRUE(heroes->curHero);
+    EXPECT_EQ(heroes->curHero->id, 10);
 }
 
 TEST_F(MenuScreensTest, BuyingAHeroAppliesTheServersGoldAndFlagsAtOnce) {
