@@ -1,5 +1,7 @@
 #include "engine/audio/AudioChannel.h"
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 std::unique_ptr<AudioChannel>& channel() {
@@ -13,7 +15,21 @@ AudioChannel& AudioChannel::active() {
 }
 
 void AudioChannel::setActive(std::unique_ptr<AudioChannel> c) {
-    channel() = c ? std::move(c) : std::make_unique<NullAudioChannel>();
+    if (!c) c = std::make_unique<NullAudioChannel>();
+    c->musicVolume_ = channel()->musicVolume_;
+    c->soundVolume_ = channel()->soundVolume_;
+    c->applyVolumes();
+    channel() = std::move(c);
+}
+
+void AudioChannel::setMusicVolume(float volume) {
+    musicVolume_ = std::clamp(volume, 0.f, 1.f);
+    applyVolumes();
+}
+
+void AudioChannel::setSoundVolume(float volume) {
+    soundVolume_ = std::clamp(volume, 0.f, 1.f);
+    applyVolumes();
 }
 
 void NullAudioChannel::play(const AudioClip& clip, bool loop) {

@@ -13,8 +13,8 @@ struct AudioClip {
     std::string file;
 };
 
-// The music output. The desktop backend plays through the sound device; the null channel keeps the
-// same state without a device (headless runs and tests).
+// The music and sound output. The desktop backend plays through the sound device; the null channel
+// keeps the same state without a device (headless runs and tests).
 class AudioChannel {
 public:
     virtual ~AudioChannel() = default;
@@ -23,9 +23,24 @@ public:
     virtual bool isPlaying() const = 0;
     virtual const std::string& currentClip() const = 0;
 
+    // Loudness from 0 (silent) to 1 (full), clamped; what plays changes at once.
+    void setMusicVolume(float volume);
+    void setSoundVolume(float volume);
+    float musicVolume() const { return musicVolume_; }
+    float soundVolume() const { return soundVolume_; }
+
     static AudioChannel& active();
-    // Installs a backend; nullptr restores the null channel.
+    // Installs a backend, which takes over the volumes of the one before; nullptr restores the null
+    // channel.
     static void setActive(std::unique_ptr<AudioChannel> channel);
+
+protected:
+    // Hands the volumes to the device.
+    virtual void applyVolumes() {}
+
+private:
+    float musicVolume_ = 1.f;
+    float soundVolume_ = 1.f;
 };
 
 class NullAudioChannel : public AudioChannel {

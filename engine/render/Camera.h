@@ -14,6 +14,9 @@ public:
 
     float orthographicSize = 28.f;
     Vec3 backgroundColor{0.08f, 0.07f, 0.1f};
+    // Moves the drawn view only (a screen shake): the screen-to-world conversions, and so every rule
+    // that reads them, keep the entity's position.
+    Vec2 viewShake;
 
     // The first active camera of the scene, or nullptr.
     static Camera* main();

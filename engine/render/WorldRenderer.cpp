@@ -50,7 +50,7 @@ void WorldRenderer::draw(World& world, RenderBackend& backend, DrawList& list) {
     if (cam == nullptr) return;
     list.clearColor = toRgba(cam->backgroundColor);
     screen_ = backend.outputSize();
-    eye_ = cam->entity().position();
+    eye_ = cam->entity().position() + Vec3{cam->viewShake.x, cam->viewShake.y, 0.f};
     const float k = cam->unitsPerPixel();
     if (k <= 0.f) return;
     pixelsPerUnit_ = 1.f / k;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "engine/core/Entity.h"
+#include "engine/ui/ScrollRect.h"
 
 namespace engine {
 namespace {
@@ -13,6 +15,24 @@ bool under(const Entity* e, const Entity& root) {
     for (; e != nullptr; e = e->parent()) {
         if (e == &root) return true;
     }
+    return false;
+}
+
+// The scroll list a button sits in, or nullptr.
+ScrollRect* listOf(const Entity* e) {
+    for (; e != nullptr; e = e->parent()) {
+        if (auto* list = e->getComponent<ScrollRect>(); list != nullptr && list->isActiveAndEnabled())
+            return list;
+    }
+    return nullptr;
+}
+
+// Whether the list can still scroll that way (down is a growing offset).
+bool canScroll(const ScrollRect& list, Vec2 direction) {
+    if (direction.x > 0.f) return list.horizontal && list.offset().x < list.range().x;
+    if (direction.x < 0.f) return list.horizontal && list.offset().x > 0.f;
+    if (direction.y < 0.f) return list.vertical && list.offset().y < list.range().y;
+    if (direction.y > 0.f) return list.vertical && list.offset().y > 0.f;
     return false;
 }
 
@@ -53,7 +73,7 @@ void FocusNavigator::collect(const UiLayout& layout, const Entity& scopeEntity) 
         if (scopeNode != nullptr && node.rect.size().x >= scopeNode->rect.size().x - 1.f &&
             node.rect.size().y >= scopeNode->rect.size().y - 1.f)
             continue;
-        candidates_.push_back({b, centreOf(node.rect)});
+        candidates_.push_back({b, centreOf(node.rect), node.rect.size()});
     }
 }
 
@@ -66,8 +86,12 @@ void FocusNavigator::setFocus(Button* button) {
 void FocusNavigator::step(Vec2 direction) {
     const Button* from = focus_.get();
     Vec2 at;
+    Vec2 size;
     for (const Candidate& c : candidates_) {
-        if (c.button == from) at = c.centre;
+        if (c.button == from) {
+            at = c.centre;
+            size = c.size;
+        }
     }
     // The nearest button ahead within 45 degrees, sideways distance weighing double so that a step keeps
     // to its line.
@@ -85,6 +109,14 @@ void FocusNavigator::step(Vec2 direction) {
             bestScore = score;
             best = c.button;
         }
+    }
+    // Leaving a list whose next rows are only out of sight: bring them in first.
+    ScrollRect* list = from != nullptr ? listOf(&from->entity()) : nullptr;
+    if (list != nullptr && (best == nullptr || listOf(&best->entity()) != list) &&
+        canScroll(*list, direction)) {
+        list->scrollBy({direction.x * size.x, -direction.y * size.y});
+        pendingStep_ = direction;
+        return;
     }
     if (best != nullptr) setFocus(best);
 }
@@ -141,6 +173,8 @@ void FocusNavigator::update(Input& input, const std::vector<UiLayout>& layouts, 
         }
         setFocus(first);
     }
+
+    if (pendingStep_.x != 0.f || pendingStep_.y != 0.f) step(std::exchange(pendingStep_, Vec2{}));
 
     Vec2 direction = stickStep(input.leftStick(), dt);
     const std::pair<Key, Vec2> arrows[] = {

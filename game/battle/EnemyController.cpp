@@ -18,6 +18,7 @@
 #include "game/battle/Player.h"
 #include "game/battle/StatisticsManager.h"
 #include "game/battle/gameManager.h"
+#include "game/frame/GameSettings.h"
 #include "game/skills/SpecialSkillManager.h"
 #include "game/tables/DbManager.h"
 
@@ -193,7 +194,7 @@ void EnemyController::showDamageNumber(float damage, int type) {
 }
 
 void EnemyController::HurtEffect() {
-    if (material == nullptr) return;
+    if (material == nullptr || !GameSettings::hitFlash()) return;
     material->SetInt("_BeAttack", 1);
     auto& tweens = engine::World::current().tweens();
     tweens.kill(t1);

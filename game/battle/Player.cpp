@@ -1,6 +1,7 @@
 #include "game/battle/Player.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/app/App.h"
@@ -22,6 +23,7 @@
 #include "game/battle/VirtualJoystick.h"
 #include "game/battle/gameManager.h"
 #include "game/frame/GameEntry.h"
+#include "game/frame/GameSettings.h"
 #include "game/skills/Partner.h"
 #include "game/skills/PartnerManager.h"
 #include "game/skills/SkillManager.h"
@@ -34,6 +36,9 @@ namespace {
 constexpr float kReviveCoolDown = 60.f;
 constexpr float kReviveImmunity = 3.f;
 constexpr float kFlashSeconds = 0.2f;
+constexpr float kShakeSeconds = 0.3f;
+constexpr float kShakeUnits = 0.6f;      // the view's largest swing, in world units
+constexpr float kHeavyHitShare = 0.05f;  // a hit taking this share of the health shakes the screen
 
 engine::Joystick* joystickOf(engine::EntityRef ref) {
     engine::Entity* e = ref.get();
@@ -126,8 +131,13 @@ void Player::update() {
 }
 
 void Player::lateUpdate() {
-    if (engine::Camera* camera = engine::Camera::main())
-        camera->entity().setPosition(entity().position() + cameraOffset);
+    engine::Camera* camera = engine::Camera::main();
+    if (camera == nullptr) return;
+    camera->entity().setPosition(entity().position() + cameraOffset);
+    // A fixed wobble that dies away, not random draws: a seeded battle replays the same.
+    shakeTime = std::max(0.f, shakeTime - engine::World::current().time.deltaTime);
+    const float swing = kShakeUnits * shakeTime / kShakeSeconds;
+    camera->viewShake = {swing * std::sin(shakeTime * 90.f), swing * std::cos(shakeTime * 70.f)};
 }
 
 engine::Vec2 Player::readInput() {
@@ -201,6 +211,7 @@ void Player::printPlayerHp(float damage) {
     float loss = std::max(1.f, damage - defence + BuffManager::Instance().AddHurt());
     curHp -= loss;
     HurtEffect();
+    if (loss >= kHeavyHitShare * maxHp) ShakeScreen();
     updateHpBar();
     if (curHp > 0.f) return;
 
@@ -241,8 +252,12 @@ void Player::levelUp(float soulAmount) {
     if (gm != nullptr) gm->levelUp(soulAmount);
 }
 
+void Player::ShakeScreen() {
+    if (GameSettings::screenShake()) shakeTime = kShakeSeconds;
+}
+
 void Player::HurtEffect() {
-    if (material == nullptr) return;
+    if (material == nullptr || !GameSettings::hitFlash()) return;
     material->SetInt("_BeAttack", 1);
     auto& tweens = engine::World::current().tweens();
     tweens.kill(t);

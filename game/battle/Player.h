@@ -50,6 +50,7 @@ public:
     bool isImmunity = false;
     float immunityTime = 0.f;  // damage is ignored while this is 0 or more
     engine::Vec3 cameraOffset;
+    float shakeTime = 0.f;  // game seconds the screen still shakes after a heavy hit
     engine::Rigidbody* rigidbody2D = nullptr;
 
     void awake() override;
@@ -73,7 +74,8 @@ public:
     void updateAbilityS(int baseID, int upId);
     void isUpdateSkill(int lv);
     void playSkill();
-    void HurtEffect();
+    void HurtEffect();   // the hit flash, unless the player turned it off
+    void ShakeScreen();  // unless the player turned it off
     engine::Vec2 getDirVec() const override { return dirVec; }
     bool facesRight() const override { return isRight; }
     void setImmunity(bool immune) override { isImmunity = immune; }

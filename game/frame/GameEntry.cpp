@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/net/Reachability.h"
 #include "game/frame/ConstStr.h"
+#include "game/frame/GameSettings.h"
 #include "game/frame/LoginFailure.h"
 #include "game/frame/SDKManager.h"
 #include "game/frame/TipsUI.h"
@@ -90,6 +91,7 @@ void GameEntry::onDestroy() {
 }
 
 void GameEntry::Init() {
+    GameSettings::Apply();  // the player's loudness and window before the first screen
     engine::Log::info("启动: 创建 Logo 界面");
     run(Startup.showLogo);
     engine::Log::info("启动: 创建玩家数据");

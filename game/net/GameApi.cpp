@@ -104,23 +104,23 @@ void role(Done<RoleListReply> done, Lost lost) {
 void buyRole(int roleId, Done<BuyRoleReply> done, Lost lost) {
     post(route::buyRole, uidFormWith(key::roleId, roleId), std::move(done), std::move(lost));
 }
-void headImage(Done<HeadImageListReply> done) {
-    get(route::headImage, std::move(done));
+void headImage(Done<HeadImageListReply> done, Lost lost) {
+    get(route::headImage, std::move(done), std::move(lost));
 }
-void buyHeadImage(int id, Done<NoReply> done) {
-    post(route::buyHeadImage, uidFormWith(key::headImageId, id), std::move(done));
+void buyHeadImage(int id, Done<NoReply> done, Lost lost) {
+    post(route::buyHeadImage, uidFormWith(key::headImageId, id), std::move(done), std::move(lost));
 }
-void useHeadImage(int id, Done<NoReply> done) {
-    post(route::useHeadImage, uidFormWith(key::headImageId, id), std::move(done));
+void useHeadImage(int id, Done<NoReply> done, Lost lost) {
+    post(route::useHeadImage, uidFormWith(key::headImageId, id), std::move(done), std::move(lost));
 }
 void map(Done<MapReply> done, Lost lost) {
     get(route::map, std::move(done), std::move(lost));
 }
-void achievement(Done<AchievementReply> done) {
-    get(route::achievement, std::move(done));
+void achievement(Done<AchievementReply> done, Lost lost) {
+    get(route::achievement, std::move(done), std::move(lost));
 }
-void collection(Done<CollectionReply> done) {
-    get(route::collection, std::move(done));
+void collection(Done<CollectionReply> done, Lost lost) {
+    get(route::collection, std::move(done), std::move(lost));
 }
 void talent(Done<TalentListReply> done, Lost lost) {
     get(route::talent, std::move(done), std::move(lost));
@@ -139,9 +139,9 @@ void setNickname(const std::string& nickname, Done<NicknameReply> done, Lost los
 void advertisement(int adId, Done<AdvertisementReply> done) {
     post(route::advertisement, uidFormWith(key::adId, adId), std::move(done));
 }
-void moneyRankingList(Done<RankingReply> done) {
+void moneyRankingList(Done<RankingReply> done, Lost lost) {
     NetworkFunc::GameGet(RequestHost::urlOf(route::moneyRankingList),
-                         reading(route::moneyRankingList, std::move(done)));
+                         reading(route::moneyRankingList, std::move(done)), std::move(lost));
 }
 void mailList(Done<MailListReply> done, Lost lost) {
     get(route::mailList, std::move(done), std::move(lost));

@@ -79,6 +79,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(App& app, const WindowOptions& option
     w->backend_ = backend.get();
     RenderBackend::setActive(std::move(backend));
     app.addSystem(w.get());
+    Display::setActive(w.get());
     return w;
 }
 
@@ -92,6 +93,7 @@ SdlWindow::SdlWindow(App& app, SDL_Window* window, SDL_Renderer* renderer, bool 
 }
 
 SdlWindow::~SdlWindow() {
+    if (&Display::active() == this) Display::setActive(nullptr);
     app_.removeSystem(this);
     RenderBackend::setActive(nullptr);  // its textures go before the renderer
     if (controller_ != nullptr) SDL_GameControllerClose(controller_);
@@ -260,6 +262,19 @@ void SdlWindow::toggleFullscreen() {
         return;
     }
     outputResized();
+}
+
+bool SdlWindow::fullscreen() const {
+    if (offscreen_) return offscreenFullscreen_;
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SdlWindow::setFullscreen(bool on) {
+    if (offscreen_) {
+        offscreenFullscreen_ = on;
+        return;
+    }
+    if (fullscreen() != on) toggleFullscreen();
 }
 
 // SDL's renderer takes up a new window size only from a resize event, and without a window manager

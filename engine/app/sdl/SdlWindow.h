@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/app/App.h"
+#include "engine/app/Display.h"
 
 namespace engine {
 
@@ -24,8 +25,9 @@ struct WindowOptions {
 
 // The desktop window: owns SDL video, the renderer (installed as the active render backend while
 // the window lives) and the game controllers, and turns SDL events into the App's Input. F11
-// toggles fullscreen; closing the window asks the App to quit.
-class SdlWindow : public FrameSystem {
+// toggles fullscreen; closing the window asks the App to quit. While it lives it is the active
+// display.
+class SdlWindow : public FrameSystem, public Display {
 public:
     // nullptr, with the reason logged, when SDL cannot give a window.
     static std::unique_ptr<SdlWindow> open(App& app, const WindowOptions& options);
@@ -41,6 +43,9 @@ public:
     // The last screenshot's outcome: empty on success, else the reason.
     const std::string& screenshotError() const;
     void toggleFullscreen();
+    // An off-screen window keeps its size: the choice is only remembered.
+    bool fullscreen() const override;
+    void setFullscreen(bool on) override;
     bool offscreen() const { return offscreen_; }
     // Sleeps what is left of a 60th of a second since the last call, unless vsync paces the frames
     // (off-screen runs never wait).
@@ -62,6 +67,7 @@ private:
     bool offscreen_;
     bool vsync_ = false;
     bool textInputOn_ = false;
+    bool offscreenFullscreen_ = false;
     std::uint64_t lastFrame_ = 0;
 };
 

@@ -42,12 +42,18 @@ void MixerAudioChannel::play(const AudioClip& clip, bool loop) {
         }
     }
     clip_ = clip.name;
+    applyVolumes();  // a new track starts at the chosen loudness
     if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0)
         Log::error("音乐无法播放 {}: {}", clip.name, Mix_GetError());
 }
 
 void MixerAudioChannel::pause() {
     if (Mix_PlayingMusic() != 0) Mix_PauseMusic();
+}
+
+void MixerAudioChannel::applyVolumes() {
+    Mix_VolumeMusic(static_cast<int>(musicVolume() * MIX_MAX_VOLUME + 0.5f));
+    Mix_Volume(-1, static_cast<int>(soundVolume() * MIX_MAX_VOLUME + 0.5f));
 }
 
 bool MixerAudioChannel::isPlaying() const {

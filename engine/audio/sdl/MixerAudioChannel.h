@@ -10,7 +10,8 @@
 namespace engine {
 
 // Music through SDL_mixer's music stream: one track at a time, looping or once. Playing starts the
-// clip from its beginning; pausing keeps it loaded.
+// clip from its beginning; pausing keeps it loaded. Sound effects would play on the mixing channels,
+// whose loudness the sound volume sets.
 class MixerAudioChannel : public AudioChannel {
 public:
     // nullptr, with the reason logged, when there is no sound device.
@@ -23,6 +24,10 @@ public:
     void pause() override;
     bool isPlaying() const override;
     const std::string& currentClip() const override { return clip_; }
+
+protected:
+    // Music on the music stream, sound on every mixing channel (the effects').
+    void applyVolumes() override;
 
 private:
     MixerAudioChannel() = default;

@@ -9,14 +9,19 @@
 #include "game/frame/UICommonFunc.h"
 #include "game/frame/UIManager.h"
 #include "game/net/GameApi.h"
+#include "game/ui/menu/AchievementUI.h"
+#include "game/ui/menu/CollectionUI.h"
 #include "game/ui/menu/MailCtrl.h"
 #include "game/ui/menu/MainUI_Test.h"
 #include "game/ui/menu/MakeNameUI.h"
 #include "game/ui/menu/MenuFailure.h"
 #include "game/ui/menu/MenuRows.h"
+#include "game/ui/menu/RankListUI.h"
 #include "game/ui/menu/SelectHeroUI.h"
 #include "game/ui/menu/SelectItemUI.h"
 #include "game/ui/menu/SelectLevelUI.h"
+#include "game/ui/menu/SelectPortraitUI.h"
+#include "game/ui/menu/SettingUI.h"
 
 namespace game {
 namespace {
@@ -70,10 +75,6 @@ void MainCtrl::AgeLimit() {
 
 void MainCtrl::ShowPrivacy() {
     SDKManager::instance().ShowPrivacy();
-}
-
-void MainCtrl::NotOpenYet() {
-    UICommonFunc::Tips_Text("该功能即将开放，敬请期待");
 }
 
 void MainCtrl::Mail() {
@@ -149,6 +150,130 @@ void MainCtrl::GetTalentList() {
             if (!success) return showMenuRefusal(data);
             engine::Log::info("data == {}", data != nullptr ? data->dump() : std::string());
             if (SelectItemUI* ui = openScreen(selectItemUI)) ui->ShowTalentList(reply.talentList);
+        },
+        showMenuNoReply);
+}
+
+void MainCtrl::Portrait() {
+    GetHeadImageList();
+}
+
+void MainCtrl::GetHeadImageList() {
+    GameApi::headImage(
+        [this](bool success, const HeadImageListReply& reply, const nlohmann::json* data) {
+            if (!success) return showMenuRefusal(data);
+            if (profile() == nullptr) return;
+            profile()->SetHeadList(reply.headImageList);
+            if (openScreen(portraitUI) == nullptr) CreatePortraitUI();
+            if (SelectPortraitUI* ui = openScreen(portraitUI)) ui->ShowSelectPortrait();
+        },
+        showMenuNoReply);
+}
+
+void MainCtrl::CreatePortraitUI() {
+    portraitUI = created<SelectPortraitUI>("SelectPortraitUI");
+    if (SelectPortraitUI* ui = portraitUI.get()) ui->OnInit(*this);
+}
+
+void MainCtrl::Collection() {
+    CreateCollectionUI();
+}
+
+void MainCtrl::CreateCollectionUI() {
+    collectionUI = created<CollectionUI>("CollectionUI");
+    if (CollectionUI* ui = collectionUI.get()) ui->OnInit(*this);
+}
+
+void MainCtrl::GetColList() {
+    GameApi::collection(
+        [this](bool success, const CollectionReply& reply, const nlohmann::json* data) {
+            if (!success) return showMenuRefusal(data);
+            engine::Log::info("data == {}", data != nullptr ? data->dump() : std::string());
+            if (CollectionUI* ui = openScreen(collectionUI))
+                ui->ShowColList(reply.abilityIds, reply.passiveIds, reply.propIds);
+        },
+        showMenuNoReply);
+}
+
+void MainCtrl::Achievement() {
+    CreateAchievementUI();
+}
+
+void MainCtrl::CreateAchievementUI() {
+    achievementUI = created<AchievementUI>("AchievementUI");
+    if (AchievementUI* ui = achievementUI.get()) ui->OnInit(*this);
+}
+
+void MainCtrl::GetAchList() {
+    GameApi::achievement(
+        [this](bool success, const AchievementReply& reply, const nlohmann::json* data) {
+            if (!success) return showMenuRefusal(data);
+            engine::Log::info("data == {}", data != nullptr ? data->dump() : std::string());
+            if (profile() == nullptr) return;
+            profile()->SetAchList(reply.achievementIds);
+            if (AchievementUI* ui = openScreen(achievementUI)) ui->ShowAchList();
+        },
+        showMenuNoReply);
+}
+
+void MainCtrl::RankList() {
+    GetRankList();
+}
+
+void MainCtrl::GetRankList() {
+    GameApi::moneyRankingList(
+        [this](bool success, const RankingReply& reply, const nlohmann::json* data) {
+            if (!success) return showMenuRefusal(data);
+            RankListUI* ui = UIManager::Instance().Create<RankListUI>("RankListUI");
+            if (ui == nullptr) return;
+            ui->OnInit(*this);
+            ui->ShowRankList(reply.moneyRankingList);
+        },
+        showMenuNoReply);
+}
+
+void MainCtrl::Setting() {
+    CreateSettingUI();
+}
+
+void MainCtrl::CreateSettingUI() {
+    if (auto* ui = UIManager::Instance().Create<SettingUI>("SettingUI")) ui->OnInit(*this);
+}
+
+void MainCtrl::BuyPortrait(const HeadImageData& curHead) {
+    std::string text = "是否花费{0}金币解锁此头像";
+    text.replace(text.find("{0}"), 3, std::to_string(curHead.price));
+    UICommonFunc::Tips_Select(
+        std::move(text), [this, curHead] { SendBuyPortrait(curHead); }, nullptr);
+}
+
+void MainCtrl::SendBuyPortrait(const HeadImageData& curHead) {
+    const int id = curHead.id;
+    GameApi::buyHeadImage(
+        id,
+        [this, id](bool success, const NoReply&, const nlohmann::json* data) {
+            if (!success) return showMenuRefusal(data);
+            if (profile() == nullptr) return;
+            profile()->SetHeadData(id, true);  // the gold shown waits for a reply that reports it
+            if (SelectPortraitUI* ui = openScreen(portraitUI)) ui->ShowSelectPortrait();
+        },
+        showMenuNoReply);
+}
+
+void MainCtrl::UsePortrait(const HeadImageData& curHead) {
+    SendUsePortrait(curHead);
+}
+
+void MainCtrl::SendUsePortrait(const HeadImageData& curHead) {
+    const int id = curHead.id;
+    GameApi::useHeadImage(
+        id,
+        [this, id](bool success, const NoReply&, const nlohmann::json* data) {
+            if (!success) return showMenuRefusal(data);
+            if (profile() == nullptr) return;
+            profile()->SetHeadImageId(id);
+            if (MainUI_Test* ui = openScreen(mainUI)) ui->ShowPortrait();
+            if (SelectPortraitUI* ui = openScreen(portraitUI)) ui->ShowSelectPortrait();
         },
         showMenuNoReply);
 }

@@ -11,6 +11,10 @@ class MakeNameUI;
 class SelectHeroUI;
 class SelectLevelUI;
 class SelectItemUI;
+class SelectPortraitUI;
+class CollectionUI;
+class AchievementUI;
+struct HeadImageData;
 
 // The controller of everything outside a battle. The entry component calls OnInit once the login
 // reply filled the profile, and again each time the menu scene is loaded after a battle. It opens the
@@ -25,6 +29,9 @@ public:
     engine::Handle<SelectHeroUI> selectHeroUI;
     engine::Handle<SelectLevelUI> selectLevelUI;
     engine::Handle<SelectItemUI> selectItemUI;
+    engine::Handle<SelectPortraitUI> portraitUI;
+    engine::Handle<CollectionUI> collectionUI;
+    engine::Handle<AchievementUI> achievementUI;
 
     // Plays the menu music, builds the main screen and asks for a nickname when none is set.
     void OnInit();
@@ -34,9 +41,6 @@ public:
     void ShowName();
     void AgeLimit();
     void ShowPrivacy();
-    // The screens of the portrait, settings, achievements, collection and ranking buttons are not in
-    // the game yet: their buttons say so.
-    void NotOpenYet();
     // The mail screen, its list asked of the server.
     void Mail();
 
@@ -51,7 +55,27 @@ public:
     void CreateSelectItemUI();
     void GetTalentList();
 
+    void Portrait();
+    void GetHeadImageList();
+    void CreatePortraitUI();
+    void Collection();
+    void CreateCollectionUI();
+    void GetColList();
+    void Achievement();
+    void CreateAchievementUI();
+    void GetAchList();
+    void RankList();
+    // The ranking screen opens only with the ranking's reply.
+    void GetRankList();
+    void Setting();
+    void CreateSettingUI();
+
     void SendBuyHero(int id);
+    // Asks the player to confirm spending the portrait's price; only then is it bought.
+    void BuyPortrait(const HeadImageData& curHead);
+    void SendBuyPortrait(const HeadImageData& curHead);
+    void UsePortrait(const HeadImageData& curHead);
+    void SendUsePortrait(const HeadImageData& curHead);
     void SendBuyTalent(int talentId);
     void SendResetTalent();
 

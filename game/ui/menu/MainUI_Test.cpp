@@ -67,15 +67,15 @@ void MainUI_Test::OnInit(MainCtrl& mainCtrl) {
     cloudFront = entityOf(root, "bg/clouds_front");
     if (!startBtn || !coinText || !nickName || !adBtn) engine::Log::error("MainUI_Test 模板缺少部件");
 
-    bindCtrl(portraitFrame, mainCtrl, &MainCtrl::NotOpenYet);
+    bindCtrl(portraitFrame, mainCtrl, &MainCtrl::Portrait);
     bindCtrl(ageLimit, mainCtrl, &MainCtrl::AgeLimit);
     bindCtrl(privacy, mainCtrl, &MainCtrl::ShowPrivacy);
-    bindCtrl(settingBtn, mainCtrl, &MainCtrl::NotOpenYet);
+    bindCtrl(settingBtn, mainCtrl, &MainCtrl::Setting);
     bindCtrl(startBtn, mainCtrl, &MainCtrl::StartGame);
-    bindCtrl(achievementBtn, mainCtrl, &MainCtrl::NotOpenYet);
+    bindCtrl(achievementBtn, mainCtrl, &MainCtrl::Achievement);
     bindCtrl(selecItemBtn, mainCtrl, &MainCtrl::SelectItem);
-    bindCtrl(collectionBtn, mainCtrl, &MainCtrl::NotOpenYet);
-    bindCtrl(rankListBtn, mainCtrl, &MainCtrl::NotOpenYet);
+    bindCtrl(collectionBtn, mainCtrl, &MainCtrl::Collection);
+    bindCtrl(rankListBtn, mainCtrl, &MainCtrl::RankList);
     bindCtrl(mailBtn, mainCtrl, &MainCtrl::Mail);
     bindButton(adBtn, *this, &MainUI_Test::AskCoinVideo);
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Entity.h"
 #include "engine/core/EntityRef.h"
+#include "engine/ui/Image.h"
 
 namespace game {
 
@@ -22,5 +23,9 @@ T* openScreen(const engine::Handle<T>& screen) {
 
 // The entity at `path` under `root`, shown or hidden; nothing when there is none.
 void showAt(engine::Entity& root, std::string_view path, bool shown);
+
+// Shows the sprite in the image; a sprite that does not exist leaves the picture empty.
+void showPicture(engine::Image* image, const std::string& sprite);
+void showPictureAt(engine::Entity& root, std::string_view path, const std::string& sprite);
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/ui/menu/MenuWalk.h"
 
+#include <iterator>
+
 #include "engine/core/Entity.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -10,8 +12,6 @@
 #include "game/frame/GameEntry.h"
 #include "game/frame/UIManager.h"
 #include "game/ui/battle/BattleAutopilot.h"
-#include "game/ui/menu/MailCtrl.h"
-#include "game/ui/menu/MailUI.h"
 #include "game/ui/menu/MainCtrl.h"
 #include "game/ui/menu/MainUI_Test.h"
 #include "game/ui/menu/MakeNameUI.h"
@@ -25,15 +25,39 @@ namespace {
 
 constexpr int kSettleFrames = 10;
 
-// Presses the interactable button at `path` under the screen; false when there is none.
-template <typename Screen>
-bool press(Screen* screen, std::string_view path) {
-    if (screen == nullptr) return false;
-    engine::Entity* e = screen->entity().find(path);
+// The screens that only show the player's records, each opened by a main-screen button and
+// closed by its background.
+struct RecordScreen {
+    const char* button;
+    const char* screen;
+    const char* picture;
+};
+constexpr RecordScreen kRecordScreens[] = {{"portraitFrame", "SelectPortraitUI", "menu_portraits"},
+                                           {"btns/collection", "CollectionUI", "menu_collection"},
+                                           {"btns/achievement", "AchievementUI", "menu_achievements"},
+                                           {"btns/rankList", "RankListUI", "menu_ranking"},
+                                           {"setting", "SettingUI", "menu_settings"},
+                                           {"btns/mail", "MailUI", "menu_mail"}};
+
+// The open screen of that name under the screen root, or nullptr.
+engine::Entity* openScreenNamed(std::string_view name) {
+    engine::Entity* root = UIManager::Instance().UIRoot();
+    engine::Entity* e = root != nullptr ? root->find(name) : nullptr;
+    return e != nullptr && !e->destroyRequested() ? e : nullptr;
+}
+
+bool pressAt(engine::Entity* screen, std::string_view path) {
+    engine::Entity* e = screen != nullptr ? screen->find(path) : nullptr;
     auto* button = e != nullptr && e->activeInHierarchy() ? e->getComponent<engine::Button>() : nullptr;
     if (button == nullptr || !button->interactable) return false;
     button->click();
     return true;
+}
+
+// Presses the interactable button at `path` under the screen; false when there is none.
+template <typename Screen>
+bool press(Screen* screen, std::string_view path) {
+    return screen != nullptr && pressAt(&screen->entity(), path);
 }
 
 // The logo covers every screen until it closes itself.
@@ -110,14 +134,21 @@ void MenuWalk::advance() {
             SelectItemUI* talents = openScreen(ctrl.selectItemUI);
             if (talents == nullptr || !idle_() || !photographed("menu_talents")) return;
             press(talents, "mask");
-            if (MainUI_Test* main = openScreen(ctrl.mainUI)) press(main, "btns/mail");
-            return go(Step::Mail);
+            if (MainUI_Test* main = openScreen(ctrl.mainUI)) press(main, kRecordScreens[0].button);
+            record_ = 0;
+            return go(Step::Records);
         }
-        case Step::Mail: {
-            MailUI* mail = openScreen(MailCtrl::Instance().mailUI);
-            if (mail == nullptr || !idle_() || !photographed("menu_mail")) return;
-            press(mail, "mask");
-            if (MainUI_Test* main = openScreen(ctrl.mainUI)) press(main, "btns/start");
+        case Step::Records: {
+            const RecordScreen& shown = kRecordScreens[record_];
+            engine::Entity* screen = openScreenNamed(shown.screen);
+            if (screen == nullptr || !idle_() || !photographed(shown.picture)) return;
+            pressAt(screen, "mask");
+            MainUI_Test* main = openScreen(ctrl.mainUI);
+            if (++record_ < std::size(kRecordScreens)) {
+                press(main, kRecordScreens[record_].button);
+                return go(Step::Records);
+            }
+            press(main, "btns/start");
             return go(Step::Hero);
         }
         case Step::Hero: {
@@ -143,18 +174,11 @@ void MenuWalk::advance() {
             engine::Entity* ui = gm != nullptr ? gm->battleUI.get() : nullptr;
             engine::Entity* panel = ui != nullptr ? ui->find("gameOverPanel") : nullptr;
             if (panel == nullptr) return;
-            auto pressAt = [panel](std::string_view path) {
-                engine::Entity* e = panel->find(path);
-                auto* b =
-                    e != nullptr && e->activeInHierarchy() ? e->getComponent<engine::Button>() : nullptr;
-                if (b != nullptr) b->click();
-                return b != nullptr;
-            };
             if (engine::Entity* page1 = panel->find("panel1"); page1 != nullptr && page1->activeSelf()) {
-                pressAt("panel1/nextBtn");
+                pressAt(panel, "panel1/nextBtn");
                 return;
             }
-            if (pressAt("panel2/restartBtn")) go(Step::Back);
+            if (pressAt(panel, "panel2/restartBtn")) go(Step::Back);
             return;
         }
         case Step::Back: {

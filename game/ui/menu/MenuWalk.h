@@ -13,13 +13,14 @@ class Input;
 namespace game {
 
 // Walks the menus of an off-screen run as a player would, by the screens' own buttons: names the
-// player when asked (typed through the text input), looks at the talents and the mail, chooses the
-// first owned hero and the first unlocked map, leaves the battle (which the battle autopilot plays)
-// through the end panel once its report was answered, and stops when the main screen is back showing
-// the gold the server reported. Each screen is photographed once on the way.
+// player when asked (typed through the text input), looks at the talents, the portraits, the
+// collection, the achievements, the ranking, the settings and the mail, chooses the first owned
+// hero and the first unlocked map, leaves the battle (which the battle autopilot plays) through the
+// end panel once its report was answered, and stops when the main screen is back showing the gold the
+// server reported. Each screen is photographed once on the way.
 class MenuWalk : public engine::FrameSystem {
 public:
-    enum class Step { Main, Name, Talents, Mail, Hero, Map, Battle, Leaving, Back, Done, Failed };
+    enum class Step { Main, Name, Talents, Records, Hero, Map, Battle, Leaving, Back, Done, Failed };
     static constexpr double kStepSeconds = 60.0;  // real seconds one step may wait
     static constexpr const char* kName = "荒原行者";
 
@@ -48,6 +49,7 @@ private:
     std::chrono::steady_clock::time_point since_ = std::chrono::steady_clock::now();
     int settle_ = 0;  // frames a screen is given to draw before its picture
     bool typed_ = false;
+    size_t record_ = 0;  // which of the record screens is being looked at
     int goldBefore_ = 0;
     int goldAfter_ = 0;
 };

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/app/Display.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Camera.h"
@@ -238,6 +239,21 @@ TEST_F(SdlWindowTest, F11FillsTheFullscreenOutputWithoutAResizeEvent) {
     ASSERT_EQ(shot->h, desktop.h);
     EXPECT_EQ(pixel(*shot, desktop.w / 2, desktop.h / 2).r, 255);
     EXPECT_NE(pixel(*shot, 320, 180).r, 255);  // the old middle
+}
+
+TEST_F(SdlWindowTest, WhileOpenItIsTheDisplayAndOffScreenOnlyRemembersFullscreen) {
+    ASSERT_TRUE(window_);
+    EXPECT_EQ(&Display::active(), window_.get());
+    EXPECT_FALSE(Display::active().fullscreen());
+    Display::active().setFullscreen(true);
+    EXPECT_TRUE(Display::active().fullscreen());
+    EXPECT_EQ(RenderBackend::active().outputSize(), (Vec2{640.f, 360.f}))
+        << "an off-screen run keeps its size";
+    window_.reset();
+    EXPECT_NE(static_cast<void*>(&Display::active()), nullptr);
+    Display::active().setFullscreen(true);
+    EXPECT_TRUE(Display::active().fullscreen()) << "the stand-in remembers";
+    Display::active().setFullscreen(false);
 }
 
 TEST_F(SdlWindowTest, SdlEventsBecomeTheFramesInput) {

@@ -186,6 +186,19 @@ TEST_F(WorldRendererTest, FollowsTheCamera) {
     EXPECT_FLOAT_EQ((drawn().quads[0].corner[0].x + drawn().quads[0].corner[2].x) / 2.f, 500.f);
 }
 
+TEST_F(WorldRendererTest, AViewShakeMovesThePictureButNotTheConversions) {
+    sprite("a", "Sprite2D/box", {10.f, 0.f});
+    camera().entity().setPosition({10.f, 0.f});
+    const Vec3 before = camera().ScreenToWorldPoint({0.f, 0.f, 0.f});
+    camera().viewShake = {1.f, 0.f};
+    frame();
+    ASSERT_EQ(drawn().quads.size(), 1u);
+    const float centre = (drawn().quads[0].corner[0].x + drawn().quads[0].corner[2].x) / 2.f;
+    EXPECT_LT(centre, 500.f) << "the view moved right, the picture left";
+    EXPECT_FLOAT_EQ(centre, 500.f - 1.f / camera().unitsPerPixel());
+    EXPECT_EQ(camera().ScreenToWorldPoint({0.f, 0.f, 0.f}).x, before.x);
+}
+
 TEST_F(WorldRendererTest, WorldTextIsCentredOnItsEntityAboveEverySprite) {
     Entity* e = world().createEntity("damage");
     e->setPosition({0.f, 3.f});

@@ -3,6 +3,9 @@
 #include "engine/ui/FocusNavigator.h"
 
 #include "engine/ui/FocusScope.h"
+#include "engine/ui/ListLayout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "tests/engine/ui/UiFixture.h"
 
 namespace engine {
@@ -111,6 +114,44 @@ TEST_F(FocusNavigatorTest, AnOpenScopeTakesEscapeAndStartFromTheGame) {
     frame([](Input& in) { in.keyDown(Key::Pause); });
     EXPECT_FALSE(app->input().keyPressed(Key::Pause));
     EXPECT_EQ(back, 1);
+}
+
+TEST_F(FocusNavigatorTest, StepsPastTheLastRowInSightScrollTheListAndGoOn) {
+    // A list of ten 100-high rows showing two, a button below it outside the list.
+    Entity* screen = canvas("screen", 0);
+    screen->addComponent<FocusScope>();
+    Entity* view = box(screen, "view", {500.f, 600.f}, {300.f, 200.f});
+    auto& list = view->addComponent<ScrollRect>();
+    list.inertia = false;
+    Entity* content = view->createChild("content");
+    auto& t = content->addComponent<RectTransform>();
+    t.anchorMin = {0.f, 1.f};
+    t.anchorMax = {1.f, 1.f};
+    t.pivot = {0.5f, 1.f};
+    content->addComponent<ListLayout>();
+    int clicks[10] = {};
+    for (int i = 0; i < 10; ++i)
+        button(content, "row" + std::to_string(i), {}, {300.f, 100.f}, clicks[i]);
+    int below = 0;
+    button(screen, "below", {500.f, 200.f}, {200.f, 80.f}, below);
+    frame();
+    ASSERT_EQ(focused(), content->find("row0")->getComponent<Button>());
+    key(Key::Down);  // shows the focus
+    key(Key::Down);
+    EXPECT_EQ(focused(), content->find("row1")->getComponent<Button>());
+    key(Key::Down);  // row 2 is out of sight: the list scrolls a row and the focus follows
+    EXPECT_FLOAT_EQ(list.offset().y, 100.f);
+    EXPECT_EQ(focused(), content->find("row2")->getComponent<Button>());
+    for (int i = 0; i < 7; ++i)
+        key(Key::Down);
+    EXPECT_EQ(focused(), content->find("row9")->getComponent<Button>());
+    EXPECT_FLOAT_EQ(list.offset().y, list.range().y);
+    key(Key::Down);  // the end of the list: on to the button below
+    EXPECT_EQ(focused(), screen->find("below")->getComponent<Button>());
+    key(Key::Up);
+    EXPECT_EQ(focused(), content->find("row9")->getComponent<Button>());
+    key(Key::Enter);
+    EXPECT_EQ(clicks[9], 1);
 }
 
 }  // namespace

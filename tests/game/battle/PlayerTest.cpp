@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "game/abilities/Laurel.h"
@@ -9,6 +11,7 @@
 #include "game/battle/BuffManager.h"
 #include "game/battle/VirtualJoystick.h"
 #include "game/frame/GameEntry.h"
+#include "game/frame/GameSettings.h"
 #include "game/skills/PartnerManager.h"
 #include "game/skills/SkillManager.h"
 #include "tests/game/battle/WorldFixture.h"
@@ -67,6 +70,39 @@ TEST_F(PlayerTest, DamageIntakeTakesDefenceAndExtraHurtButAtLeastOne) {
         player->printPlayerHp(c.damage);
         EXPECT_FLOAT_EQ(1000.f - player->curHp, c.loss) << c.damage;
     }
+}
+
+TEST_F(PlayerTest, HitFlashesAndTheHeavyHitShakeFollowThePlayersSettings) {
+    engine::Material stand;
+    if (player->material == nullptr) player->material = &stand;
+    engine::Camera* camera = engine::Camera::main();
+    if (camera == nullptr) camera = &world().createEntity("Main Camera")->addComponent<engine::Camera>();
+    struct Case {
+        bool flash, shake;
+        float damage;
+        bool flashed, shook;
+    };
+    for (const Case& c : {Case{true, true, 100.f, true, true}, Case{false, true, 100.f, false, true},
+                          Case{true, false, 100.f, true, false}, Case{true, true, 10.f, true, false}}) {
+        SCOPED_TRACE(std::to_string(c.flash) + std::to_string(c.shake) + " " + std::to_string(c.damage));
+        GameSettings::setHitFlash(c.flash);
+        GameSettings::setScreenShake(c.shake);
+        player->material->SetInt("_BeAttack", 0);
+        player->shakeTime = 0.f;
+        player->curHp = 1000.f;
+        player->immunityTime = -1.f;
+        player->printPlayerHp(c.damage);
+        EXPECT_EQ(player->material->GetInt("_BeAttack"), c.flashed ? 1 : 0);
+        player->lateUpdate();
+        const bool moved = camera->viewShake.x != 0.f || camera->viewShake.y != 0.f;
+        EXPECT_EQ(moved, c.shook);
+    }
+    seconds(1.f);
+    EXPECT_EQ(camera->viewShake.x, 0.f) << "the shake dies away";
+    EXPECT_EQ(camera->viewShake.y, 0.f);
+    GameSettings::setHitFlash(true);
+    GameSettings::setScreenShake(true);
+    if (player->material == &stand) player->material = nullptr;
 }
 
 TEST_F(PlayerTest, ImmunityIgnoresDamage) {

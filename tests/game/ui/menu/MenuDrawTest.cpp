@@ -8,12 +8,15 @@
 #include <filesystem>
 #include <string>
 
+#include "game/ui/menu/AchievementUI.h"
+#include "game/ui/menu/CollectionUI.h"
 #include "game/ui/menu/MailCtrl.h"
 #include "game/ui/menu/MailUI.h"
 #include "game/ui/menu/MakeNameUI.h"
 #include "game/ui/menu/SelectHeroUI.h"
 #include "game/ui/menu/SelectItemUI.h"
 #include "game/ui/menu/SelectLevelUI.h"
+#include "game/ui/menu/SelectPortraitUI.h"
 #include "tests/engine/ui/SoftwareScreen.h"
 #include "tests/game/ui/menu/MenuFixture.h"
 
@@ -146,6 +149,89 @@ TEST_P(MenuDrawTest, ARefusedPurchaseSaysWhy) {
     ctrl().SendBuyHero(2);
     ASSERT_TRUE(idle());
     shoot("refusal_dialog");
+}
+
+TEST_P(MenuDrawTest, ThePortraitScreen) {
+    profile().SetHeadImageId(2);
+    server.answer(
+        "/player/headImage",
+        R"({"code":0,"msg":"","data":{"headImageList":[{"id":1,"price":0,"isGet":true,"isUse":false},)"
+        R"({"id":2,"price":200,"isGet":true,"isUse":true},{"id":3,"price":400,"isGet":false,"isUse":false},)"
+        R"({"id":4,"price":600,"isGet":false,"isUse":false},{"id":5,"price":800,"isGet":false,"isUse":false},)"
+        R"({"id":6,"price":1000,"isGet":false,"isUse":false}]}})");
+    press(main(), "portraitFrame");
+    ASSERT_TRUE(idle());
+    SelectPortraitUI* portraits = ctrl().portraitUI.get();
+    ASSERT_NE(portraits, nullptr);
+    shoot("SelectPortraitUI_in_use");
+    portraits->ShowPortraitInfo(profile().headList[0]);
+    shoot("SelectPortraitUI_owned");
+    portraits->ShowPortraitInfo(profile().headList[2]);
+    shoot("SelectPortraitUI_for_sale");
+    press(portraits, "selectPortrait/unLock");
+    shoot("SelectPortraitUI_confirm_purchase");
+    engine::Entity* dialog = UIManager::Instance().UIRoot()->find("TipsUI_Select");
+    ASSERT_NE(dialog, nullptr);
+    dialog->find("bg/cancel")->getComponent<engine::Button>()->click();
+    profile().SetMoney(999);
+    portraits->ShowPortraitInfo(profile().headList[5]);
+    shoot("SelectPortraitUI_short_of_gold");
+}
+
+TEST_P(MenuDrawTest, TheCollectionScreen) {
+    server.answer("/player/collection",
+                  R"({"code":0,"msg":"","data":{"abilityIds":[1,3,5,7,9,11,15],"passiveIds":[1,2,3],)"
+                  R"("propIds":[1,2,3,6]}})");
+    press(main(), "btns/collection");
+    ASSERT_TRUE(idle());
+    CollectionUI* collection = ctrl().collectionUI.get();
+    ASSERT_NE(collection, nullptr);
+    shoot("CollectionUI");
+    collection->checkCab(
+        static_cast<int>(DbManager::Instance().abilityDB.size() + DbManager::Instance().passiveDB.size()));
+    shoot("CollectionUI_pickup");
+    collection->checkCab(1);
+    shoot("CollectionUI_not_collected");
+}
+
+TEST_P(MenuDrawTest, TheAchievementScreen) {
+    server.answer("/player/achievement", R"({"code":0,"msg":"","data":{"achievementIds":[1,2,4]}})");
+    press(main(), "btns/achievement");
+    ASSERT_TRUE(idle());
+    AchievementUI* achievements = ctrl().achievementUI.get();
+    ASSERT_NE(achievements, nullptr);
+    shoot("AchievementUI");
+    achievements->checkCab(7);
+    shoot("AchievementUI_selected");
+}
+
+TEST_P(MenuDrawTest, TheRankingScreen) {
+    std::string entries;
+    const char* names[] = {"荒原霸主", "阿斩", "夜行者", "风暴之子", "铁壁", "小葵", "雷蒙", "无名"};
+    for (int r = 0; r < 8; ++r) {
+        if (r > 0) entries += ",";
+        entries += R"({"userId":")" + std::to_string(r == 1 ? 10001 : 20 + r) + R"(","nickname":")" +
+                   names[r] + R"(","headImageId":)" + std::to_string(r % 7) + R"(,"money":)" +
+                   std::to_string(90000 / (r + 1)) + "}";
+    }
+    server.answer("/ranking/moneyRankingList",
+                  R"({"code":0,"msg":"","data":{"moneyRankingList":[)" + entries + "]}}");
+    press(main(), "btns/rankList");
+    ASSERT_TRUE(idle());
+    ASSERT_NE(UIManager::Instance().UIRoot()->find("RankListUI"), nullptr);
+    shoot("RankListUI");
+}
+
+TEST_P(MenuDrawTest, TheSettingsScreen) {
+    press(main(), "setting");
+    engine::Entity* settings = UIManager::Instance().UIRoot()->find("SettingUI");
+    ASSERT_NE(settings, nullptr);
+    shoot("SettingUI");
+    settings->find("panel/shake/toggle")->getComponent<engine::Button>()->click();
+    settings->find("panel/music/minus")->getComponent<engine::Button>()->click();
+    shoot("SettingUI_shake_off");
+    settings->find("panel/shake/toggle")->getComponent<engine::Button>()->click();
+    settings->find("panel/music/plus")->getComponent<engine::Button>()->click();
 }
 
 class NamelessDrawTest : public MenuDrawTest {

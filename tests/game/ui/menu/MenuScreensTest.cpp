@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "engine/ui/ScrollRect.h"
 #include "game/battle/gameManager.h"
 
 #include "game/ui/menu/MakeNameUI.h"
@@ -147,6 +148,31 @@ TEST_F(MenuScreensTest, HeroRowsAreNamedByIdAndReusedByPosition) {
         EXPECT_EQ(content->child(i), rows[i]) << i;
         EXPECT_EQ(content->child(i)->name(), std::to_string(DbManager::Instance().heroDB[i].id));
     }
+}
+
+TEST_F(MenuScreensTest, TheHeroListScrollsToItsLastHeroesByPointerAndByKeys) {
+    SelectHeroUI* heroes = openHeroes();
+    ASSERT_NE(heroes, nullptr);
+    auto* list = at(heroes, "selectHero/heroList/Viewport")->getComponent<engine::ScrollRect>();
+    ASSERT_NE(list, nullptr);
+    frames(2);
+    ASSERT_GT(list->range().x, 0.f) << "ten heroes are wider than the list";
+    list->scrollBy({10000.f, 0.f});
+    frames(1);
+    EXPECT_FLOAT_EQ(list->offset().x, list->range().x) << "scrolled to the end, and no further";
+
+    // The keys reach the last hero too: the list scrolls as the focus steps past the rows in sight.
+    list->setOffset({});
+    auto key = [this](engine::Key k) {
+        frame([k](engine::Input& in) { in.keyDown(k); });
+        frame([k](engine::Input& in) { in.keyUp(k); });
+    };
+    frames(1);
+    for (int i = 0; i < 12; ++i)
+        key(engine::Key::Right);
+    key(engine::Key::Enter);
+    ASSERT_TRUE(heroes->curHero);
+    EXPECT_EQ(heroes->curHero->id, 10);
 }
 
 TEST_F(MenuScreensTest, BuyingAHeroAppliesTheServersGoldAndFlagsAtOnce) {
