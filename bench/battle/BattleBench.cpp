@@ -260,7 +260,9 @@ FireFigures timeUnderFire(benchmark::State& state, bench::BattleScene& scene, Fi
             allocationsBefore = bench::allocationCount();
             shotsBefore = bench::BattleScene::shotsFired();
         }
+        bench::traceAllocations(true);  // the frames only, not the library's loop
         frameOf(scene, fire);
+        bench::traceAllocations(false);
         allocationsAfter = bench::allocationCount();
         ++frames;
     }
