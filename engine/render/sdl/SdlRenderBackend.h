@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/PathMap.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/sdl/AtlasPage.h"
 #include "engine/render/sdl/ScaledCopies.h"
@@ -65,7 +66,7 @@ private:
     std::vector<std::unique_ptr<AtlasPage>> pages_;
     std::unique_ptr<ScaledCopies> copies_;  // software renderer only
     // One cache per look, so a lookup by path allocates nothing.
-    std::map<std::string, SpriteImage, std::less<>> images_[3];
+    PathMap<SpriteImage> images_[3];
     std::map<std::pair<char32_t, int>, Glyph> glyphs_;
     std::map<int, TTF_Font*> fonts_;
     bool fontFailed_ = false;
