@@ -272,6 +272,7 @@ FireFigures timeUnderFire(benchmark::State& state, bench::BattleScene& scene, Fi
     figures.shots = bench::BattleScene::shotsFired() - shotsBefore;
     state.counters["alive"] = scene.alive();
     state.counters["solid pairs"] = static_cast<double>(scene.physics->stats().solverPairs);
+    state.counters["contacts"] = static_cast<double>(scene.physics->stats().contacts);
     state.counters["shots/frame"] = static_cast<double>(figures.shots) / static_cast<double>(frames);
     state.counters["allocs/shot"] =
         figures.shots > 0 ? static_cast<double>(figures.allocations) / static_cast<double>(figures.shots)
