@@ -15,7 +15,8 @@ namespace {
 constexpr size_t kRoomyLanes = 256;  // floats per lane buffer: 8 KiB in all
 // A crowd under fire is packed many bodies deep and its pairs keep setting new peaks long after it is
 // warm (40 to 75 a body in a durable horde of 8000 under every weapon): the per-pair buffers are kept
-// for this many a body (twice as many once they grow), as the bodies change only when pools grow.
+// for at least this many a body (twice as many, as they double when they grow), as the bodies change
+// only when pools grow.
 constexpr size_t kPairsPerBody = 48;
 
 constexpr uint32_t kUnset = std::numeric_limits<uint32_t>::max();
