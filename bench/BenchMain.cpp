@@ -1,4 +1,6 @@
 #include <benchmark/benchmark.h>
+#include <execinfo.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -12,6 +14,18 @@
 
 namespace {
 std::atomic<uint64_t> allocations{0};
+std::atomic<bool> tracing{false};
+thread_local bool inTrace = false;  // the trace's own first call may allocate
+
+void traceOne() {
+    inTrace = true;
+    void* frames[32];
+    const int n = backtrace(frames, 32);
+    backtrace_symbols_fd(frames, n, STDERR_FILENO);
+    const char end[] = "-- allocation\n";
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, end, sizeof end - 1);
+    inTrace = false;
+}
 
 struct Summary {
     std::string label;
@@ -40,6 +54,7 @@ public:
 
 void* operator new(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
+    if (tracing.load(std::memory_order_relaxed) && !inTrace) traceOne();
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
@@ -53,6 +68,10 @@ void operator delete(void* p, std::size_t) noexcept {
 namespace bench {
 uint64_t allocationCount() {
     return allocations.load(std::memory_order_relaxed);
+}
+void traceAllocations(bool on) {
+    static const bool wanted = std::getenv("HORDE_BENCH_TRACE_ALLOCATIONS") != nullptr;
+    tracing.store(on && wanted, std::memory_order_relaxed);
 }
 void addSummary(std::string label,
                 std::function<std::string(const std::function<double(const std::string&)>&)> line) {

@@ -246,6 +246,7 @@ void BM_BattleFrame(benchmark::State& state) {
     allocationsPerFrame[static_cast<int>(state.range(0))] =
         static_cast<double>(bench::allocationCount() - before) / static_cast<double>(frames);
     state.counters["alive"] = scene.alive();
+    state.counters["solid pairs"] = static_cast<double>(scene.physics->stats().solverPairs);
 }
 BENCHMARK(BM_BattleFrame)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
@@ -261,7 +262,9 @@ FireFigures timeUnderFire(benchmark::State& state, bench::BattleScene& scene, Fi
             allocationsBefore = bench::allocationCount();
             shotsBefore = bench::BattleScene::shotsFired();
         }
+        bench::traceAllocations(true);  // the frames only, not the library's loop
         frameOf(scene, fire);
+        bench::traceAllocations(false);
         allocationsAfter = bench::allocationCount();
         ++frames;
     }
@@ -269,6 +272,8 @@ FireFigures timeUnderFire(benchmark::State& state, bench::BattleScene& scene, Fi
     figures.frames = frames;
     figures.shots = bench::BattleScene::shotsFired() - shotsBefore;
     state.counters["alive"] = scene.alive();
+    state.counters["solid pairs"] = static_cast<double>(scene.physics->stats().solverPairs);
+    state.counters["contacts"] = static_cast<double>(scene.physics->stats().contacts);
     state.counters["shots/frame"] = static_cast<double>(figures.shots) / static_cast<double>(frames);
     state.counters["allocs/shot"] =
         figures.shots > 0 ? static_cast<double>(figures.allocations) / static_cast<double>(figures.shots)

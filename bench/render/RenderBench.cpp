@@ -1,10 +1,13 @@
 // 5000 animated monsters through the engine (animator, world renderer, atlas batches on the SDL
 // software renderer, off-screen), next to a bare SDL loop filling the same number of plain
 // rectangles of the same size on its own off-screen window: the ratio is what the engine's sprites
-// cost over the cheapest thing SDL can draw.
+// cost over the cheapest thing SDL can draw. Beside them, like with like: a bare SDL loop copying the
+// same monster frames the plain way (one scaled, blended SDL_RenderCopy each, half of them mirrored).
 #include <SDL.h>
+#include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -23,6 +26,7 @@
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteMeta.h"
 
 namespace {
 
@@ -101,8 +105,90 @@ void BM_EngineSpritesCpuOnly(benchmark::State& state) {
     engine::RenderBackend::setActive(nullptr);
 }
 
-// `oneCall`: all rectangles in one SDL_RenderFillRects call instead of one call each.
-void bareSdlRects(benchmark::State& state, bool oneCall) {
+enum class Bare { RectEach, RectsInOneCall, SpriteCopies };
+
+// A frame of each monster kind's walk, as its own texture the way SDL makes one from a PNG.
+struct BareSprites {
+    std::vector<SDL_Texture*> textures;
+    std::vector<SDL_Rect> frames;
+    std::vector<SDL_Point> sizes;  // on screen
+    ~BareSprites() {
+        for (SDL_Texture* t : textures)
+            SDL_DestroyTexture(t);
+    }
+};
+
+bool loadBareSprites(SDL_Renderer* renderer, float pixelsPerUnit, BareSprites& out) {
+    for (int kind = 1; kind <= kMonsterKinds; ++kind) {
+        const std::string path = "Sprite2D/Monster_Spr/enemy" + std::to_string(kind) + "_walk";
+        const auto meta = engine::readSpriteMeta(path);
+        const auto file = engine::Resources::locate(path + ".png");
+        if (!meta || !file) return false;
+        SDL_Surface* loaded = IMG_Load(file->string().c_str());
+        if (loaded == nullptr) return false;
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, loaded);
+        SDL_FreeSurface(loaded);
+        if (texture == nullptr) return false;
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+        out.textures.push_back(texture);
+        out.frames.push_back({0, 0, meta->frameWidth, meta->frameHeight});
+        // The engine's 8 texels a unit, rounded as its blits round.
+        out.sizes.push_back(
+            {static_cast<int>(std::lround(static_cast<float>(meta->frameWidth) / 8.f * pixelsPerUnit)),
+             static_cast<int>(std::lround(static_cast<float>(meta->frameHeight) / 8.f * pixelsPerUnit))});
+    }
+    return true;
+}
+
+// The frames themselves, on a renderer made for them; the pictures go before the renderer does.
+void bareFrames(benchmark::State& state, SDL_Renderer* renderer, Bare what) {
+    // Same on-screen size as a monster: 22 x 20 texels at 8 per unit, 720 / 56 pixels per unit.
+    const float pixelsPerUnit = static_cast<float>(kHeight) / (2.f * kViewHalfHeight);
+    const int w = static_cast<int>(22.f / 8.f * pixelsPerUnit);
+    const int h = static_cast<int>(20.f / 8.f * pixelsPerUnit);
+    engine::Random random(7);
+    std::vector<SDL_Rect> rects(kSprites);
+    for (auto& r : rects)
+        r = {random.range(0, kWidth - w), random.range(0, kHeight - h), w, h};
+    BareSprites sprites;
+    if (what == Bare::SpriteCopies) {
+        setRoots();
+        if (!loadBareSprites(renderer, pixelsPerUnit, sprites)) {
+            state.SkipWithError("no monster pictures");
+            return;
+        }
+        for (size_t i = 0; i < rects.size(); ++i) {
+            rects[i].w = sprites.sizes[i % sprites.sizes.size()].x;
+            rects[i].h = sprites.sizes[i % sprites.sizes.size()].y;
+        }
+    }
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(renderer, 20, 18, 26, 255);
+        SDL_RenderClear(renderer);
+        SDL_SetRenderDrawColor(renderer, 200, 60, 60, 255);
+        switch (what) {
+            case Bare::RectsInOneCall:
+                SDL_RenderFillRects(renderer, rects.data(), static_cast<int>(rects.size()));
+                break;
+            case Bare::RectEach:
+                for (const SDL_Rect& r : rects)
+                    SDL_RenderFillRect(renderer, &r);
+                break;
+            case Bare::SpriteCopies:
+                for (size_t i = 0; i < rects.size(); ++i) {
+                    const size_t kind = i % sprites.textures.size();
+                    const auto flip = i % 2 == 1 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+                    SDL_RenderCopyEx(renderer, sprites.textures[kind], &sprites.frames[kind], &rects[i], 0.0,
+                                     nullptr, flip);
+                }
+                break;
+        }
+        SDL_RenderPresent(renderer);
+    }
+}
+
+void bareSdl(benchmark::State& state, Bare what) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     setenv("SDL_VIDEO_EGL_DRIVER", "none", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -113,46 +199,29 @@ void bareSdlRects(benchmark::State& state, bool oneCall) {
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
     if (renderer == nullptr) {
         state.SkipWithError("no software renderer");
-        if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return;
+    } else {
+        bareFrames(state, renderer, what);
+        SDL_DestroyRenderer(renderer);
     }
-    // Same on-screen size as a monster: 22 x 20 texels at 8 per unit, 720 / 56 pixels per unit.
-    const float pixelsPerUnit = static_cast<float>(kHeight) / (2.f * kViewHalfHeight);
-    const int w = static_cast<int>(22.f / 8.f * pixelsPerUnit);
-    const int h = static_cast<int>(20.f / 8.f * pixelsPerUnit);
-    engine::Random random(7);
-    std::vector<SDL_Rect> rects(kSprites);
-    for (auto& r : rects)
-        r = {random.range(0, kWidth - w), random.range(0, kHeight - h), w, h};
-    for (auto _ : state) {
-        SDL_SetRenderDrawColor(renderer, 20, 18, 26, 255);
-        SDL_RenderClear(renderer);
-        SDL_SetRenderDrawColor(renderer, 200, 60, 60, 255);
-        if (oneCall) {
-            SDL_RenderFillRects(renderer, rects.data(), static_cast<int>(rects.size()));
-        } else {
-            for (const SDL_Rect& r : rects)
-                SDL_RenderFillRect(renderer, &r);
-        }
-        SDL_RenderPresent(renderer);
-    }
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
+    if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 BENCHMARK(BM_EngineSprites)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_EngineSpritesCpuOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 void BM_BareSdlRects(benchmark::State& state) {
-    bareSdlRects(state, false);
+    bareSdl(state, Bare::RectEach);
 }
 void BM_BareSdlRectsOneCall(benchmark::State& state) {
-    bareSdlRects(state, true);
+    bareSdl(state, Bare::RectsInOneCall);
+}
+void BM_BareSdlSpriteCopies(benchmark::State& state) {
+    bareSdl(state, Bare::SpriteCopies);
 }
 
 BENCHMARK(BM_BareSdlRects)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BareSdlRectsOneCall)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BareSdlSpriteCopies)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The engine's sprites cost at most this many times the bare loop on the same renderer.
 constexpr double kDrawingBudget = 1.5;
@@ -172,6 +241,10 @@ const bool kSummary = [] {
     bench::addSummary("5000 plain rectangles, bare SDL, one call, per frame", [](const auto& ns) {
         return fmt::format("{:.2f} ms", ns("BM_BareSdlRectsOneCall/min_time:2.000") / 1e6);
     });
+    bench::addSummary("5000 monster frames, bare SDL, one scaled blended SDL_RenderCopy each (half mirrored)",
+                      [](const auto& ns) {
+                          return fmt::format("{:.2f} ms", ns("BM_BareSdlSpriteCopies/min_time:2.000") / 1e6);
+                      });
     bench::addSummary("engine / bare ratio", [](const auto& ns) {
         const double bare = ns("BM_BareSdlRects/min_time:2.000");
         return bare > 0 ? fmt::format("{:.2f}", ns("BM_EngineSprites/min_time:2.000") / bare)

@@ -7,7 +7,11 @@
 #include "engine/core/Headroom.h"
 
 namespace engine::physics {
+
 namespace {
+// A crowd under fire keeps setting new peaks of contacts long after it is warm: the step's buffers are
+// kept for this many a collider slot, as the slots change only when pools grow.
+constexpr size_t kContactsPerCollider = 2;
 
 enum class Call { Enter, Stay, Exit };
 
@@ -73,6 +77,7 @@ bool involves(const Contact& c, uint32_t slot, uint32_t generation) {
 
 void ContactTracker::beginStep() {
     current_.clear();
+    reserveWithHeadroom(current_, perCollider_.size() * kContactsPerCollider);
     currentPending_ = false;
 }
 
@@ -115,8 +120,9 @@ void ContactTracker::deliver() {
     next_.clear();
     // active_ and next_ swap below, so each must hold a peak on its own; every step of the merge adds at
     // most one contact to next_ and an event for each side.
-    reserveWithHeadroom(next_, current_.size());
-    reserveWithHeadroom(events_, active_.size() + current_.size());
+    const size_t roomFor = std::max(current_.size(), perCollider_.size() * kContactsPerCollider);
+    reserveWithHeadroom(next_, roomFor);
+    reserveWithHeadroom(events_, active_.size() + roomFor);
     size_t i = 0;
     size_t j = 0;
     while (i < active_.size() || j < current_.size()) {

@@ -13,6 +13,11 @@ namespace engine::physics {
 namespace {
 
 constexpr size_t kRoomyLanes = 256;  // floats per lane buffer: 8 KiB in all
+// A crowd under fire is packed many bodies deep and its pairs keep setting new peaks long after it is
+// warm (40 to 75 a body in a durable horde of 8000 under every weapon): the per-pair buffers are kept
+// for at least this many a body (twice as many, as they double when they grow), as the bodies change
+// only when pools grow.
+constexpr size_t kPairsPerBody = 48;
 
 constexpr uint32_t kUnset = std::numeric_limits<uint32_t>::max();
 constexpr uint32_t kUnvisited = kUnset - 1;  // in a pair, rank not known yet
@@ -584,6 +589,10 @@ void Solver::sweep(const std::vector<ColliderRecord>& colliders, const SolverSet
 void Solver::separate(const std::vector<SolverPair>& pairs, std::vector<BodyRecord>& bodies,
                       const std::vector<ColliderRecord>& colliders, const std::vector<ColliderForm>& forms,
                       const SolverSettings& settings) {
+    const size_t roomFor = std::max(pairs.size(), bodies.size() * kPairsPerBody);
+    reserveWithHeadroom(links_, roomFor);
+    reserveWithHeadroom(below_, roomFor);
+    reserveWithHeadroom(touched_, roomFor);
     assignWithHeadroom(touched_, pairs.size(), 0);
     if (pairs.empty()) return;
     prepare(pairs, bodies, colliders, forms);

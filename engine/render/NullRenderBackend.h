@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "engine/render/PathMap.h"
 #include "engine/render/RenderBackend.h"
 
 namespace engine {
@@ -30,7 +31,7 @@ public:
 
 private:
     Vec2 size_;
-    std::map<std::string, SpriteImage, std::less<>> images_;
+    PathMap<SpriteImage> images_;
     std::map<int, Glyph> glyphs_;
     DrawList last_;
     size_t lastBatches_ = 0;

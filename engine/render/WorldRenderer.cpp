@@ -129,20 +129,38 @@ void WorldRenderer::drawText(const WorldText& t, RenderBackend& backend, DrawLis
     const float reach = static_cast<float>(style.pixelSize) * kTextReachInSizes;
     if (c.x + reach < 0.f || c.x - reach > screen_.x || c.y + reach < 0.f || c.y - reach > screen_.y) return;
     style.wrap = false;
-    // The outline: the text in the outline colour shifted to the eight neighbours, then the text.
+    // The outline: the text in the outline colour shifted to the eight neighbours, then the text. Laid
+    // out once; the other seven outlines and the text are copies of its quads, shifted and recoloured.
     const float w = t.outline * scale;
-    if (w > 0.f) {
-        style.color = toRgba(t.outlineColor, t.alpha);
-        for (int dx = -1; dx <= 1; ++dx) {
-            for (int dy = -1; dy <= 1; ++dy) {
-                if (dx == 0 && dy == 0) continue;
-                const Vec2 at{c.x + static_cast<float>(dx) * w, c.y + static_cast<float>(dy) * w};
-                layout_.draw(backend, list, t.text, {at.x - 1.f, at.y - 1.f, at.x + 1.f, at.y + 1.f}, style);
-            }
+    const ClipRect box{c.x - 1.f, c.y - 1.f, c.x + 1.f, c.y + 1.f};
+    const size_t first = list.quads.size();
+    style.color = w > 0.f ? toRgba(t.outlineColor, t.alpha) : toRgba(t.color, t.alpha);
+    layout_.draw(backend, list, t.text, box, style);
+    if (w <= 0.f) return;
+    const size_t count = list.quads.size() - first;
+    auto copyShifted = [&](Vec2 shift, Rgba color) {
+        for (size_t i = 0; i < count; ++i) {
+            DrawQuad q = list.quads[first + i];  // a copy: the list may grow under a reference
+            for (Vec2& corner : q.corner)
+                corner += shift;
+            q.color = color;
+            list.quads.push_back(q);
         }
+    };
+    // The neighbours in drawing order; the layout itself becomes the first, the copies are taken
+    // from it while it still stands at the centre.
+    static constexpr int kNeighbours[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1},
+                                              {0, 1},   {1, -1}, {1, 0},  {1, 1}};
+    const Rgba outline = style.color;
+    for (size_t n = 1; n < 8; ++n)
+        copyShifted({static_cast<float>(kNeighbours[n][0]) * w, static_cast<float>(kNeighbours[n][1]) * w},
+                    outline);
+    copyShifted({0.f, 0.f}, toRgba(t.color, t.alpha));
+    for (size_t i = 0; i < count; ++i) {
+        for (Vec2& corner : list.quads[first + i].corner)
+            corner +=
+                Vec2{static_cast<float>(kNeighbours[0][0]) * w, static_cast<float>(kNeighbours[0][1]) * w};
     }
-    style.color = toRgba(t.color, t.alpha);
-    layout_.draw(backend, list, t.text, {c.x - 1.f, c.y - 1.f, c.x + 1.f, c.y + 1.f}, style);
 }
 
 }  // namespace engine

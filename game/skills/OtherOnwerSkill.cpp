@@ -26,10 +26,18 @@ void OtherOnwerSkill::upLv(int id, int lv) {
 }
 
 void OtherOnwerSkill::playSkillByPartner(int sId, int sLv, engine::EntityRef upTransform) {
-    // Rebuilt from nothing at every firing, level by level.
-    skillDataStruct = {};
-    for (int lv = 1; lv <= sLv; ++lv)
-        upLv(sId, lv);
+    // Rebuilt from nothing at every firing, level by level (or taken from the last rebuild of the same).
+    const SkillClass* record = DbManager::Instance().getSkillDataById(sId);
+    if (record != nullptr && record == builtFrom_ && sLv == builtLevel_) {
+        skillDataStruct = built_;
+    } else {
+        skillDataStruct = {};
+        for (int lv = 1; lv <= sLv; ++lv)
+            upLv(sId, lv);
+        built_ = skillDataStruct;
+        builtFrom_ = record;
+        builtLevel_ = sLv;
+    }
     engine::Entity* owner = upTransform.get();
     const Partner* partner = owner != nullptr ? owner->getComponent<Partner>() : nullptr;
     skillObj = partner != nullptr ? partner->skillObj : engine::EntityRef{};

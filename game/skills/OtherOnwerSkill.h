@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/EntityRef.h"
+#include "game/data/SkillClass.h"
 #include "game/skills/SkillDataStruct.h"
 
 namespace game {
@@ -17,6 +18,13 @@ public:
     // Rebuilds the numbers from level 1 up to sLv and plays skill sId on the skill entity of the
     // Partner on upTransform; nothing when that partner has none.
     void playSkillByPartner(int sId, int sLv, engine::EntityRef upTransform);
+
+private:
+    // The numbers of the last rebuild and what they were built from: the same record and level build
+    // the same numbers, and reading the record's texts again would allocate at every firing.
+    SkillDataStruct built_;
+    const SkillClass* builtFrom_ = nullptr;
+    int builtLevel_ = 0;
 };
 
 }  // namespace game

@@ -39,12 +39,33 @@ void applyLook(SDL_Surface& s, Look look) {
     }
 }
 
+// The software renderer blends fastest (a path of its own) from pages laid out as its target is, with
+// alpha: a window's surface, or else the RGBA32 surfaces the engine gives it.
+Uint32 softwarePageFormat(SDL_Renderer* renderer) {
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    const Uint32 target = window ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_RGBA32};
+    switch (target) {
+        case SDL_PIXELFORMAT_RGB888:
+        case SDL_PIXELFORMAT_ARGB8888:
+            return SDL_PIXELFORMAT_ARGB8888;
+        case SDL_PIXELFORMAT_BGR888:
+        case SDL_PIXELFORMAT_ABGR8888:
+            return SDL_PIXELFORMAT_ABGR8888;
+        default:
+            return SDL_PIXELFORMAT_RGBA32;
+    }
+}
+
 }  // namespace
 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, std::string fontFile)
     : renderer_(renderer), fontFile_(std::move(fontFile)) {
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (software_) {
+        pageFormat_ = softwarePageFormat(renderer_);
+        copies_ = std::make_unique<ScaledCopies>(renderer_, pageFormat_);
+    }
     placeBuiltIns();
 }
 
@@ -71,6 +92,7 @@ void SdlRenderBackend::placeBuiltIns() {
 }
 
 void SdlRenderBackend::reloadTextures() {
+    if (copies_) copies_ = std::make_unique<ScaledCopies>(renderer_, pageFormat_);
     pages_.clear();
     for (auto& cache : images_)
         cache.clear();
@@ -91,15 +113,21 @@ Vec2 SdlRenderBackend::outputSize() const {
 }
 
 std::optional<std::pair<uint32_t, Vec2>> SdlRenderBackend::place(SDL_Surface& rgba) {
-    for (size_t i = 0; i < pages_.size(); ++i) {
-        if (auto at = pages_[i]->insert(rgba)) return std::pair{static_cast<uint32_t>(i), *at};
+    SurfacePtr converted(nullptr, SDL_FreeSurface);
+    if (pageFormat_ != rgba.format->format) {
+        converted.reset(SDL_ConvertSurfaceFormat(&rgba, pageFormat_, 0));
+        if (!converted) return std::nullopt;
     }
-    auto page = std::make_unique<AtlasPage>(renderer_);
+    const SDL_Surface& pixels = converted ? *converted : rgba;
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        if (auto at = pages_[i]->insert(pixels)) return std::pair{static_cast<uint32_t>(i), *at};
+    }
+    auto page = std::make_unique<AtlasPage>(renderer_, pageFormat_, software_);
     if (!page->valid()) {
         Log::error("无法创建纹理页: {}", SDL_GetError());
         return std::nullopt;
     }
-    auto at = page->insert(rgba);
+    auto at = page->insert(pixels);
     pages_.push_back(std::move(page));
     if (!at) return std::nullopt;
     return std::pair{static_cast<uint32_t>(pages_.size() - 1), *at};
@@ -238,7 +266,7 @@ void SdlRenderBackend::drawGeometry(SDL_Texture* page, const DrawList& list, siz
                        static_cast<int>(indices_.size()));
 }
 
-bool SdlRenderBackend::drawAsCopy(SDL_Texture* page, const DrawQuad& q, float outputHeight) {
+bool SdlRenderBackend::drawAsCopy(uint32_t pageIndex, const DrawQuad& q, float outputHeight) {
     const Vec2* c = q.corner;
     const Vec2* uv = q.uv;
     if (c[0].y != c[1].y || c[2].y != c[3].y || c[0].x != c[3].x || c[1].x != c[2].x) return false;
@@ -264,40 +292,46 @@ bool SdlRenderBackend::drawAsCopy(SDL_Texture* page, const DrawQuad& q, float ou
     const int bottom = static_cast<int>(std::lround(outputHeight - std::min(c[0].y, c[3].y)));
     if (right <= left || bottom <= top) return true;
     const SDL_Rect dst{left, top, right - left, bottom - top};
-    if (!(q.color == modulation_)) {
-        SDL_SetTextureColorMod(page, q.color.r, q.color.g, q.color.b);
-        SDL_SetTextureAlphaMod(page, q.color.a);
-        modulation_ = q.color;
+    // Only what reaches the screen: SDL would clip it anyway, after its per-call work.
+    const Vec2 screen = outputSize_;
+    if (right <= 0 || bottom <= 0 || left >= static_cast<int>(screen.x) || top >= static_cast<int>(screen.y))
+        return true;
+    AtlasPage& page = *pages_[pageIndex];
+    if (src.w != dst.w || src.h != dst.h || flip != SDL_FLIP_NONE) {
+        if (auto copy =
+                copies_->find(page, pageIndex, src, dst.w, dst.h, static_cast<SDL_RendererFlip>(flip))) {
+            copy->page->modulate(q.color);
+            SDL_RenderCopy(renderer_, copy->page->texture(), &copy->rect, &dst);
+            return true;
+        }
     }
-    SDL_RenderCopyEx(renderer_, page, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    page.modulate(q.color);
+    SDL_RenderCopyEx(renderer_, page.texture(), &src, &dst, 0.0, nullptr,
+                     static_cast<SDL_RendererFlip>(flip));
     return true;
 }
 
 void SdlRenderBackend::submit(DrawList& list) {
-    const float outputHeight = outputSize().y;
+    outputSize_ = outputSize();
+    const float outputHeight = outputSize_.y;
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, list.clearColor.r, list.clearColor.g, list.clearColor.b, 255);
     SDL_RenderClear(renderer_);
     for (const DrawBatch& batch : list.batches()) {
         if (batch.page >= pages_.size()) continue;
-        SDL_Texture* page = pages_[batch.page]->texture();
+        AtlasPage& page = *pages_[batch.page];
         setClip(list, batch.clip, outputHeight);
         if (!software_) {
-            drawGeometry(page, list, batch.first, batch.count, outputHeight);
+            drawGeometry(page.texture(), list, batch.first, batch.count, outputHeight);
             continue;
         }
         // SDL's software triangles cost about three times its scaled blits: upright quads go as blits.
         for (size_t i = batch.first; i < batch.first + batch.count; ++i) {
-            if (!drawAsCopy(page, list.quads[i], outputHeight)) {
-                SDL_SetTextureColorMod(page, 255, 255, 255);
-                SDL_SetTextureAlphaMod(page, 255);
-                modulation_ = Rgba{};
-                drawGeometry(page, list, i, 1, outputHeight);
+            if (!drawAsCopy(batch.page, list.quads[i], outputHeight)) {
+                page.modulate(Rgba{});  // the vertices carry the colour
+                drawGeometry(page.texture(), list, i, 1, outputHeight);
             }
         }
-        SDL_SetTextureColorMod(page, 255, 255, 255);
-        SDL_SetTextureAlphaMod(page, 255);
-        modulation_ = Rgba{};
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (!screenshot_.empty()) saveScreenshot();

@@ -10,15 +10,18 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/PathMap.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/sdl/AtlasPage.h"
+#include "engine/render/sdl/ScaledCopies.h"
 
 namespace engine {
 
 // Draws through an SDL_Renderer (hardware, or the software renderer off-screen): pictures and
 // glyphs are packed into atlas pages, each batch of the draw list is one SDL_RenderGeometry call
-// (on the software renderer, upright quads are blits instead: much cheaper there; big triangles
-// are cut into pieces its integer arithmetic can take, see SoftwareTriangles.h).
+// (on the software renderer, upright quads are blits instead: much cheaper there, and unscaled
+// blits of copies kept at the drawn size cheaper still, see ScaledCopies.h; big triangles are cut into
+// pieces its integer arithmetic can take, see SoftwareTriangles.h).
 // The renderer belongs to the window that made it.
 class SdlRenderBackend : public RenderBackend {
 public:
@@ -51,16 +54,19 @@ private:
     void setClip(const DrawList& list, int clip, float outputHeight);
     void drawGeometry(SDL_Texture* page, const DrawList& list, size_t first, size_t count,
                       float outputHeight);
-    // An upright quad as one scaled blit (mirroring by flips); false when the quad is turned.
-    bool drawAsCopy(SDL_Texture* page, const DrawQuad& quad, float outputHeight);
+    // An upright quad as one blit (of a scaled copy, or scaled and mirrored by SDL); false when the
+    // quad is turned.
+    bool drawAsCopy(uint32_t page, const DrawQuad& quad, float outputHeight);
 
     SDL_Renderer* renderer_;
     bool software_ = false;
-    Rgba modulation_;  // the colour and alpha modulation set on the page being drawn
+    Uint32 pageFormat_ = SDL_PIXELFORMAT_RGBA32;  // the layout of the software renderer's target
+    Vec2 outputSize_;                             // of the frame being submitted
     std::string fontFile_;
     std::vector<std::unique_ptr<AtlasPage>> pages_;
+    std::unique_ptr<ScaledCopies> copies_;  // software renderer only
     // One cache per look, so a lookup by path allocates nothing.
-    std::map<std::string, SpriteImage, std::less<>> images_[3];
+    PathMap<SpriteImage> images_[3];
     std::map<std::pair<char32_t, int>, Glyph> glyphs_;
     std::map<int, TTF_Font*> fonts_;
     bool fontFailed_ = false;

@@ -238,6 +238,41 @@ TEST_F(WorldRendererTest, WorldTextOutlineGoesUnderTheTextAndOffScreenTextIsSkip
     EXPECT_TRUE(drawn().quads.empty());
 }
 
+TEST_F(WorldRendererTest, EachOutlineIsTheWholeTextShiftedToOneNeighbour) {
+    Entity* e = world().createEntity("damage");
+    e->setPosition({1.3f, -2.7f});
+    auto& text = e->addComponent<WorldText>();
+    text.text = "128";
+    text.fontSize = 54;
+    text.outline = 4.f;
+    frame();
+    const size_t glyphs = 3;
+    ASSERT_EQ(drawn().quads.size(), 9 * glyphs);
+    const float w = 4.f * 560.f / 1080.f;  // the outline in output pixels
+    // Left column top to bottom, then the middle one, then the right one; the text last, on top.
+    const int neighbours[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};
+    for (size_t n = 0; n < 8; ++n) {
+        for (size_t g = 0; g < glyphs; ++g) {
+            const DrawQuad& outline = drawn().quads[n * glyphs + g];
+            const DrawQuad& glyph = drawn().quads[8 * glyphs + g];
+            EXPECT_EQ(outline.color, toRgba(text.outlineColor)) << n;
+            EXPECT_EQ(outline.page, glyph.page);
+            for (int c = 0; c < 4; ++c) {
+                EXPECT_NEAR(outline.corner[c].x, glyph.corner[c].x + static_cast<float>(neighbours[n][0]) * w,
+                            1e-3f)
+                    << n << " " << g;
+                EXPECT_NEAR(outline.corner[c].y, glyph.corner[c].y + static_cast<float>(neighbours[n][1]) * w,
+                            1e-3f)
+                    << n << " " << g;
+                EXPECT_FLOAT_EQ(outline.uv[c].x, glyph.uv[c].x);
+                EXPECT_FLOAT_EQ(outline.uv[c].y, glyph.uv[c].y);
+            }
+        }
+    }
+    for (size_t g = 0; g < glyphs; ++g)
+        EXPECT_EQ(drawn().quads[8 * glyphs + g].color, toRgba(text.color));
+}
+
 TEST_F(WorldRendererTest, NoCameraDrawsNoWorld) {
     sprite("a", "Sprite2D/box");
     camera().setEnabled(false);

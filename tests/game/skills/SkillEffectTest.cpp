@@ -300,6 +300,26 @@ TEST_F(SkillEffectTest, APartnerGetsLevelsOneToItsLevelAtEveryFiring) {
     }
 }
 
+TEST_F(SkillEffectTest, APartnerFiringAtAnotherLevelGetsThatLevelsNumbers) {
+    engine::Entity* partner = world().createEntity("Partner_3");
+    auto& logic = partner->addComponent<Partner>();
+    engine::Entity* own = engine::Templates::instantiate("Prefabs/Skill/skill3", partner);
+    ASSERT_NE(own, nullptr);
+    logic.skillObj = own->ref();
+    OtherOnwerSkill partnerSkill;
+    // The same level twice, then a lower one, then the first again: each firing its own level's sums.
+    const struct {
+        int level;
+        float exAtk;
+    } firings[] = {{3, 15.f + 20.f}, {3, 15.f + 20.f}, {2, 15.f}, {1, 0.f}, {3, 15.f + 20.f}};
+    for (const auto& f : firings) {
+        partnerSkill.playSkillByPartner(3, f.level, partner->ref());
+        EXPECT_EQ(partnerSkill.skillDataStruct.skillLV, f.level);
+        EXPECT_FLOAT_EQ(partnerSkill.skillDataStruct.exAtk, f.exAtk) << f.level;
+        EXPECT_EQ(own->getComponent<Skill>()->skillDataStruct.exAtk, f.exAtk) << f.level;
+    }
+}
+
 TEST_F(SkillEffectTest, APartnerWithoutASkillEntityPlaysNothing) {
     engine::Entity* partner = world().createEntity("Partner_5");
     partner->addComponent<Partner>();
