@@ -28,6 +28,7 @@
 #include "game/frame/GameEntry.h"
 #include "game/frame/Scenes.h"
 #include "game/ui/battle/BattleAutopilot.h"
+#include "game/ui/menu/LoginCtrl.h"
 #include "game/ui/menu/MenuWalk.h"
 #include "tools/contentcheck/ContentCheck.h"
 
@@ -50,9 +51,10 @@ struct Options {
     std::string contentDir = HORDE_CONTENT_DIR;
     std::string generatedDir = HORDE_GENERATED_DIR;
     bool offline = false;
-    bool autopilot = false;  // the autopilot plays even at a window
-    bool menuWalk = false;   // the menus walked into a battle and back, the autopilot playing it
-    std::string server;      // the game server's base address; empty keeps $HORDE_SERVER_URL or the build's
+    bool autopilot = false;     // the autopilot plays even at a window
+    bool menuWalk = false;      // the menus walked into a battle and back, the autopilot playing it
+    bool accountLogin = false;  // development: the phone-account screen logs in, not the publisher SDK
+    std::string server;  // the game server's base address; empty keeps $HORDE_SERVER_URL or the build's
     std::optional<game::BattleRequest> battle;
     std::optional<uint64_t> seed;
     std::string report;
@@ -77,7 +79,8 @@ void usage() {
            "            [--size WxH] [--check-content] [--content DIR] [--offline] [--server URL]\n"
            "            [--battle HERO:MAP [--seed N] [--report PATH] [--weapons ID[:LV],...]\n"
            "                               [--skill-level LV] [--start-at SECONDS]] [--autopilot] "
-           "[--menu-walk]\n";
+           "[--menu-walk]\n"
+           "            [--account-login]\n";
 }
 
 // "WxH", each side from 64 to 8192 pixels.
@@ -117,6 +120,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.autopilot = true;
         } else if (a == "--menu-walk") {
             o.menuWalk = true;
+        } else if (a == "--account-login") {
+            o.accountLogin = true;
         } else if (a == "--frames") {
             const char* v = value();
             char* end = nullptr;
@@ -296,6 +301,8 @@ int main(int argc, char** argv) {
                         app.renderer());  // after the window: it reads the input the window fed this frame
     app.addSystem(&ui);
     game::registerGameComponents();
+    if (options.accountLogin)
+        game::GameEntry::Startup.accountLogin = [] { game::LoginCtrl::Instance().OnInit(); };
     game::registerScenes(app.world());
     app.world().loadSceneNow(game::kStartScene);
 

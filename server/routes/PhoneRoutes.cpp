@@ -130,7 +130,7 @@ Outcome accountSendCode(OpenCall& c) {
     if (!isPhoneNumber(phone)) return refuse(err::phoneInvalid, "phone needs 11 digits");
     if (addressLockedOut(c)) return lockedOutRefusal();
     // No SMS gateway here: the operator issues the code with the admin command.
-    std::cout << "gameserver: a code was asked for " << maskedPhone(phone) << " (issue-code --phone)"
+    std::cerr << "gameserver: a code was asked for " << maskedPhone(phone) << " (issue-code --phone)"
               << std::endl;
     return nlohmann::json::object();
 }
@@ -150,7 +150,7 @@ Outcome accountRegister(OpenCall& c) {
     tx->addPhoneAccount({f.phone, uid, hash});
     auto reply = sessionFor(*tx, c, uid);
     tx->commit();
-    std::cout << "gameserver: phone account " << uid << " registered for " << maskedPhone(f.phone)
+    std::cerr << "gameserver: phone account " << uid << " registered for " << maskedPhone(f.phone)
               << std::endl;
     return reply;
 }

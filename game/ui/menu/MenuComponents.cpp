@@ -1,6 +1,7 @@
 #include "game/ui/menu/MenuComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/ui/menu/LoginUI.h"
 #include "game/ui/menu/MainUI_Test.h"
 #include "game/ui/menu/MakeNameUI.h"
 #include "game/ui/menu/SelectHeroUI.h"
@@ -10,6 +11,7 @@
 namespace game {
 
 void registerMenuComponents() {
+    engine::ComponentRegistry::add<LoginUI>("LoginUI");
     engine::ComponentRegistry::add<MainUI_Test>("MainUI_Test");
     engine::ComponentRegistry::add<MakeNameUI>("MakeNameUI");
     engine::ComponentRegistry::add<SelectHeroUI>("SelectHeroUI");
