@@ -198,6 +198,33 @@ TEST_F(LoginScreenTest, TheFormTravelsInTheBodyAndOnlyToASafeAddress) {
     EXPECT_EQ(http.pendingCount(), 0u);
 }
 
+TEST_F(LoginScreenTest, KeysTypeIntoAFieldEndTypingAndThenGoBack) {
+    auto key = [this](engine::Key k) {
+        frame([k](engine::Input& in) { in.keyDown(k); });
+        frame([k](engine::Input& in) { in.keyUp(k); });
+    };
+    key(engine::Key::Enter);  // the focus starts on the number's field: Enter starts typing there
+    ASSERT_TRUE(screen()->account.get()->focused());
+    frame([](engine::Input& in) { in.commitText(kPhone); });
+    key(engine::Key::Enter);  // ends typing
+    EXPECT_EQ(screen()->account.get()->text, kPhone);
+    EXPECT_FALSE(screen()->account.get()->focused());
+
+    press(screen(), "login/register");
+    frames(1);
+    key(engine::Key::Enter);  // the register panel's focus starts on its number
+    ASSERT_TRUE(screen()->registerPanel.phoneNum.get()->focused());
+    frame([](engine::Input& in) { in.commitText(kPhone); });
+    key(engine::Key::Escape);  // ends typing only
+    EXPECT_FALSE(screen()->registerPanel.phoneNum.get()->focused());
+    EXPECT_TRUE(shown(screen(), "register"));
+    EXPECT_EQ(screen()->registerPanel.phoneNum.get()->text, kPhone);
+    key(engine::Key::Escape);  // the register panel's back
+    EXPECT_TRUE(shown(screen(), "login"));
+    EXPECT_FALSE(shown(screen(), "register"));
+    EXPECT_EQ(screen()->registerPanel.phoneNum.get()->text, "");
+}
+
 TEST_F(LoginScreenTest, PasswordsShowAsStars) {
     fill(screen()->password, "secret-pass");
     frames(1);
