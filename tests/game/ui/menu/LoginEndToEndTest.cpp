@@ -39,6 +39,9 @@ protected:
         engine::setReachabilityOverride(true);
         savedUrl = GameEntry::BaseUrl;
         GameEntry::BaseUrl = gameserver.baseUrl();
+        // As on a fresh install: no login stored by a test before.
+        engine::SettingsStore::shared().setString("uid", "");
+        engine::SettingsStore::shared().setString("token", "");
         app.world().loadSceneNow(kStartScene);
         ASSERT_TRUE(app.runUntil([] { return DbManager::Instance().isLoadEnd; }, 600));
         ASSERT_TRUE(idle());
