@@ -30,6 +30,7 @@
 #include "game/frame/Scenes.h"
 #include "game/platform/standin/DesktopSdk.h"
 #include "game/ui/battle/BattleAutopilot.h"
+#include "game/ui/menu/LoginCtrl.h"
 #include "game/ui/menu/MenuWalk.h"
 #include "tools/contentcheck/ContentCheck.h"
 
@@ -52,9 +53,10 @@ struct Options {
     std::string contentDir = HORDE_CONTENT_DIR;
     std::string generatedDir = HORDE_GENERATED_DIR;
     bool offline = false;
-    bool autopilot = false;  // the autopilot plays even at a window
-    bool menuWalk = false;   // the menus walked into a battle and back, the autopilot playing it
-    std::string server;      // the game server's base address; empty keeps $HORDE_SERVER_URL or the build's
+    bool autopilot = false;     // the autopilot plays even at a window
+    bool menuWalk = false;      // the menus walked into a battle and back, the autopilot playing it
+    bool accountLogin = false;  // development: the phone-account screen logs in, not the publisher SDK
+    std::string server;  // the game server's base address; empty keeps $HORDE_SERVER_URL or the build's
     std::optional<game::BattleRequest> battle;
     std::optional<uint64_t> seed;
     std::string report;
@@ -85,7 +87,8 @@ void usage() {
            "            [--no-sdk | [--sdk-init ok|fail] [--sdk-realname "
            "adult|pending|minor|unverified|fail]\n"
            "                        [--sdk-ad watch|skip|close|error|showfail|loadfail] [--sdk-ad-auto "
-           "on|off]]\n";
+           "on|off]]\n"
+           "            [--account-login]\n";
 }
 
 // "WxH", each side from 64 to 8192 pixels.
@@ -130,6 +133,8 @@ bool parse(int argc, char** argv, Options& o) {
         } else if (game::StandInFlags::takes(a)) {
             const char* v = value();
             if (!v || !o.sdk.set(a, v)) return false;
+        } else if (a == "--account-login") {
+            o.accountLogin = true;
         } else if (a == "--frames") {
             const char* v = value();
             char* end = nullptr;
@@ -311,6 +316,8 @@ int main(int argc, char** argv) {
                         app.renderer());  // after the window: it reads the input the window fed this frame
     app.addSystem(&ui);
     game::registerGameComponents();
+    if (options.accountLogin)
+        game::GameEntry::Startup.accountLogin = [] { game::LoginCtrl::Instance().OnInit(); };
     game::registerScenes(app.world());
     if (!options.noSdk) {
         // Nobody watches a headless, off-screen or autopilot run: its videos end by themselves.

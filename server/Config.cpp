@@ -14,7 +14,7 @@ const std::vector<std::string> kValueFlags = {
     "tls-key",      "threads",      "io-threads",      "head-timeout",
     "body-timeout", "idle-timeout", "max-connections", "max-per-address",
     "session-ttl",  "updates",      "metrics-host",    "metrics-port",
-    "uid",          "gold",         "title",           "text"};
+    "uid",          "gold",         "title",           "text",         "phone"};
 const std::vector<std::string> kSwitches = {"dev", "all"};
 
 std::string envName(const std::string& flag) {
@@ -52,6 +52,8 @@ std::string usageText() {
            "       gameserver show-account --uid UID [--db FILE]\n"
            "       gameserver audit [--db FILE]   (exits 1 when an account's gold is not its ledger's sum)\n"
            "--db-pool is the most connections to a PostgreSQL database (default: --threads).\n"
+           "       gameserver issue-code --phone NUMBER [--db FILE]   (prints a one-time code for\n"
+           "                  registering or resetting that phone account's password)\n"
            "Every flag can also be set as GAMESERVER_<FLAG> (for example GAMESERVER_PORT).\n";
 }
 
@@ -66,7 +68,8 @@ game::Result<Config> parseConfig(const std::vector<std::string>& args,
             {"serve", Config::Command::Serve},
             {"send-mail", Config::Command::SendMail},
             {"show-account", Config::Command::ShowAccount},
-            {"audit", Config::Command::Audit}};
+            {"audit", Config::Command::Audit},
+            {"issue-code", Config::Command::IssueCode}};
         auto it = commands.find(args[0]);
         if (it == commands.end()) return Out::failure("unknown command " + args[0]);
         c.command = it->second;
@@ -161,6 +164,9 @@ game::Result<Config> parseConfig(const std::vector<std::string>& args,
         return Out::failure("send-mail needs either --uid or --all");
     }
     if (c.command == Config::Command::ShowAccount && !c.uid) return Out::failure("show-account needs --uid");
+    c.phone = values["phone"];
+    if (c.command == Config::Command::IssueCode && c.phone.empty())
+        return Out::failure("issue-code needs --phone");
     return c;
 }
 

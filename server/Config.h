@@ -14,7 +14,7 @@ namespace server {
 
 // What the program was asked to do: serve, or run one admin command against the database.
 struct Config {
-    enum class Command { Serve, SendMail, ShowAccount, Audit };
+    enum class Command { Serve, SendMail, ShowAccount, Audit, IssueCode };
     Command command = Command::Serve;
     ListenOptions listen;
     std::string db;       // SQLite file, or a postgresql:// address
@@ -29,6 +29,7 @@ struct Config {
     int64_t gold = 0;
     std::string title;
     std::string text;
+    std::string phone;  // issue-code
 };
 
 // Flags override the environment: every flag --name-part has the variable GAMESERVER_NAME_PART.

@@ -9,6 +9,7 @@
 
 #include "server/Config.h"
 #include "server/admin/AdminCommands.h"
+#include "server/auth/OneTimeCode.h"
 #include "server/http/HttpServer.h"
 #include "server/storage/OpenStorage.h"
 
@@ -118,6 +119,17 @@ int main(int argc, char** argv) {
                                   ? "every account's gold is the sum of its ledger\n"
                                   : std::to_string(mismatches.size()) + " account(s) differ\n");
                 return mismatches.empty() ? 0 : 1;
+            }
+            case server::Config::Command::IssueCode: {
+                auto code = server::issueCodeCommand(storage, c.phone, now());
+                if (!code) {
+                    std::cerr << "gameserver: " << code.error() << "\n";
+                    return 1;
+                }
+                // For the operator to pass on; the database keeps only its hash.
+                std::cout << "code for " << c.phone << ": " << code.value() << " (valid "
+                          << server::kCodeSeconds / 60 << " minutes, once)\n";
+                return 0;
             }
             case server::Config::Command::ShowAccount: {
                 auto account = server::showAccountCommand(storage, *c.uid);

@@ -186,6 +186,10 @@ void UiSystem::edit() {
     field->setComposition(input_.composition());
     if (input_.keyTyped(Key::Backspace) && input_.composition().empty()) field->backspace();
     if (input_.keyPressed(Key::Enter) || input_.keyPressed(Key::Escape)) {
+        // Taken here: the focus keys run next in the same frame and would press the field again
+        // (Enter) or the panel's back button (Escape).
+        input_.consumeKey(Key::Enter);
+        input_.consumeKey(Key::Escape);
         field->blur();
         return;
     }

@@ -42,15 +42,20 @@ void onLoginReply(const LoginReply& reply) {
     auto& settings = engine::SettingsStore::shared();
     settings.setString(ConstStr::uidStr, reply.uid);
     settings.setString(ConstStr::tokenStr, reply.token);
-    GameEntry::PlayerData->SetData(reply.nickname, reply.money, reply.headImageId, reply.isSetNickname);
-    GameEntry::PlayerData->SetAdMoneyNum(reply.getMoneyNum);
-    engine::Log::info("登录成功 uid == {}", reply.uid);
-    // Battles whose end the server never heard of, sent with the fresh token.
-    ReportDelivery::resendPending(onReportCounted);
-    run(GameEntry::Startup.openMenus);
+    GameEntry::EnterAfterLogin(reply);
 }
 
 }  // namespace
+
+void GameEntry::EnterAfterLogin(const LoginReply& reply) {
+    if (!PlayerData) return;
+    PlayerData->SetData(reply.nickname, reply.money, reply.headImageId, reply.isSetNickname);
+    PlayerData->SetAdMoneyNum(reply.getMoneyNum);
+    engine::Log::info("登录成功 uid == {}", reply.uid);
+    // Battles whose end the server never heard of, sent with the fresh token.
+    ReportDelivery::resendPending(onReportCounted);
+    run(Startup.openMenus);
+}
 
 void GameEntry::awake() {
     if (Instance != nullptr && Instance != this) {
@@ -99,6 +104,11 @@ void GameEntry::Init() {
     engine::Log::info("启动: 开始加载数据表");
     run(Startup.loadTables);
     entity().markPersistent();
+    if (Startup.accountLogin) {
+        engine::Log::info("启动: 账号登录界面");
+        run(Startup.accountLogin);
+        return;
+    }
     engine::Log::info("启动: 初始化 SDK");
     SDKManager::instance().Init();
 }

@@ -9,6 +9,7 @@
 #include "engine/core/EntityRef.h"
 #include "engine/core/Tween.h"
 #include "game/account/PlayerData.h"
+#include "game/net/ApiReplies.h"
 #include "game/net/HttpForm.h"
 #include "game/net/RequestHost.h"
 
@@ -26,6 +27,8 @@ public:
         std::function<void()> showLogo;
         std::function<void()> loadTables;
         std::function<void()> openMenus;
+        // Set by a development flag: the phone-account screen logs in instead of the publisher SDK.
+        std::function<void()> accountLogin;
     };
 
     static GameEntry* Instance;
@@ -47,6 +50,9 @@ public:
     // Posts the game-server login; without a form (no SDK) it uses the development form. A login that
     // fails shows the player why, and closing that dialog posts the same form again.
     void SDKLoginFinish(const HttpForm* form);
+    // After a login reply's "uid" and "token" are stored: fills the profile, sends the battles the
+    // server has not heard of, and opens the menus.
+    static void EnterAfterLogin(const LoginReply& reply);
     void StartAdTimer();
     int GetAdTime() const;
     void Quit();

@@ -165,13 +165,6 @@ bool readReply(const json& d, LoginReply& out) {
            readBool(d, key::isSetNickname, out.isSetNickname) &&
            readInt(d, key::getMoneyNum, out.getMoneyNum);
 }
-bool readReply(const json& d, AccountLoginReply& out) {
-    if (const json* code = member(d, key::errCode)) {
-        out.errCode = code->is_string() ? code->get<std::string>() : code->dump();
-        return true;
-    }
-    return readText(d, key::uid, out.uid) && readText(d, key::token, out.token);
-}
 bool readReply(const json& d, RoleListReply& out) {
     return readList(d, key::roleList, out.roleList);
 }

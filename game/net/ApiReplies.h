@@ -21,11 +21,6 @@ struct LoginReply {
     bool isSetNickname = false;
     int getMoneyNum = 0;
 };
-struct AccountLoginReply {
-    std::string uid;
-    std::string token;
-    std::string errCode;  // compared as text
-};
 struct RoleListReply {
     std::vector<HeroNetData> roleList;
 };
@@ -88,7 +83,6 @@ struct StartBattleReply {
 // Each reader fills `out` from a reply's "data"; false when a member is missing or of the wrong
 // kind. Integers may come as numbers or as numeric strings.
 bool readReply(const nlohmann::json& data, LoginReply& out);
-bool readReply(const nlohmann::json& data, AccountLoginReply& out);
 bool readReply(const nlohmann::json& data, RoleListReply& out);
 bool readReply(const nlohmann::json& data, BuyRoleReply& out);
 bool readReply(const nlohmann::json& data, HeadImageListReply& out);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 // The game server's interface as both sides speak it: route paths (after the base address) and the
@@ -10,6 +11,10 @@ namespace route {
 inline constexpr std::string_view health = "/health";
 inline constexpr std::string_view login = "/openapi/auth/login/qelvo/GameLogin";
 inline constexpr std::string_view accountLogin = "/openapi/auth/login/tamrin/GameLogin";
+// Phone accounts beside the account login: a code to prove the number, then register or reset.
+inline constexpr std::string_view accountSendCode = "/openapi/auth/account/sendCode";
+inline constexpr std::string_view accountRegister = "/openapi/auth/account/register";
+inline constexpr std::string_view accountResetPassword = "/openapi/auth/account/resetPassword";
 inline constexpr std::string_view role = "/openapi/player/role";
 inline constexpr std::string_view buyRole = "/openapi/player/buyRole";
 inline constexpr std::string_view headImage = "/openapi/player/headImage";
@@ -45,6 +50,10 @@ inline constexpr std::string_view openId = "open_id";
 inline constexpr std::string_view token = "token";
 inline constexpr std::string_view state = "state";
 inline constexpr std::string_view uid = "uid";
+// Phone-account forms (the account login sends "phone" and "password").
+inline constexpr std::string_view phone = "phone";
+inline constexpr std::string_view password = "password";
+inline constexpr std::string_view verifyCode = "code";
 // Request fields.
 inline constexpr std::string_view roleId = "roleId";
 inline constexpr std::string_view headImageId = "headImageId";
@@ -105,6 +114,13 @@ inline constexpr std::string_view num = "num";
 inline constexpr std::string_view lv = "lv";
 }  // namespace key
 
+// What both sides check of a phone account's form before it counts.
+namespace rule {
+inline constexpr size_t phoneDigits = 11;
+inline constexpr size_t passwordMinBytes = 8;
+inline constexpr size_t passwordMaxBytes = 64;
+}  // namespace rule
+
 // errCodes the client knows texts for, and the server's own from the free range.
 namespace err {
 inline constexpr int uidEmpty = 2001;
@@ -126,6 +142,13 @@ inline constexpr int implausibleReport = 2017;
 inline constexpr int nicknameForbidden = 2018;
 inline constexpr int battleAlreadyEnded = 2019;  // a second report of one battle
 inline constexpr int notEnoughGold = 3001;
+// Phone accounts.
+inline constexpr int phoneInvalid = 2020;     // not eleven digits
+inline constexpr int phoneTaken = 2021;       // registering a number that has an account
+inline constexpr int wrongPassword = 2022;    // or no account for the number: the reply does not tell
+inline constexpr int codeInvalid = 2023;      // wrong, expired, used, or never issued
+inline constexpr int tooManyAttempts = 2024;  // locked out for a while, by account or by address
+inline constexpr int passwordInvalid = 2025;  // length out of range
 // The account-login route's own codes (the client compares them as text).
 inline constexpr int accountLoginState = 1001;
 inline constexpr int accountLoginUid = 1002;

@@ -86,18 +86,6 @@ HttpForm BattleReport::toForm(const std::string& uid) const {
 
 namespace GameApi {
 
-void accountLogin(Done<AccountLoginReply> done) {
-    // This route's envelope "code" is not looked at: the reply's data decides.
-    HttpHelp::HttpPost(RequestHost::urlOf(route::accountLogin), noSdkLoginForm(),
-                       [done = std::move(done)](const engine::HttpResult& request) {
-                           auto reply = nlohmann::json::parse(request.body, nullptr, false);
-                           AccountLoginReply out;
-                           const bool ok = request.error.empty() && reply.is_object() &&
-                                           reply.contains(key::data) && readReply(reply[key::data], out);
-                           if (done) done(ok && out.errCode.empty(), out, ok ? &reply[key::data] : nullptr);
-                       });
-}
-
 void role(Done<RoleListReply> done, Lost lost) {
     get(route::role, std::move(done), std::move(lost));
 }

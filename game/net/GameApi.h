@@ -33,7 +33,7 @@ struct BattleReport {
     HttpForm toForm(const std::string& uid) const;
 };
 
-// The login form of a build without the publisher SDK (also the account login's): the fields
+// The login form of a build without the publisher SDK: the fields
 // "state" and "uid", each carrying its own name.
 HttpForm noSdkLoginForm();
 
@@ -46,7 +46,6 @@ template <typename Reply>
 using Done = std::function<void(bool success, const Reply& reply, const nlohmann::json* data)>;
 using Lost = std::function<void()>;
 
-void accountLogin(Done<AccountLoginReply> done);
 void role(Done<RoleListReply> done, Lost lost = {});
 void buyRole(int roleId, Done<BuyRoleReply> done, Lost lost = {});
 void headImage(Done<HeadImageListReply> done, Lost lost = {});

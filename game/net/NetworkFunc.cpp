@@ -104,6 +104,18 @@ std::string NetworkFunc::ParserErrorCode(int errorCode) {
             return "昵称包含敏感词汇，请重新输入";
         case api::err::notEnoughGold:
             return "金币不足";
+        case api::err::phoneInvalid:
+            return "手机号格式错误，请输入11位数字";
+        case api::err::phoneTaken:
+            return "该手机号已注册，请直接登录";
+        case api::err::wrongPassword:
+            return "手机号或密码错误";
+        case api::err::codeInvalid:
+            return "验证码错误或已过期";
+        case api::err::tooManyAttempts:
+            return "尝试次数过多，请15分钟后再试";
+        case api::err::passwordInvalid:
+            return "密码长度需为8到64位";
         default:
             return {};
     }

@@ -1,5 +1,7 @@
 #include "server/admin/AdminCommands.h"
 
+#include "server/auth/OneTimeCode.h"
+#include "server/auth/PhoneRules.h"
 #include "server/economy/Accounts.h"
 
 namespace server {
@@ -51,6 +53,15 @@ std::optional<nlohmann::json> showAccountCommand(Storage& storage, int64_t uid) 
                           {"achievements", tx->owned(uid, OwnedKind::Achievement)},
                           {"talents", std::move(talents)},
                           {"mails", std::move(mails)}};
+}
+
+game::Result<std::string> issueCodeCommand(Storage& storage, const std::string& phone, int64_t now) {
+    if (!isPhoneNumber(phone)) return game::Result<std::string>::failure("--phone needs 11 digits");
+    const std::string code = newCode();
+    auto tx = storage.begin(Intent::Write);
+    tx->putPhoneCode(phone, {hashCode(code), now + kCodeSeconds, 0});
+    tx->commit();
+    return code;
 }
 
 }  // namespace server

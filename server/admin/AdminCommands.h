@@ -25,4 +25,8 @@ std::vector<LedgerMismatch> auditCommand(Storage& storage);
 // A player's account as JSON (gold, nickname, holdings, talents, mail), or nothing for an unknown id.
 std::optional<nlohmann::json> showAccountCommand(Storage& storage, int64_t uid);
 
+// A fresh code for a phone number, replacing any earlier one: valid for kCodeSeconds and once. It
+// is stored only hashed; the caller prints it for the operator to pass on (there is no SMS here).
+game::Result<std::string> issueCodeCommand(Storage& storage, const std::string& phone, int64_t now);
+
 }  // namespace server

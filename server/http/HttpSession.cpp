@@ -103,6 +103,9 @@ template <typename Stream>
 net::awaitable<void> serveRequests(Stream& stream, SessionShared& shared, RequestLog& log) {
     const ListenOptions& options = shared.options;
     beast::flat_buffer buffer;
+    error_code peerError;
+    const auto endpoint = socketOf(stream).socket().remote_endpoint(peerError);
+    const std::string peer = peerError ? std::string() : endpoint.address().to_string();
     for (;;) {
         error_code ec;
         if (buffer.size() == 0) {  // idle: a pipelined request would be waiting in the buffer
@@ -147,7 +150,8 @@ net::awaitable<void> serveRequests(Stream& stream, SessionShared& shared, Reques
                              view(req[http::field::content_type]),
                              view(req[http::field::authorization]),
                              view(req[http::field::if_none_match]),
-                             req.body()};
+                             req.body(),
+                             peer};
         // Reads that need not wait are answered here, saving two thread hand-offs; whatever
         // would wait for the database or the disk goes to the workers, so that this loop's other
         // connections are never held.

@@ -62,7 +62,7 @@ std::optional<HttpReply> RequestRouter::answer(const RawRequest& request, Waitin
     if (post && startsWithIgnoringCase(request.contentType, kFormType)) addFormFields(request.body, fields);
     const std::string_view token = bearerToken(request.authorization);
     auto answer = waiting == Waiting::Never ? service_.answerAtOnce(*it->second, fields, token)
-                                            : service_.handle(*it->second, fields, token);
+                                            : service_.handle(*it->second, fields, token, request.peer);
     if (!answer) return std::nullopt;
     reply.status = answer->httpStatus;
     reply.body = answer->body.dump();

@@ -20,6 +20,7 @@ struct RawRequest {
     std::string_view authorization;
     std::string_view ifNoneMatch;
     std::string_view body;
+    std::string_view peer;  // the client's address
 };
 
 // What goes back: the HTTP status, the envelope (or a file), and the decoded path for the log.

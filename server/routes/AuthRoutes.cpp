@@ -20,6 +20,8 @@ std::optional<std::string> devCredential(Call& call) {
     return sha256Hex(kDevCredential);
 }
 
+}  // namespace
+
 nlohmann::json issueSession(Call& call, int64_t uid) {
     const std::string token = randomHex(32);
     call.tx.putSession(uid, sha256Hex(token), call.now + call.options.sessionSeconds);
@@ -33,6 +35,8 @@ nlohmann::json issueSession(Call& call, int64_t uid) {
         {key::isSetNickname, account->isSetNickname},
         {key::getMoneyNum, account->adGoldDay == call.economy.dayOf(call.now) ? account->adGoldCount : 0}};
 }
+
+namespace {
 
 Outcome loginWith(Call& call, const std::string& credentialHash) {
     return issueSession(call, findOrOpenAccount(call.tx, call.economy, credentialHash, call.now));
@@ -61,12 +65,17 @@ Outcome login(Call& call) {
     return refuse(err::malformed, "login needs open_id and token", 400);
 }
 
-Outcome accountLogin(Call& call) {
-    if (!call.fields.text(key::state)) return refuse(err::accountLoginState, "state is missing");
-    if (!call.fields.text(key::uid)) return refuse(err::accountLoginUid, "uid is missing");
+Outcome accountLogin(OpenCall& c) {
+    if (c.fields.text(key::phone)) return phoneLogin(c);
+    // The form without credentials reaches only the development account.
+    if (!c.fields.text(key::state)) return refuse(err::accountLoginState, "state is missing");
+    if (!c.fields.text(key::uid)) return refuse(err::accountLoginUid, "uid is missing");
+    auto tx = c.storage.begin(Intent::Write);
+    Call call{c.fields, *tx, c.economy, c.options, c.now, 0};
     auto credential = devCredential(call);
     if (!credential) return refuse(err::loginRefused, "development login is off");
     auto reply = loginWith(call, *credential);
+    tx->commit();
     return nlohmann::json{{key::uid, reply.value()[key::uid]}, {key::token, reply.value()[key::token]}};
 }
 

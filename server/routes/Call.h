@@ -28,6 +28,18 @@ struct Call {
     int64_t uid = 0;
 };
 
+// What a route that opens its own transactions works with: the phone accounts, whose slow password
+// hash runs between two transactions and never holds the write turn, and whose refused attempts are
+// counted all the same. `peer` is the client's address.
+struct OpenCall {
+    const Fields& fields;
+    Storage& storage;
+    const Economy& economy;
+    const ServiceOptions& options;
+    int64_t now = 0;
+    std::string_view peer;
+};
+
 enum class Access {
     Open,     // the logins and the health check
     Player,   // the token must belong to the "uid" the request names
@@ -39,6 +51,8 @@ struct Route {
     bool post = false;
     Access access = Access::Player;
     Outcome (*handler)(Call&) = nullptr;
+    // Instead of `handler`, for an open route that runs its own transactions.
+    Outcome (*ownTransactions)(OpenCall&) = nullptr;
 };
 
 // Every route the server answers, under the base path prefix.

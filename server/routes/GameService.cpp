@@ -69,11 +69,16 @@ Outcome GameService::failed(const Route& route, const std::exception& error) con
     return refuse(err::malformed, "internal error", 500);
 }
 
-GameService::Answer GameService::handle(const Route& route, const Fields& fields, std::string_view token) {
+GameService::Answer GameService::handle(const Route& route, const Fields& fields, std::string_view token,
+                                        std::string_view peer) {
     Outcome outcome = refuse(err::malformed, "internal error", 500);
     const auto start = std::chrono::steady_clock::now();
     bool unavailable = false;
     try {
+        if (route.ownTransactions != nullptr) {
+            OpenCall call{fields, storage_, economy_, options_, clock_(), peer};
+            return answerOf(route.ownTransactions(call));
+        }
         // GET routes only read: they run beside the writes and never wait for them.
         auto tx = storage_.begin(route.post ? Intent::Write : Intent::Read);
         outcome = run(route, fields, token, *tx);
@@ -90,7 +95,7 @@ GameService::Answer GameService::handle(const Route& route, const Fields& fields
 
 std::optional<GameService::Answer> GameService::answerAtOnce(const Route& route, const Fields& fields,
                                                              std::string_view token) {
-    if (route.post) return std::nullopt;
+    if (route.post || route.ownTransactions != nullptr) return std::nullopt;
     Outcome outcome = refuse(err::malformed, "internal error", 500);
     const auto start = std::chrono::steady_clock::now();
     try {

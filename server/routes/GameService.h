@@ -26,7 +26,9 @@ public:
 
     GameService(Storage& storage, Economy economy, ServiceOptions options, Clock clock);
 
-    Answer handle(const Route& route, const Fields& fields, std::string_view bearerToken);
+    // `peer` is the client's address, for the limits on failed logins.
+    Answer handle(const Route& route, const Fields& fields, std::string_view bearerToken,
+                  std::string_view peer = {});
     // The same for a read, for a caller that must never block: nothing, having changed nothing,
     // when the answer would have to wait for the database (then handle() it where waiting is fine).
     // A write is always nothing.

@@ -8,10 +8,13 @@ namespace server {
 
 std::span<const Route> routeTable() {
     namespace r = game::api::route;
-    static const std::array<Route, 23> table = {{
+    static const std::array<Route, 26> table = {{
         {r::health, false, Access::Open, health},
         {r::login, true, Access::Open, login},
-        {r::accountLogin, true, Access::Open, accountLogin},
+        {r::accountLogin, true, Access::Open, nullptr, accountLogin},
+        {r::accountSendCode, true, Access::Open, nullptr, accountSendCode},
+        {r::accountRegister, true, Access::Open, nullptr, accountRegister},
+        {r::accountResetPassword, true, Access::Open, nullptr, accountResetPassword},
         {r::role, false, Access::Player, role},
         {r::buyRole, true, Access::Player, buyRole},
         {r::headImage, false, Access::Player, headImage},

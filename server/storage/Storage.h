@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "server/storage/PhoneAccountRows.h"
+
 namespace server {
 
 struct AccountRow {
@@ -185,6 +187,18 @@ public:
     virtual bool endBattle(int64_t battleId, int64_t now, int64_t seconds) = 0;
     // The account's kept ended battles.
     virtual std::vector<BattleCredit> battleCredits(int64_t uid) = 0;
+
+    // Phone accounts, in tables of their own: the number's login, its one code, failed attempts.
+    virtual std::optional<PhoneAccountRow> phoneAccount(const std::string& phone) = 0;
+    virtual void addPhoneAccount(const PhoneAccountRow& row) = 0;
+    virtual void setPhonePassword(const std::string& phone, const std::string& passwordHash) = 0;
+    virtual std::optional<PhoneCodeRow> phoneCode(const std::string& phone) = 0;
+    // One code per number: a new one replaces the old.
+    virtual void putPhoneCode(const std::string& phone, const PhoneCodeRow& code) = 0;
+    virtual void deletePhoneCode(const std::string& phone) = 0;
+    // Zeros for a subject that has none counted.
+    virtual AttemptRow attempts(const std::string& subject) = 0;
+    virtual void setAttempts(const std::string& subject, const AttemptRow& row) = 0;
 
     virtual std::vector<RankRow> topByGold(int limit) = 0;
     virtual std::vector<int64_t> allUids() = 0;

@@ -1,4 +1,5 @@
 #include "engine/core/Log.h"
+#include "game/ui/menu/LoginCtrl.h"
 #include "tests/server/ClientFixture.h"
 
 namespace game::testing {
@@ -56,14 +57,15 @@ TEST_F(RoutesTest, ATooShortDeviceIdIsRefused) {
     EXPECT_TRUE(login.first.empty());
 }
 
-TEST_F(RoutesTest, TheAccountLoginReachesTheDevelopmentAccount) {
+TEST_F(RoutesTest, TheAccountLoginsFormWithoutCredentialsReachesTheDevelopmentAccount) {
     const std::string devUid = storedUid();
-    auto login = call<AccountLoginReply>([](auto done) { GameApi::accountLogin(done); });
-    ASSERT_TRUE(login.success);
-    EXPECT_EQ(login.reply.uid, devUid);
-    EXPECT_EQ(login.reply.token.size(), 64u);
-    EXPECT_TRUE(login.reply.errCode.empty());
-    actAs({login.reply.uid, login.reply.token});
+    std::string body;
+    HttpHelp::HttpPost(GameEntry::BaseUrl + std::string(api::route::accountLogin), noSdkLoginForm(),
+                       [&body](const engine::HttpResult& request) { body = request.body; });
+    ASSERT_TRUE(runUntilIdle());
+    ASSERT_TRUE(LoginCtrl::Instance().ParserLogin(body)) << body;
+    EXPECT_EQ(storedUid(), devUid);
+    EXPECT_EQ(storedToken().size(), 64u);
     EXPECT_TRUE(call<MapReply>([](auto done) { GameApi::map(done); }).success);
 }
 

@@ -120,16 +120,28 @@ public:
         return runProgram(std::move(args));
     }
 
-    // Runs a program (found on PATH) to its end, its output dropped and its errors written to
+    // The same, and what it printed.
+    std::string adminOutput(std::vector<std::string> args) const {
+        args.insert(args.begin(), {GAMESERVER_BIN});
+        args.insert(args.end(), {"--db", db_, "--content", HORDE_CONTENT_DIR});
+        const std::string file = (dir_ / "admin.out").string();
+        runProgram(std::move(args), "/dev/null", file);
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // Runs a program (found on PATH) to its end, its output written to `outputLog` and its errors to
     // `errorLog`; its exit code, -1 when it failed.
-    static int runProgram(std::vector<std::string> args, const std::string& errorLog = "/dev/null") {
+    static int runProgram(std::vector<std::string> args, const std::string& errorLog = "/dev/null",
+                          const std::string& outputLog = "/dev/null") {
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputLog.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorLog.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
         pid_t child = -1;

@@ -339,6 +339,59 @@ TEST_P(StorageBackendTest, OneDeviceSigningInOnTwoServersAtOnceGetsOneAccount) {
     EXPECT_TRUE(tx->ledgerMismatches().empty());
 }
 
+// A phone number's login, its live code and its failed attempts read back as written; counting failures
+// on two servers at once loses none.
+TEST_P(StorageBackendTest, PhoneAccountsCodesAndAttemptsKeepTheirRows) {
+    const int64_t uid = player(*storage_, "device-a");
+    {
+        auto tx = storage_->begin(Intent::Write);
+        EXPECT_FALSE(tx->phoneAccount("13800138000"));
+        tx->addPhoneAccount({"13800138000", uid, "hash-1"});
+        tx->setPhonePassword("13800138000", "hash-2");
+        tx->putPhoneCode("13800138000", {"code-a", 2000, 0});
+        tx->putPhoneCode("13800138000", {"code-b", 3000, 2});  // a new code replaces the old
+        tx->setAttempts("address:127.0.0.1", {3, 1500, 0});
+        tx->commit();
+    }
+    {
+        auto tx = storage_->begin(Intent::Read);
+        const auto account = tx->phoneAccount("13800138000");
+        ASSERT_TRUE(account);
+        EXPECT_EQ(account->uid, uid);
+        EXPECT_EQ(account->passwordHash, "hash-2");
+        const auto code = tx->phoneCode("13800138000");
+        ASSERT_TRUE(code);
+        EXPECT_EQ(code->codeHash, "code-b");
+        EXPECT_EQ(code->expiresAt, 3000);
+        EXPECT_EQ(code->wrongTries, 2);
+        EXPECT_EQ(tx->attempts("address:127.0.0.1").failures, 3);
+        EXPECT_EQ(tx->attempts("phone:13900000000").failures, 0);  // never tried: nothing counted
+    }
+    {
+        auto tx = storage_->begin(Intent::Write);
+        tx->deletePhoneCode("13800138000");
+        tx->commit();
+    }
+    EXPECT_FALSE(storage_->begin(Intent::Read)->phoneCode("13800138000"));
+
+    auto other = anotherServer();
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i) {
+        Storage& server = i % 2 ? *other : *storage_;
+        threads.emplace_back([&] {
+            writeRetrying(server, [](Transaction& tx) {
+                AttemptRow row = tx.attempts("phone:13800138000");
+                ++row.failures;
+                tx.setAttempts("phone:13800138000", row);
+                return true;
+            });
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(storage_->begin(Intent::Read)->attempts("phone:13800138000").failures, 8);
+}
+
 // What one server wrote, the other answers: nothing a request needs is kept in a server's memory.
 TEST_P(StorageBackendTest, AnotherServerAnswersWithWhatTheFirstWrote) {
     const int64_t uid = player(*storage_, "device-a");

@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "game/ui/menu/AchievementUI.h"
 #include "game/ui/menu/CollectionUI.h"
+#include "game/ui/menu/LoginUI.h"
 #include "game/ui/menu/MailUI.h"
 #include "game/ui/menu/MainUI_Test.h"
 #include "game/ui/menu/MakeNameUI.h"
@@ -17,6 +18,7 @@ namespace game {
 
 void registerMenuComponents() {
     engine::ComponentRegistry::add<MailUI>("MailUI");
+    engine::ComponentRegistry::add<LoginUI>("LoginUI");
     engine::ComponentRegistry::add<MainUI_Test>("MainUI_Test");
     engine::ComponentRegistry::add<MakeNameUI>("MakeNameUI");
     engine::ComponentRegistry::add<SelectHeroUI>("SelectHeroUI");

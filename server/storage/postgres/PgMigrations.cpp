@@ -63,6 +63,24 @@ CREATE TABLE ledger(
 CREATE INDEX ledger_by_uid ON ledger(uid, id);
 )sql";
 
+// Phone accounts: the login of a number, its one live code, and failed attempts by number or address.
+constexpr const char* kPhoneAccounts = R"sql(
+CREATE TABLE phone_accounts(
+    phone TEXT PRIMARY KEY,
+    uid BIGINT NOT NULL UNIQUE,
+    password_hash TEXT NOT NULL);
+CREATE TABLE phone_codes(
+    phone TEXT PRIMARY KEY,
+    code_hash TEXT NOT NULL,
+    expires_at BIGINT NOT NULL,
+    wrong_tries INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE login_attempts(
+    subject TEXT PRIMARY KEY,
+    failures INTEGER NOT NULL,
+    window_start BIGINT NOT NULL,
+    locked_until BIGINT NOT NULL);
+)sql";
+
 struct Migration {
     int64_t version;
     const char* sql;
@@ -71,6 +89,7 @@ struct Migration {
 // In order; a released migration never changes, a new one goes at the end.
 constexpr Migration kMigrations[] = {
     {1, kAccountsAndLedger},
+    {2, kPhoneAccounts},
 };
 
 // Any number that no other part of the program takes as an advisory lock.

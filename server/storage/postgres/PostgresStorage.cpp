@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <set>
+#include <string>
 
 #include "server/storage/postgres/PgMigrations.h"
 
@@ -276,6 +277,57 @@ public:
             rows.push_back({r.text(i, 0), r.integer(i, 1), r.integer(i, 2)});
         return rows;
     }
+    std::optional<PhoneAccountRow> phoneAccount(const std::string& phone) override {
+        lockKey("phone:" + phone);
+        auto r = db_->run("SELECT uid, password_hash FROM phone_accounts WHERE phone = $1", {phone});
+        if (r.rows() == 0) return std::nullopt;
+        return PhoneAccountRow{phone, r.integer(0, 0), r.text(0, 1)};
+    }
+    void addPhoneAccount(const PhoneAccountRow& row) override {
+        lockKey("phone:" + row.phone);
+        db_->run("INSERT INTO phone_accounts(phone, uid, password_hash) VALUES ($1, $2, $3)",
+                 {row.phone, row.uid, row.passwordHash});
+    }
+    void setPhonePassword(const std::string& phone, const std::string& passwordHash) override {
+        lockKey("phone:" + phone);
+        db_->run("UPDATE phone_accounts SET password_hash = $1 WHERE phone = $2", {passwordHash, phone});
+    }
+    std::optional<PhoneCodeRow> phoneCode(const std::string& phone) override {
+        lockKey("phone:" + phone);
+        auto r =
+            db_->run("SELECT code_hash, expires_at, wrong_tries FROM phone_codes WHERE phone = $1", {phone});
+        if (r.rows() == 0) return std::nullopt;
+        return PhoneCodeRow{r.text(0, 0), r.integer(0, 1), static_cast<int>(r.integer(0, 2))};
+    }
+    void putPhoneCode(const std::string& phone, const PhoneCodeRow& code) override {
+        lockKey("phone:" + phone);
+        db_->run(
+            "INSERT INTO phone_codes(phone, code_hash, expires_at, wrong_tries) VALUES ($1, $2, $3, $4) "
+            "ON CONFLICT (phone) DO UPDATE SET code_hash = excluded.code_hash, expires_at = "
+            "excluded.expires_at, "
+            "wrong_tries = excluded.wrong_tries",
+            {phone, code.codeHash, code.expiresAt, code.wrongTries});
+    }
+    void deletePhoneCode(const std::string& phone) override {
+        lockKey("phone:" + phone);
+        db_->run("DELETE FROM phone_codes WHERE phone = $1", {phone});
+    }
+    AttemptRow attempts(const std::string& subject) override {
+        lockKey("attempts:" + subject);
+        auto r = db_->run(
+            "SELECT failures, window_start, locked_until FROM login_attempts WHERE subject = $1", {subject});
+        if (r.rows() == 0) return {};
+        return AttemptRow{static_cast<int>(r.integer(0, 0)), r.integer(0, 1), r.integer(0, 2)};
+    }
+    void setAttempts(const std::string& subject, const AttemptRow& row) override {
+        lockKey("attempts:" + subject);
+        db_->run(
+            "INSERT INTO login_attempts(subject, failures, window_start, locked_until) VALUES ($1, $2, $3, "
+            "$4) "
+            "ON CONFLICT (subject) DO UPDATE SET failures = excluded.failures, "
+            "window_start = excluded.window_start, locked_until = excluded.locked_until",
+            {subject, row.failures, row.windowStart, row.lockedUntil});
+    }
     void probe() override { db_->run("SELECT 1"); }
     void commit() override {
         db_->run("COMMIT");
@@ -289,11 +341,19 @@ private:
         db_->run("SELECT 1 FROM accounts WHERE uid = $1 FOR UPDATE", {uid});
     }
 
+    // The same for what is kept by phone number or by attempt subject, where no account row may exist
+    // yet: a read, count and write of one on two servers at once happen one after the other.
+    void lockKey(const std::string& key) {
+        if (!writes_ || !lockedKeys_.insert(key).second) return;
+        db_->run("SELECT pg_advisory_xact_lock(hashtextextended($1, 1))", {key});
+    }
+
     std::unique_ptr<PgConnection> db_;
     GiveBack giveBack_;
     const bool writes_;
     bool committed_ = false;
     std::set<int64_t> locked_;
+    std::set<std::string> lockedKeys_;
 };
 
 }  // namespace

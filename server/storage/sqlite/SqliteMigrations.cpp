@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "server/storage/SchemaVersion.h"
+#include "server/storage/sqlite/SqlitePhoneAccounts.h"
 
 namespace server {
 namespace {
@@ -98,6 +99,10 @@ void accountsAndLedger(SqliteDb& db) {
     addMissingColumns(db);
 }
 
+void phoneAccounts(SqliteDb& db) {
+    db.exec(sqlite_phone::kSchema);
+}
+
 struct Migration {
     int64_t version;
     void (*apply)(SqliteDb&);
@@ -106,6 +111,7 @@ struct Migration {
 // In order; a released migration never changes, a new one goes at the end.
 constexpr Migration kMigrations[] = {
     {1, &accountsAndLedger},
+    {2, &phoneAccounts},
 };
 
 int64_t appliedVersion(SqliteDb& db) {

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "server/storage/sqlite/SqliteMigrations.h"
+#include "server/storage/sqlite/SqlitePhoneAccounts.h"
 
 namespace server {
 namespace {
@@ -262,6 +263,25 @@ public:
             rows.push_back({s.integer(0), s.integer(1)});
         return rows;
     }
+    std::optional<PhoneAccountRow> phoneAccount(const std::string& phone) override {
+        return sqlite_phone::account(db_, phone);
+    }
+    void addPhoneAccount(const PhoneAccountRow& row) override { sqlite_phone::addAccount(db_, row); }
+    void setPhonePassword(const std::string& phone, const std::string& passwordHash) override {
+        sqlite_phone::setPassword(db_, phone, passwordHash);
+    }
+    std::optional<PhoneCodeRow> phoneCode(const std::string& phone) override {
+        return sqlite_phone::code(db_, phone);
+    }
+    void putPhoneCode(const std::string& phone, const PhoneCodeRow& code) override {
+        sqlite_phone::putCode(db_, phone, code);
+    }
+    void deletePhoneCode(const std::string& phone) override { sqlite_phone::deleteCode(db_, phone); }
+    AttemptRow attempts(const std::string& subject) override { return sqlite_phone::attempts(db_, subject); }
+    void setAttempts(const std::string& subject, const AttemptRow& row) override {
+        sqlite_phone::setAttempts(db_, subject, row);
+    }
+
     std::vector<RankRow> topByGold(int limit) override {
         auto& s = db_.prepare(
             "SELECT uid, nickname, head_image, gold FROM accounts ORDER BY gold DESC, uid LIMIT ?");

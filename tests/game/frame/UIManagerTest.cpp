@@ -1,5 +1,6 @@
 #include "game/frame/UIManager.h"
 
+#include "engine/core/Template.h"
 #include "engine/ui/Canvas.h"
 #include "game/frame/TipsUI.h"
 #include "game/ui/menu/LogoUI.h"
@@ -68,6 +69,26 @@ TEST_F(UIManagerTest, TheLogoShowsTheAdviceAfterItsLogoTimeAndClosesOnRealTime) 
     frames(80);
     EXPECT_TRUE(ref.alive());
     frames(15);  // past 3 s
+    EXPECT_FALSE(ref.alive());
+}
+
+TEST_F(UIManagerTest, TheLogosTemplateTimesOverrideItsDefaults) {
+    auto parsed = engine::parseTemplate(
+        R"({"name": "Logo", "components": [{"type": "Canvas"},
+            {"type": "LogoUI", "logoTime": 0.5, "allTime": 1.0}],
+            "children": [{"name": "logo"}, {"name": "advice"}]})",
+        "short logo");
+    ASSERT_TRUE(parsed.def) << parsed.error;
+    engine::Entity* logo = world().adopt(engine::buildEntity(*parsed.def), uiRoot);
+    engine::EntityRef ref = logo->ref();
+    world().time.timeScale = 0.f;
+    frames(1);
+    EXPECT_TRUE(logo->find("logo")->activeSelf());
+    frames(31);  // past 0.5 s
+    EXPECT_FALSE(logo->find("logo")->activeSelf());
+    EXPECT_TRUE(logo->find("advice")->activeSelf());
+    EXPECT_TRUE(ref.alive());
+    frames(31);  // past 1 s
     EXPECT_FALSE(ref.alive());
 }
 

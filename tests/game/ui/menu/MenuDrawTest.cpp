@@ -10,6 +10,8 @@
 
 #include "game/ui/menu/AchievementUI.h"
 #include "game/ui/menu/CollectionUI.h"
+#include "game/ui/menu/LoginCtrl.h"
+#include "game/ui/menu/LoginUI.h"
 #include "game/ui/menu/MailCtrl.h"
 #include "game/ui/menu/MailUI.h"
 #include "game/ui/menu/MakeNameUI.h"
@@ -232,6 +234,33 @@ TEST_P(MenuDrawTest, TheSettingsScreen) {
     shoot("SettingUI_shake_off");
     settings->find("panel/shake/toggle")->getComponent<engine::Button>()->click();
     settings->find("panel/music/plus")->getComponent<engine::Button>()->click();
+}
+
+TEST_P(MenuDrawTest, ThePhoneAccountScreen) {
+    LoginCtrl::Instance().OnInit();
+    LoginUI* login = LoginCtrl::Instance().loginUI.get();
+    ASSERT_NE(login, nullptr);
+    shoot("LoginUI_login");
+    login->account.get()->setText("13800138000");
+    login->password.get()->setText("secret-pass");
+    server.answer("/openapi/auth/login/tamrin/GameLogin",
+                  R"({"code":2022,"msg":"","data":{"errCode":2022}})");
+    press(login, "login/login");
+    ASSERT_TRUE(idle());
+    shoot("LoginUI_login_refused");
+    press(login, "login/register");
+    shoot("LoginUI_register");
+    login->registerPanel.phoneNum.get()->setText("1380013800");
+    press(login, "register/sendCode");
+    shoot("LoginUI_register_bad_number");
+    press(login, "register/back");
+    press(login, "login/forget");
+    login->forgetPanel.phoneNum.get()->setText("13800138000");
+    login->forgetPanel.code.get()->setText("123456");
+    login->forgetPanel.password.get()->setText("new-password");
+    login->forgetPanel.passwordConfirm.get()->setText("new-passw0rd");
+    press(login, "forget/confirm");
+    shoot("LoginUI_forget_mismatch");
 }
 
 class NamelessDrawTest : public MenuDrawTest {
