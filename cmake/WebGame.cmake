@@ -15,8 +15,9 @@ target_link_options(game PRIVATE
     -sINITIAL_MEMORY=134217728
     -sENVIRONMENT=web
     # SDL's audio resumes the browser's audio context on the first touch or key, and calls back
-    # through dynCall: both JavaScript helpers are kept only when named.
-    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']"
+    # through dynCall: both JavaScript helpers are kept only when named (in a file: the names begin
+    # with a dollar sign, which the build's command lines would expand).
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_dir}/library-functions.txt"
     -sMINIFY_HTML=0  # Debian's HTML minifier is missing its modules
     -lidbfs.js
     "SHELL:--shell-file ${web_dir}/shell.html"
@@ -26,4 +27,5 @@ target_link_options(game PRIVATE
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content/Scenes@/content/Scenes"
     "SHELL:--preload-file ${HORDE_WEB_GENERATED}@/generated"
     "SHELL:--preload-file ${HORDE_WEB_FONT}@/usr/share/fonts/truetype/wqy/wqy-microhei.ttc")
-set_property(TARGET game APPEND PROPERTY LINK_DEPENDS "${web_dir}/shell.html" "${web_dir}/pre.js")
+set_property(TARGET game APPEND PROPERTY LINK_DEPENDS "${web_dir}/shell.html" "${web_dir}/pre.js"
+                                                     "${web_dir}/library-functions.txt")
