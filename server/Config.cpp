@@ -25,6 +25,7 @@ const std::vector<std::string> kValueFlags = {"host",
                                               "max-per-address",
                                               "session-ttl",
                                               "updates",
+                                              "cors-origins",
                                               "uid",
                                               "gold",
                                               "title",
@@ -59,6 +60,7 @@ std::string usageText() {
            "                  [--io-threads N] [--head-timeout S] [--body-timeout S] [--idle-timeout S]\n"
            "                  [--max-connections N] [--max-per-address N] [--session-ttl SECONDS]\n"
            "                  [--updates DIR]   (DIR served as the hot update's files)\n"
+           "                  [--cors-origins ORIGIN,...]   (browser pages of these origins may call it)\n"
            "       gameserver send-mail (--uid UID | --all) --gold N [--title T] [--text T] [--db FILE]\n"
            "       gameserver show-account --uid UID [--db FILE]\n"
            "       gameserver audit [--db FILE]   (exits 1 when an account's gold is not its ledger's sum)\n"
@@ -152,6 +154,9 @@ game::Result<Config> parseConfig(const std::vector<std::string>& args,
     c.listen.updatesDir = values["updates"];
     if (!c.listen.updatesDir.empty() && !std::filesystem::is_directory(c.listen.updatesDir))
         return Out::failure("--updates needs an existing folder");
+    auto cors = CorsPolicy::parse(values["cors-origins"]);
+    if (!cors) return Out::failure("--cors-origins: " + cors.error());
+    c.listen.cors = std::move(cors).value();
     c.db = values.contains("db") ? values["db"] : defaultDb;
     c.content = values.contains("content") ? values["content"] : defaultContent;
     c.economy = values.contains("economy") ? values["economy"] : c.content + "/server/economy.json";

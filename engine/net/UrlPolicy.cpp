@@ -43,7 +43,8 @@ std::optional<UrlParts> splitUrl(std::string_view url) {
         if (close == std::string_view::npos) return std::nullopt;
         out.host = std::string(authority.substr(0, close + 1));
         for (char c : authority.substr(1, close - 1)) {
-            if (!isDigit(c) && !(c >= 'a' && c <= 'f') && !(c >= 'A' && c <= 'F') && c != ':') return std::nullopt;
+            if (!isDigit(c) && !(c >= 'a' && c <= 'f') && !(c >= 'A' && c <= 'F') && c != ':')
+                return std::nullopt;
         }
         const std::string_view after = authority.substr(close + 1);
         if (!after.empty() && !after.starts_with(':')) return std::nullopt;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "server/http/Cors.h"
 #include "server/routes/GameService.h"
 
 namespace server {
@@ -27,6 +28,7 @@ struct ListenOptions {
     size_t maxConnectionsPerAddress = 256;
     size_t maxBodyBytes = 64 * 1024;
     std::string updatesDir;  // the hot update's folder, served as static files; none when empty
+    CorsPolicy cors;         // the origins whose pages may call the server from a browser; none by default
 };
 
 // HTTP/1.1 (keep-alive, pipelining) on Boost.Beast in front of the service: every route under the

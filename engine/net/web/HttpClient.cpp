@@ -94,7 +94,8 @@ private:
         done_ = true;
         result_.status = fetch.status;
         if (fetch.status == 0) {
-            result_.error = fetch.statusText[0] != '\0' ? fetch.statusText : "the request did not reach the server";
+            result_.error =
+                fetch.statusText[0] != '\0' ? fetch.statusText : "the request did not reach the server";
             return;
         }
         if (fetch.numBytes > kMaxBodyBytes) {
@@ -132,8 +133,10 @@ HttpClient* HttpClient::active() {
 
 HttpClient::Await HttpClient::send(HttpRequest request) {
     if (request.url.starts_with("file:"))
-        return Await(std::make_unique<Transfer>("local files are not fetched in the browser: " + request.url));
-    if (auto problem = urlProblem(request.url, false)) return Await(std::make_unique<Transfer>(std::move(*problem)));
+        return Await(
+            std::make_unique<Transfer>("local files are not fetched in the browser: " + request.url));
+    if (auto problem = urlProblem(request.url, false))
+        return Await(std::make_unique<Transfer>(std::move(*problem)));
     auto transfer = std::make_unique<Transfer>(*this, request);
     if (!transfer->done()) transfers_.push_back(transfer.get());
     return Await(std::move(transfer));

@@ -45,10 +45,9 @@ TEST(CommaList, DecimalsAreFixedNotationOnly) {
         double value;
     };
     const Case cases[] = {
-        {"-1.25", true, -1.25}, {"7", true, 7.0},   {".5", true, 0.5},    {"2.", true, 2.0},
-        {"1e5", false, 0},      {"+1", false, 0},   {" 1", false, 0},     {"1 ", false, 0},
-        {".", false, 0},        {"-", false, 0},    {"1.2.3", false, 0},  {"--1", false, 0},
-        {"0x10", false, 0},     {"nan", false, 0},  {"1,5", true, 1.0},
+        {"-1.25", true, -1.25}, {"7", true, 7.0},  {".5", true, 0.5},  {"2.", true, 2.0}, {"1e5", false, 0},
+        {"+1", false, 0},       {" 1", false, 0},  {"1 ", false, 0},   {".", false, 0},   {"-", false, 0},
+        {"1.2.3", false, 0},    {"--1", false, 0}, {"0x10", false, 0}, {"nan", false, 0}, {"1,5", true, 1.0},
     };
     for (const auto& c : cases) {
         auto list = parseDecimalList(c.text);
