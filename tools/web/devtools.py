@@ -111,6 +111,7 @@ class Browser:
             chromium,
             "--headless",
             "--disable-gpu",
+            "--enable-unsafe-swiftshader",  # WebGL on the CPU: the pages are our own
             "--disable-quic",
             "--no-first-run",
             "--disable-background-networking",
@@ -137,6 +138,12 @@ class Browser:
         self.events = []
         for domain in ("Runtime", "Log", "Page"):
             self.call(f"{domain}.enable")
+        self.resize(width, height)
+
+    def resize(self, width, height):
+        """The page's viewport, as a window or a turned phone would change it."""
+        self.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=1,
+                  mobile=False)
 
     def _devtools_port(self):
         marker = os.path.join(self.profile, "DevToolsActivePort")

@@ -36,3 +36,18 @@ Module['persistData'] = (function () {
   }
   return function () { if (running) again = true; else sync(); };
 })();
+
+// A file of the game's file system as base64 ("" when missing): the pictures it saved.
+Module['readFileBase64'] = function (path) {
+  try {
+    var bytes = FS.readFile(path), text = '';
+    for (var i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+  } catch (e) { return ''; }
+};
+
+// The names in a folder of the game's file system, for whoever drives the page (the browser test
+// watches the pictures the game saves there).
+Module['listFolder'] = function (dir) {
+  try { return FS.readdir(dir).filter(function (n) { return n !== '.' && n !== '..'; }); } catch (e) { return []; }
+};
