@@ -47,6 +47,14 @@ def follows_window(browser, out):
     return ok
 
 
+def settings_stored(browser):
+    """The login's settings file is in the data folder, and that folder in the page's IndexedDB."""
+    files = browser.evaluate("Module.listFolder('/persistent')") or []
+    databases = browser.evaluate("indexedDB.databases().then(list => list.map(d => d.name))", True) or []
+    print(f"web test: data folder {files}, IndexedDB {databases}")
+    return "settings.json" in files and "/persistent" in databases
+
+
 def run(a):
     os.makedirs(a.out, exist_ok=True)
     page = serve.PageServer(a.page_dir)
@@ -56,6 +64,7 @@ def run(a):
         "main menu reached": False,
         f"battle ran {a.battle_seconds} s": False,
         "canvas follows the window": False,
+        "settings kept in the browser's storage": False,
         "no console error": False,
     }
     try:
@@ -86,6 +95,7 @@ def run(a):
                 save_game_picture(browser, f"battle_{max(seconds):04d}s.png", a.out)
                 print(f"web test: {max(seconds)} battle seconds after {time.monotonic() - start:.0f} s")
                 checks["canvas follows the window"] = follows_window(browser, a.out)
+                checks["settings kept in the browser's storage"] = settings_stored(browser)
                 break
             if any(level == "error" for level, _ in browser.console_lines()):
                 break

@@ -193,8 +193,9 @@ class Browser:
             if "method" in data:
                 self.events.append(data)
 
-    def evaluate(self, expression):
-        result = self.call("Runtime.evaluate", expression=expression, returnByValue=True)
+    def evaluate(self, expression, await_promise=False):
+        result = self.call("Runtime.evaluate", expression=expression, returnByValue=True,
+                           awaitPromise=await_promise)
         return result.get("result", {}).get("value")
 
     def screenshot(self, path):
