@@ -52,7 +52,9 @@ TEST(CommaList, DecimalsAreFixedNotationOnly) {
     for (const auto& c : cases) {
         auto list = parseDecimalList(c.text);
         ASSERT_EQ(list.ok(), c.accepted) << c.text;
-        if (c.accepted) EXPECT_DOUBLE_EQ(list.value().front(), c.value) << c.text;
+        if (c.accepted) {
+            EXPECT_DOUBLE_EQ(list.value().front(), c.value) << c.text;
+        }
     }
 }
 
