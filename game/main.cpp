@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/app/App.h"
+#include "engine/app/FrameLoop.h"
 #include "engine/app/sdl/SdlWindow.h"
 #include "engine/audio/sdl/MixerAudioChannel.h"
 #include "engine/core/Log.h"
@@ -191,12 +192,6 @@ bool parse(int argc, char** argv, Options& o) {
     return o.battle || (!o.seed && o.report.empty() && !o.weapons && !o.skillLevel && !o.startAt);
 }
 
-bool hasDisplay() {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
-}
-
 // The screenshot to take of frame `index` (0-based), the run's last when `last`; empty for none. A
 // battle's pictures go by battle time: `battleSeconds` since the start, `nextShot` the time of the next.
 std::string screenshotFor(const Options& o, int index, bool last, double battleSeconds, double& nextShot) {
@@ -263,7 +258,7 @@ int main(int argc, char** argv) {
     engine::Resources::setRoots({options.contentDir, options.generatedDir});
     if (!readWeapons(options)) return 2;
     if (options.offline) engine::setReachabilityOverride(false);
-    if (!options.headless && !options.offscreen && !hasDisplay()) {
+    if (!options.headless && !options.offscreen && !engine::SdlWindow::displayAvailable()) {
         engine::Log::info("没有显示器, 以离屏模式运行");
         options.offscreen = true;
     }
@@ -347,13 +342,16 @@ int main(int argc, char** argv) {
     int status = 0;
     double nextShot = kBattleScreenshotSeconds;
     auto last = wallStart;
-    for (int i = 0; (frames < 0 || i < frames) && !app.quitRequested(); ++i) {
+    int i = 0;
+    engine::runFrameLoop([&] {
+        if ((frames >= 0 && i >= frames) || app.quitRequested()) return false;
         // A battle run ends on its own battle frame count, not on the loop's.
         const bool lastFrame =
             options.battle ? options.frames >= 0 && autopilot.frames + 1 >= options.frames : i == frames - 1;
         const double battleSeconds = game::BattleAutopilot::battleSeconds();
         const std::string shot =
             window ? screenshotFor(options, i, lastFrame, battleSeconds, nextShot) : std::string();
+        ++i;
         if (!shot.empty()) window->requestScreenshot(shot);
         float dt = engine::App::kDefaultFrameTime;
         if (!fixedTime) {
@@ -367,14 +365,16 @@ int main(int argc, char** argv) {
             http.waitForActivity(1);  // fixed frames take no real time: give a pending reply a moment
         else
             window->waitForNextFrame();
-        if (options.battle && !game::BattleAutopilot::battleRunning() && wallSeconds() > kStartSeconds) break;
-        if (options.battle && options.frames >= 0 && autopilot.frames >= options.frames) break;
-        if (walk && walk->finished()) break;
+        if (options.battle && !game::BattleAutopilot::battleRunning() && wallSeconds() > kStartSeconds)
+            return false;
+        if (options.battle && options.frames >= 0 && autopilot.frames >= options.frames) return false;
+        if (walk && walk->finished()) return false;
         if (options.battle && game::BattleAutopilot::battleOver()) {
             // The end panel has posted the report: let its reply arrive, then stop.
-            if (http.pendingCount() == 0 || --reportFramesLeft <= 0) break;
+            if (http.pendingCount() == 0 || --reportFramesLeft <= 0) return false;
         }
-    }
+        return true;
+    });
     engine::Log::info("运行结束, 共 {} 帧", app.world().time.frameCount);
     window.reset();
     engine::AudioChannel::setActive(nullptr);

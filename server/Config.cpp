@@ -8,13 +8,32 @@
 namespace server {
 namespace {
 
-const std::vector<std::string> kValueFlags = {
-    "host",         "port",         "prefix",          "db",
-    "db-pool",      "content",      "economy",         "tls-cert",
-    "tls-key",      "threads",      "io-threads",      "head-timeout",
-    "body-timeout", "idle-timeout", "max-connections", "max-per-address",
-    "session-ttl",  "updates",      "metrics-host",    "metrics-port",
-    "uid",          "gold",         "title",           "text",         "phone"};
+const std::vector<std::string> kValueFlags = {"host",
+                                              "port",
+                                              "prefix",
+                                              "db",
+                                              "db-pool",
+                                              "content",
+                                              "economy",
+                                              "tls-cert",
+                                              "tls-key",
+                                              "threads",
+                                              "io-threads",
+                                              "head-timeout",
+                                              "body-timeout",
+                                              "idle-timeout",
+                                              "max-connections",
+                                              "max-per-address",
+                                              "session-ttl",
+                                              "updates",
+                                              "cors-origins",
+                                              "metrics-host",
+                                              "metrics-port",
+                                              "uid",
+                                              "gold",
+                                              "title",
+                                              "text",
+                                              "phone"};
 const std::vector<std::string> kSwitches = {"dev", "all"};
 
 std::string envName(const std::string& flag) {
@@ -48,6 +67,7 @@ std::string usageText() {
            "                  [--updates DIR]   (DIR served as the hot update's files)\n"
            "                  [--metrics-port N [--metrics-host H]]   (GET /metrics there; loopback\n"
            "                  unless told, off without the port)\n"
+           "                  [--cors-origins ORIGIN,...]   (browser pages of these origins may call it)\n"
            "       gameserver send-mail (--uid UID | --all) --gold N [--title T] [--text T] [--db FILE]\n"
            "       gameserver show-account --uid UID [--db FILE]\n"
            "       gameserver audit [--db FILE]   (exits 1 when an account's gold is not its ledger's sum)\n"
@@ -153,6 +173,9 @@ game::Result<Config> parseConfig(const std::vector<std::string>& args,
     c.listen.updatesDir = values["updates"];
     if (!c.listen.updatesDir.empty() && !std::filesystem::is_directory(c.listen.updatesDir))
         return Out::failure("--updates needs an existing folder");
+    auto cors = CorsPolicy::parse(values["cors-origins"]);
+    if (!cors) return Out::failure("--cors-origins: " + cors.error());
+    c.listen.cors = std::move(cors).value();
     c.db = values.contains("db") ? values["db"] : defaultDb;
     c.content = values.contains("content") ? values["content"] : defaultContent;
     c.economy = values.contains("economy") ? values["economy"] : c.content + "/server/economy.json";

@@ -1,5 +1,9 @@
 #include "engine/core/PrivateFile.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,6 +46,10 @@ std::string writePrivateFile(const std::filesystem::path& file, std::string_view
     bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (ok) ok = ::rename(temp.c_str(), file.c_str()) == 0;
+#ifdef __EMSCRIPTEN__
+    // The browser keeps the folder in memory: the page writes it through to its storage.
+    if (ok) EM_ASM({ Module['persistData'](); });
+#endif
     if (ok) return {};
     std::string reason = file.string() + ": " + std::strerror(errno);
     ::unlink(temp.c_str());

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -8,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Coroutine.h"
 #include "engine/core/EntityRef.h"
 #include "engine/core/FramePool.h"
 

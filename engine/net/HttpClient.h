@@ -54,7 +54,7 @@ private:
     friend class Transfer;
     void forget(Transfer* transfer);
 
-    void* multi_ = nullptr;
+    [[maybe_unused]] void* multi_ = nullptr;  // libcurl's multi handle; the browser's fetch needs none
     std::vector<Transfer*> transfers_;
 };
 

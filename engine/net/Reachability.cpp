@@ -1,7 +1,11 @@
 #include "engine/net/Reachability.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
+#endif
 
 namespace engine {
 namespace {
@@ -17,6 +21,9 @@ void setReachabilityOverride(std::optional<bool> reachable) {
 
 bool internetReachable() {
     if (pinned()) return *pinned();
+#ifdef __EMSCRIPTEN__
+    return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
+#else
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return false;
     bool found = false;
@@ -26,6 +33,7 @@ bool internetReachable() {
     }
     freeifaddrs(list);
     return found;
+#endif
 }
 
 }  // namespace engine

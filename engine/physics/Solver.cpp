@@ -5,8 +5,8 @@
 #include "engine/physics/Lanes.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace engine::physics {
@@ -125,7 +125,11 @@ void Solver::sortByKey(size_t begin) {
     uint32_t* to = scratch_.data();
     for (int shift = 10; shift < 32; shift += 11) {
         buckets_.fill(0u);
-        auto digit = [&](uint32_t b) { return (std::bit_cast<uint32_t>(key_[b]) >> shift) & 2047u; };
+        auto digit = [&](uint32_t b) {
+            uint32_t bits;  // memcpy, not std::bit_cast: emscripten's libc++ has none
+            std::memcpy(&bits, &key_[b], sizeof bits);
+            return (bits >> shift) & 2047u;
+        };
         for (size_t i = 0; i < n; ++i)
             ++buckets_[digit(from[i]) + 1];
         for (size_t i = 1; i < buckets_.size(); ++i)

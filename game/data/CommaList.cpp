@@ -1,7 +1,10 @@
 #include "game/data/CommaList.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace game {
 namespace {
@@ -12,10 +15,29 @@ bool parsePiece(std::string_view piece, int& out) {
     return ec == std::errc() && ptr == end && !piece.empty();
 }
 
+// A fixed-notation decimal: an optional minus, digits with at most one point, at least one digit.
+// Read with strtod (in the "C" locale the program keeps): emscripten's libc++ has no from_chars for
+// doubles.
 bool parsePiece(std::string_view piece, double& out) {
-    const char* end = piece.data() + piece.size();
-    auto [ptr, ec] = std::from_chars(piece.data(), end, out, std::chars_format::fixed);
-    return ec == std::errc() && ptr == end && !piece.empty() && std::isfinite(out);
+    size_t i = piece.starts_with('-') ? 1 : 0;
+    bool digit = false;
+    bool point = false;
+    for (; i < piece.size(); ++i) {
+        const char c = piece[i];
+        if (c >= '0' && c <= '9') {
+            digit = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (!digit) return false;
+    const std::string text(piece);
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(text.c_str(), &end);
+    return errno != ERANGE && end == text.c_str() + text.size() && std::isfinite(out);
 }
 
 template <typename T>

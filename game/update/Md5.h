@@ -5,7 +5,7 @@
 
 namespace game::Resource {
 
-// The MD5 digest of `bytes` as 32 lower-case hex digits (OpenSSL's EVP does the hashing).
+// The MD5 digest of `bytes` as 32 lower-case hex digits.
 std::string md5Hex(std::string_view bytes);
 
 }  // namespace game::Resource

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "server/http/Cors.h"
 #include "server/routes/GameService.h"
 
 namespace server {
@@ -31,6 +32,7 @@ struct ListenOptions {
     // address; off when the port is negative, 0 picks a free one.
     std::string metricsHost = "127.0.0.1";
     int metricsPort = -1;
+    CorsPolicy cors;  // the origins whose pages may call the server from a browser; none by default
 };
 
 // HTTP/1.1 (keep-alive, pipelining) on Boost.Beast in front of the service: every route under the

@@ -155,8 +155,12 @@ net::awaitable<void> serveRequests(Stream& stream, SessionShared& shared, Reques
         // Reads that need not wait are answered here, saving two thread hand-offs; whatever
         // would wait for the database or the disk goes to the workers, so that this loop's other
         // connections are never held.
-        std::optional<HttpReply> reply = shared.router.answerAtOnce(raw);
+        const std::string_view origin = view(req[http::field::origin]);
+        std::optional<HttpReply> reply =
+            options.cors.preflight(method, origin, view(req[http::field::access_control_request_method]));
+        if (!reply) reply = shared.router.answerAtOnce(raw);
         if (!reply) reply = co_await offload(shared.workers, [&] { return shared.router.answer(raw); });
+        options.cors.admit(*reply, origin);
         const int status = reply->status;
         const std::string loggedPath = reply->path;
         ec = co_await writeReply(stream, req.version(), std::move(*reply), keepAlive, options);

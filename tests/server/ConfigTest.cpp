@@ -31,6 +31,20 @@ TEST(Config, DefaultsServeLoopbackWithTheDataFolderDatabaseAndNoDevelopmentLogin
     EXPECT_FALSE(c.value().dev);
 }
 
+TEST(Config, CorsOriginsComeFromTheFlagOrTheEnvironmentAndNoneByDefault) {
+    EXPECT_FALSE(parse({}).value().listen.cors.allows("http://127.0.0.1:8000"));
+    auto flag = parse({"--cors-origins", "http://127.0.0.1:8000,https://play.example.com"});
+    ASSERT_TRUE(flag) << flag.error();
+    EXPECT_TRUE(flag.value().listen.cors.allows("https://play.example.com"));
+    EXPECT_FALSE(flag.value().listen.cors.allows("https://other.example.com"));
+    auto env = parse({}, {{"GAMESERVER_CORS_ORIGINS", "http://localhost:5173"}});
+    ASSERT_TRUE(env) << env.error();
+    EXPECT_TRUE(env.value().listen.cors.allows("http://localhost:5173"));
+    auto bad = parse({"--cors-origins", "*"});
+    ASSERT_FALSE(bad);
+    EXPECT_NE(bad.error().find("--cors-origins"), std::string::npos);
+}
+
 TEST(Config, FlagsOverrideTheEnvironment) {
     auto c = parse({"--port", "0", "--prefix", "/live", "--db", "/tmp/a.sqlite", "--content", "/c", "--dev",
                     "--tls-cert", "c.pem", "--tls-key", "k.pem"},

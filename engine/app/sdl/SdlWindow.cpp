@@ -16,7 +16,6 @@
 namespace engine {
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER;
 
 float axis(SDL_GameController* c, SDL_GameControllerAxis a) {
@@ -290,7 +289,20 @@ void SdlWindow::outputResized() {
     app_.input().setScreenSize(backend_->outputSize());
 }
 
+bool SdlWindow::displayAvailable() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page's canvas
+#else
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+#endif
+}
+
 void SdlWindow::waitForNextFrame() {
+    // In a browser each frame comes from its animation frame, and SDL_Delay would spin.
+#ifndef __EMSCRIPTEN__
+    constexpr double kFrameSeconds = 1.0 / 60.0;
     const std::uint64_t freq = SDL_GetPerformanceFrequency();
     // A minimised window may present without waiting for the display.
     const bool paced = vsync_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) == 0;
@@ -299,6 +311,7 @@ void SdlWindow::waitForNextFrame() {
             static_cast<double>(SDL_GetPerformanceCounter() - lastFrame_) / static_cast<double>(freq);
         if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
     }
+#endif
     lastFrame_ = SDL_GetPerformanceCounter();
 }
 

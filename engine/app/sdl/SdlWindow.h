@@ -31,6 +31,8 @@ class SdlWindow : public FrameSystem, public Display {
 public:
     // nullptr, with the reason logged, when SDL cannot give a window.
     static std::unique_ptr<SdlWindow> open(App& app, const WindowOptions& options);
+    // Whether a window can be shown: an X11 or Wayland display on desktop, the page in a browser.
+    static bool displayAvailable();
     ~SdlWindow() override;
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;

@@ -37,6 +37,27 @@ TEST(CommaList, PieceThatIsNotANumberFailsTheList) {
     }
 }
 
+// Decimals are fixed notation only, the same on every standard library the game is built with.
+TEST(CommaList, DecimalsAreFixedNotationOnly) {
+    struct Case {
+        const char* text;
+        bool accepted;
+        double value;
+    };
+    const Case cases[] = {
+        {"-1.25", true, -1.25}, {"7", true, 7.0},  {".5", true, 0.5},  {"2.", true, 2.0}, {"1e5", false, 0},
+        {"+1", false, 0},       {" 1", false, 0},  {"1 ", false, 0},   {".", false, 0},   {"-", false, 0},
+        {"1.2.3", false, 0},    {"--1", false, 0}, {"0x10", false, 0}, {"nan", false, 0}, {"1,5", true, 1.0},
+    };
+    for (const auto& c : cases) {
+        auto list = parseDecimalList(c.text);
+        ASSERT_EQ(list.ok(), c.accepted) << c.text;
+        if (c.accepted) {
+            EXPECT_DOUBLE_EQ(list.value().front(), c.value) << c.text;
+        }
+    }
+}
+
 TEST(TableParse, ReadsRowsInFileOrder) {
     auto heroes = parseTable<HeroClass>(R"([{"id": 2, "name": "艾丽莎"}, {"id": 1, "name": "阿斩"}])",
                                         "Json/heroDB.json");

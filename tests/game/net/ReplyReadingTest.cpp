@@ -136,6 +136,15 @@ TEST(UrlPolicy, AllowsHttpOnlyToThisMachine) {
         {"ftp://127.0.0.1/x", false},
         {"file:///etc/passwd", false},
         {"not a url", false},
+        {"HTTP://LOCALHOST:8080/x", true},
+        // Forms that URL readers disagree on are refused rather than guessed at.
+        {"http://user@127.0.0.1/x", false},
+        {"http://127.0.0.1\\@game.example.com/x", false},
+        {"http://127.0.0.1:80x/x", false},
+        {"http://127.0.0.1 /x", false},
+        {"http://%31%32%37.0.0.1/x", false},
+        {"http:///x", false},
+        {"http://[::1/x", false},
     };
     for (const auto& [url, allowed] : cases)
         EXPECT_EQ(!engine::urlProblem(url).has_value(), allowed) << url;
