@@ -55,11 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const nlohmann::json* parts[] = {&outcome.data, body ? &*body : nullptr, &reply};
     for (const nlohmann::json* part : parts) {
         if (part == nullptr) continue;
-        readAll<game::LoginReply, game::AccountLoginReply, game::RoleListReply, game::BuyRoleReply,
-                game::HeadImageListReply, game::NoReply, game::MapReply, game::AchievementReply,
-                game::CollectionReply, game::TalentListReply, game::BuyTalentReply, game::MoneyReply,
-                game::NicknameReply, game::AdvertisementReply, game::RankingReply, game::MailListReply,
-                game::RewardReply, game::StartBattleReply>(*part);
+        readAll<game::LoginReply, game::RoleListReply, game::BuyRoleReply, game::HeadImageListReply,
+                game::NoReply, game::MapReply, game::AchievementReply, game::CollectionReply,
+                game::TalentListReply, game::BuyTalentReply, game::MoneyReply, game::NicknameReply,
+                game::AdvertisementReply, game::RankingReply, game::MailListReply, game::RewardReply,
+                game::StartBattleReply>(*part);
     }
     return 0;
 }

@@ -71,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                  view(req[http::field::content_type]),
                                  view(req[http::field::authorization]),
                                  view(req[http::field::if_none_match]),
-                                 req.body()};
+                                 req.body(),
+                                 "127.0.0.1"};
     const server::HttpReply reply = server.router.answer(raw);
     FUZZ_CHECK(reply.status >= 200 && reply.status < 600);
     if (reply.contentType.starts_with("application/json")) {
