@@ -10,7 +10,9 @@
 #   cluster.sh status
 #
 # HORDE_CLUSTER_DIR (default build/cluster), HORDE_CLUSTER_PORT (nginx, default 18443) and
-# HORDE_CLUSTER_SERVER_PORT (the first gameserver, default 18501; metrics at +100) move it.
+# HORDE_CLUSTER_SERVER_PORT (the first gameserver, default 18501; metrics at +100) move it;
+# HORDE_CLUSTER_NGINX_WORKERS (default 4) sizes nginx, HORDE_CLUSTER_SERVER_ARGS (for example
+# "--threads 32 --db-pool 32") is added to every gameserver's flags.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -18,6 +20,8 @@ DIR="$(mkdir -p "${HORDE_CLUSTER_DIR:-$ROOT/build/cluster}" && cd "${HORDE_CLUST
 NGINX_PORT="${HORDE_CLUSTER_PORT:-18443}"
 FIRST_PORT="${HORDE_CLUSTER_SERVER_PORT:-18501}"
 GAMESERVER="${HORDE_GAMESERVER:-$ROOT/build/bin/gameserver}"
+NGINX_WORKERS="${HORDE_CLUSTER_NGINX_WORKERS:-4}"
+read -r -a SERVER_ARGS <<<"${HORDE_CLUSTER_SERVER_ARGS:-}"
 
 pg_bin() {
     local dir
@@ -49,7 +53,7 @@ start_server() {  # I
     local i="$1" port
     port="$(server_port "$i")"
     "$GAMESERVER" --host 127.0.0.1 --port "$port" --db "$(db_url)" --metrics-port "$(metrics_port "$i")" \
-        --content "$ROOT/content" >"$DIR/gameserver$i.out" 2>>"$DIR/gameserver$i.log" &
+        --content "$ROOT/content" "${SERVER_ARGS[@]}" >"$DIR/gameserver$i.out" 2>>"$DIR/gameserver$i.log" &
     echo $! >"$DIR/gameserver$i.pid"
     for _ in $(seq 100); do
         grep -q "listening on" "$DIR/gameserver$i.out" 2>/dev/null && return 0
@@ -117,7 +121,7 @@ start_nginx() {  # N
     cat >"$DIR/nginx.conf" <<CONF
 daemon on;
 pid $DIR/nginx.pid;
-worker_processes 4;
+worker_processes $NGINX_WORKERS;
 error_log $DIR/nginx-error.log warn;
 events { worker_connections 4096; }
 http {
@@ -216,5 +220,5 @@ case "$cmd" in
     start) start_server "$1" ;;
     status) cmd_status ;;
     url) db_url ;;
-    *) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+    *) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
 esac
