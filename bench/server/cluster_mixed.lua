@@ -40,8 +40,9 @@ local function get(route)
 end
 
 function request()
-    -- A request whose reply never came (the connection was lost): its battle is forgotten.
-    if pending ~= nil then
+    -- A request whose reply never came (the connection was lost): its battle is forgotten. A login
+    -- is not counted: wrk builds one request on the first thread to check the script, never sent.
+    if pending ~= nil and pending ~= "login" then
         lost = lost + 1
         if pending == "start" or pending == "end" then battle = nil end
     end
