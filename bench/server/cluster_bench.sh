@@ -4,7 +4,9 @@
 #     with -9 at 20 s and started again at 30 s;
 #  2. the same load through nginx on one gameserver with SQLite;
 #  3. the same mixed routes for 20 s on 1, 2 and 4 gameservers on PostgreSQL, played by wrk
-#     (bench/server/cluster_mixed.lua) so that the players are not what waits.
+#     (bench/server/cluster_mixed.lua) so that the players are not what waits: once with every
+#     program on any core, once with each gameserver on one core of its own (cores 0 to 3, as if on
+#     small machines of their own) and PostgreSQL, nginx and wrk on the others.
 # Runs 1 and 2 end with every success a player was told of looked up in the database; every run
 # ends with the audit. The JSON of each run goes to OUT (default build/cluster_bench); a table is
 # printed at the end.
@@ -38,19 +40,20 @@ load() {  # NAME ARGS...
 }
 
 # One wrk thread per player: a thread's one connection is that player's (cluster_mixed.lua).
-scale() {  # N
-    local n="$1" i
+scale() {  # NAME N
+    local name="$1$2" n="$2" i pin=()
     "$CLUSTER" up --servers "$n" >/dev/null
-    echo "== servers$n (load average $(cut -d' ' -f1 /proc/loadavg))"
-    cut -d' ' -f1 /proc/loadavg >"$OUT/servers$n.load"
-    (cd "$ROOT/bench/server" && wrk -t "$CLIENTS" -c "$CLIENTS" -d "${SCALING_SECONDS}s" --timeout 10s \
-        -s cluster_mixed.lua "https://127.0.0.1:$NGINX_PORT" -- /test "s$n-$(date +%s)") >"$OUT/servers$n.wrk"
+    [ -n "${HORDE_CLUSTER_OTHER_CPUS:-}" ] && pin=(taskset -c "$HORDE_CLUSTER_OTHER_CPUS")
+    echo "== $name (load average $(cut -d' ' -f1 /proc/loadavg))"
+    cut -d' ' -f1 /proc/loadavg >"$OUT/$name.load"
+    (cd "$ROOT/bench/server" && "${pin[@]}" wrk -t "$CLIENTS" -c "$CLIENTS" -d "${SCALING_SECONDS}s" --timeout 10s \
+        -s cluster_mixed.lua "https://127.0.0.1:$NGINX_PORT" -- /test "$name-$(date +%s)") >"$OUT/$name.wrk"
     for i in $(seq "$n"); do
         python3 -c 'import sys, urllib.request; sys.stdout.write(urllib.request.urlopen(sys.argv[1]).read().decode())' \
-            "http://127.0.0.1:$((FIRST_PORT + 100 + i - 1))/metrics" >"$OUT/servers$n.metrics$i"
+            "http://127.0.0.1:$((FIRST_PORT + 100 + i - 1))/metrics" >"$OUT/$name.metrics$i"
     done
     "$ROOT/build/bin/gameserver" audit --db "$("$CLUSTER" url)" --content "$ROOT/content" \
-        >"$OUT/servers$n.audit" 2>&1 && echo clean >>"$OUT/servers$n.audit" || echo DIFFERS >>"$OUT/servers$n.audit"
+        >"$OUT/$name.audit" 2>&1 && echo clean >>"$OUT/$name.audit" || echo DIFFERS >>"$OUT/$name.audit"
     "$CLUSTER" down >/dev/null
 }
 
@@ -64,8 +67,12 @@ if [ "$ONLY_SCALING" -eq 0 ]; then
     "$CLUSTER" down >/dev/null
 fi
 
-rm -f "$OUT"/servers*
-for n in 1 2 4; do scale "$n"; done
+rm -f "$OUT"/servers* "$OUT"/pinned*
+for n in 1 2 4; do scale servers "$n"; done
+LAST_CORE=$(($(nproc) - 1))
+for n in 1 2 4; do
+    HORDE_CLUSTER_SERVER_CPUS=0,1,2,3 HORDE_CLUSTER_OTHER_CPUS="4-$LAST_CORE" scale pinned "$n"
+done
 
 python3 - "$OUT" <<'PY'
 import glob, json, os, re, sys
@@ -100,34 +107,36 @@ def metric(text, name):
 # More servers must answer more: each doubling at least 1.2 times the rate before it (one machine's
 # cores are shared by PostgreSQL, nginx and the players, so the gain cannot be the servers' number).
 budgets = {2: (1, 1.2), 4: (2, 1.2)}
-scaled = {}
-print("| servers | load at start | req/s | ratio | p50 ms | p90 ms | p99 ms | ok / refused / HTTP errors / socket errors "
-      "| ms in a server per request | ms per transaction | audit |")
-print("|---|---|---|---|---|---|---|---|---|---|---|")
-for n in (1, 2, 4):
-    wrk = os.path.join(out, "servers%d.wrk" % n)
-    if not os.path.exists(wrk):
-        continue
-    lines = [l for l in open(wrk) if l.startswith("{")]
-    if not lines:
-        print("| %d | wrk printed no figures (see %s) |" % (n, wrk))
-        continue
-    w = json.loads(lines[-1])
-    scaled[n] = w["rps"]
-    texts = [open(f).read() for f in sorted(glob.glob(os.path.join(out, "servers%d.metrics*" % n)))]
-    inside = sum(metric(t, "gameserver_request_duration_seconds_sum") for t in texts)
-    count = sum(metric(t, "gameserver_request_duration_seconds_count") for t in texts)
-    db = sum(metric(t, "gameserver_database_seconds_total") for t in texts)
-    tx = sum(metric(t, "gameserver_database_transactions_total") for t in texts)
-    ratio = "%.2f" % (w["rps"] / scaled[1]) if 1 in scaled else "-"
-    if n in budgets and budgets[n][0] in scaled:
-        base, need = budgets[n]
-        r = w["rps"] / scaled[base]
-        ratio += " (%.2f of %d, %s)" % (r, base, "met" if r >= need else "MISSED")
-    errors = sum(w["socket_errors"].values())
-    audit = open(os.path.join(out, "servers%d.audit" % n)).read().split()[-1]
-    load = open(os.path.join(out, "servers%d.load" % n)).read().strip()
-    print("| %d | %s | %.0f | %s | %.2f | %.2f | %.2f | %d / %d / %d / %d | %.2f | %.2f | %s |" % (
-        n, load, w["rps"], ratio, w["p50_ms"], w["p90_ms"], w["p99_ms"], w["ok"], w["refused"], w["http_errors"],
-        errors, 1000 * inside / max(count, 1), 1000 * db / max(tx, 1), audit))
+print("| cores | servers | load at start | req/s | ratio | p50 ms | p90 ms | p99 ms "
+      "| ok / refused / HTTP errors / socket errors | ms in a server per request | ms per transaction | audit |")
+print("|---|---|---|---|---|---|---|---|---|---|---|---|")
+for prefix, cores in (("servers", "any"), ("pinned", "one each")):
+    scaled = {}
+    for n in (1, 2, 4):
+        name = "%s%d" % (prefix, n)
+        wrk = os.path.join(out, name + ".wrk")
+        if not os.path.exists(wrk):
+            continue
+        lines = [l for l in open(wrk) if l.startswith("{")]
+        if not lines:
+            print("| %s | %d | wrk printed no figures (see %s) |" % (cores, n, wrk))
+            continue
+        w = json.loads(lines[-1])
+        scaled[n] = w["rps"]
+        texts = [open(f).read() for f in sorted(glob.glob(os.path.join(out, name + ".metrics*")))]
+        inside = sum(metric(t, "gameserver_request_duration_seconds_sum") for t in texts)
+        count = sum(metric(t, "gameserver_request_duration_seconds_count") for t in texts)
+        db = sum(metric(t, "gameserver_database_seconds_total") for t in texts)
+        tx = sum(metric(t, "gameserver_database_transactions_total") for t in texts)
+        ratio = "%.2f" % (w["rps"] / scaled[1]) if 1 in scaled else "-"
+        if n in budgets and budgets[n][0] in scaled:
+            base, need = budgets[n]
+            r = w["rps"] / scaled[base]
+            ratio += " (%.2f of %d, %s)" % (r, base, "met" if r >= need else "MISSED")
+        errors = sum(w["socket_errors"].values())
+        audit = open(os.path.join(out, name + ".audit")).read().split()[-1]
+        load = open(os.path.join(out, name + ".load")).read().strip()
+        print("| %s | %d | %s | %.0f | %s | %.2f | %.2f | %.2f | %d / %d / %d / %d | %.2f | %.2f | %s |" % (
+            cores, n, load, w["rps"], ratio, w["p50_ms"], w["p90_ms"], w["p99_ms"], w["ok"], w["refused"],
+            w["http_errors"], errors, 1000 * inside / max(count, 1), 1000 * db / max(tx, 1), audit))
 PY
