@@ -10,7 +10,11 @@
 #   cluster.sh status
 #
 # HORDE_CLUSTER_DIR (default build/cluster), HORDE_CLUSTER_PORT (nginx, default 18443) and
-# HORDE_CLUSTER_SERVER_PORT (the first gameserver, default 18501; metrics at +100) move it.
+# HORDE_CLUSTER_SERVER_PORT (the first gameserver, default 18501; metrics at +100) move it;
+# HORDE_CLUSTER_NGINX_WORKERS (default 4) sizes nginx, HORDE_CLUSTER_SERVER_ARGS (for example
+# "--threads 32 --db-pool 32") is added to every gameserver's flags. HORDE_CLUSTER_SERVER_CPUS (a
+# list like "0,1,2,3") gives gameserver I the I-th of those cores alone, as if each had a machine
+# of its own; HORDE_CLUSTER_OTHER_CPUS (like "4-14") keeps PostgreSQL and nginx on the rest.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -18,6 +22,20 @@ DIR="$(mkdir -p "${HORDE_CLUSTER_DIR:-$ROOT/build/cluster}" && cd "${HORDE_CLUST
 NGINX_PORT="${HORDE_CLUSTER_PORT:-18443}"
 FIRST_PORT="${HORDE_CLUSTER_SERVER_PORT:-18501}"
 GAMESERVER="${HORDE_GAMESERVER:-$ROOT/build/bin/gameserver}"
+NGINX_WORKERS="${HORDE_CLUSTER_NGINX_WORKERS:-4}"
+read -r -a SERVER_ARGS <<<"${HORDE_CLUSTER_SERVER_ARGS:-}"
+IFS=, read -r -a SERVER_CPUS <<<"${HORDE_CLUSTER_SERVER_CPUS:-}"
+
+# The words that put a program on the cores given (none: anywhere).
+on_cores() {  # CPUS
+    [ -n "$1" ] && printf '%s\n' taskset -c "$1"
+    return 0
+}
+
+server_cpus() {  # I
+    [ "${#SERVER_CPUS[@]}" -gt 0 ] || return 0
+    echo "${SERVER_CPUS[$((($1 - 1) % ${#SERVER_CPUS[@]}))]}"
+}
 
 pg_bin() {
     local dir
@@ -48,8 +66,10 @@ metrics_port() { echo $((FIRST_PORT + 100 + $1 - 1)); }
 start_server() {  # I
     local i="$1" port
     port="$(server_port "$i")"
-    "$GAMESERVER" --host 127.0.0.1 --port "$port" --db "$(db_url)" --metrics-port "$(metrics_port "$i")" \
-        --content "$ROOT/content" >"$DIR/gameserver$i.out" 2>>"$DIR/gameserver$i.log" &
+    local pin
+    mapfile -t pin < <(on_cores "$(server_cpus "$i")")
+    "${pin[@]}" "$GAMESERVER" --host 127.0.0.1 --port "$port" --db "$(db_url)" --metrics-port "$(metrics_port "$i")" \
+        --content "$ROOT/content" "${SERVER_ARGS[@]}" >"$DIR/gameserver$i.out" 2>>"$DIR/gameserver$i.log" &
     echo $! >"$DIR/gameserver$i.pid"
     for _ in $(seq 100); do
         grep -q "listening on" "$DIR/gameserver$i.out" 2>/dev/null && return 0
@@ -88,7 +108,9 @@ start_postgres() {
     as_db_user "$bin/initdb" -D "$pgdir/data" -U horde --auth=trust -E UTF8 --locale=C.UTF-8 -N \
         >"$DIR/initdb.log" 2>&1
     # No TCP: the socket in the folder is the only way in.
-    as_db_user "$bin/pg_ctl" -D "$pgdir/data" -w -l "$pgdir/postgres.log" \
+    local pin
+    mapfile -t pin < <(on_cores "${HORDE_CLUSTER_OTHER_CPUS:-}")
+    as_db_user "${pin[@]}" "$bin/pg_ctl" -D "$pgdir/data" -w -l "$pgdir/postgres.log" \
         -o "-h '' -k $pgdir -c max_connections=300 -c shared_buffers=256MB -c synchronous_commit=on" start \
         >"$DIR/pg_ctl.log" 2>&1
     local psql="$bin/psql"
@@ -117,7 +139,7 @@ start_nginx() {  # N
     cat >"$DIR/nginx.conf" <<CONF
 daemon on;
 pid $DIR/nginx.pid;
-worker_processes 4;
+worker_processes $NGINX_WORKERS;
 error_log $DIR/nginx-error.log warn;
 events { worker_connections 4096; }
 http {
@@ -150,7 +172,9 @@ $upstreams        keepalive 64;
     }
 }
 CONF
-    nginx -c "$DIR/nginx.conf" -p "$DIR/nginx" -e "$DIR/nginx-error.log"
+    local pin
+    mapfile -t pin < <(on_cores "${HORDE_CLUSTER_OTHER_CPUS:-}")
+    "${pin[@]}" nginx -c "$DIR/nginx.conf" -p "$DIR/nginx" -e "$DIR/nginx-error.log"
 }
 
 stop_nginx() {
@@ -216,5 +240,5 @@ case "$cmd" in
     start) start_server "$1" ;;
     status) cmd_status ;;
     url) db_url ;;
-    *) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+    *) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
 esac
