@@ -11,6 +11,7 @@
 #include "server/routes/GameService.h"
 #include "server/storage/sqlite/SqliteDb.h"
 #include "server/storage/sqlite/SqliteStorage.h"
+#include "tests/server/ServiceHelpers.h"
 
 namespace server {
 namespace {
@@ -21,16 +22,8 @@ namespace err = game::api::err;
 constexpr const char* kPhone = "13800138000";
 constexpr const char* kPassword = "correct-horse-9";
 
-const Route& routeOf(std::string_view path) {
-    auto table = routeTable();
-    return *std::find_if(table.begin(), table.end(), [&](const Route& r) { return r.path == path; });
-}
-
-Economy economy() {
-    auto loaded = loadEconomy(HORDE_CONTENT_DIR, std::string(HORDE_CONTENT_DIR) + "/server/economy.json");
-    EXPECT_TRUE(loaded) << (loaded ? "" : loaded.error());
-    return std::move(loaded).value();
-}
+using testing_service::economy;
+using testing_service::routeOf;
 
 // The service over a database file of its own (so that the tests can read what it stored), a clock
 // the test sets, and requests from an address the test names.

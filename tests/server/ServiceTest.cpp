@@ -16,6 +16,7 @@
 #include "server/routes/GameService.h"
 #include "server/storage/sqlite/SqliteDb.h"
 #include "server/storage/sqlite/SqliteStorage.h"
+#include "tests/server/ServiceHelpers.h"
 #include "tests/support/TestDataDir.h"
 
 namespace server {
@@ -24,16 +25,8 @@ namespace {
 namespace route = game::api::route;
 namespace err = game::api::err;
 
-const Route& routeOf(std::string_view path) {
-    auto table = routeTable();
-    return *std::find_if(table.begin(), table.end(), [&](const Route& r) { return r.path == path; });
-}
-
-Economy economy() {
-    auto loaded = loadEconomy(HORDE_CONTENT_DIR, std::string(HORDE_CONTENT_DIR) + "/server/economy.json");
-    EXPECT_TRUE(loaded) << (loaded ? "" : loaded.error());
-    return std::move(loaded).value();
-}
+using testing_service::economy;
+using testing_service::routeOf;
 
 // The service over a throw-away database and a clock the test sets.
 class ServiceTest : public ::testing::Test {
