@@ -90,6 +90,7 @@ void checkSettings(const PhysicsSettings& s) {
     HORDE_ASSERT(s.maxCorrection > 0.f);
     HORDE_ASSERT(s.contactMargin >= 0.f);
     HORDE_ASSERT(s.teleportDistance > 0.f);
+    HORDE_ASSERT(s.maxCrowdPairsPerBody > 0 && s.maxCrowdPairsPerBody <= 0xffff);
     HORDE_ASSERT(std::isfinite(s.gravity.x) && std::isfinite(s.gravity.y));
 }
 
@@ -583,6 +584,16 @@ inline __attribute__((always_inline)) void PhysicsWorld::considerPair(uint32_t p
     bool push = layers_.collides(a->layer, b->layer);
     bool report = layers_.reports(a->layer, b->layer);
     if (push) {
+        // A body among more dynamic neighbours than fit round it is in a pile deeper than a step parts
+        // (it moves at most the margin): the first it meets are parted now, the rest in later steps, so
+        // that a pile costs what a crowd does. Pairs with what holds a pile up, and reported ones, stay.
+        if (!report && a->type == BodyType::Dynamic && b->type == BodyType::Dynamic) {
+            uint16_t& pushesA = crowdPairsOfBody_[a->body];
+            uint16_t& pushesB = crowdPairsOfBody_[b->body];
+            if (pushesA >= crowdPairLimit_ || pushesB >= crowdPairLimit_) return;
+            ++pushesA;
+            ++pushesB;
+        }
         solverPairs_.push_back({a->slot, b->slot, a->body, b->body, report});
     } else if (report) {
         reportPairs_.push_back({a->slot, b->slot, false});
@@ -605,6 +616,8 @@ void PhysicsWorld::seekCrowdedTriggers(size_t& candidates) {
 }
 
 void PhysicsWorld::findPairs() {
+    crowdPairsOfBody_.assign(bodies_.size(), 0);
+    crowdPairLimit_ = static_cast<uint16_t>(settings_.maxCrowdPairsPerBody);
     solverPairs_.clear();
     reportPairs_.clear();
     size_t candidates = 0;  // counted here rather than in the member, which every push_back could alias

@@ -26,6 +26,9 @@ struct PhysicsSettings {
     float maxCorrection = 0.2f;  // per pair in the mass-weighted passes
     float contactMargin = 0.3f;  // pairs are looked for this far out; the separation moves a body no farther
     float teleportDistance = 2.f;  // a move by code longer than this between steps is a jump, not swept
+    // Solid pairs a dynamic body is pushed apart from a step by other dynamic bodies, at most; see
+    // considerPair. Twice what a packed crowd has round each body.
+    int maxCrowdPairsPerBody = 24;
 };
 
 struct PhysicsStats {
@@ -157,6 +160,8 @@ private:
     std::vector<uint32_t> dirtyColliders_;  // slots whose body must be looked up again
     physics::BroadPhase broadPhase_;
     physics::Solver solver_;
+    std::vector<uint16_t> crowdPairsOfBody_;  // per body slot: dynamic neighbours pushed this step
+    uint16_t crowdPairLimit_ = 0;
     std::vector<physics::SolverPair> solverPairs_;
     std::vector<physics::ColliderForm> forms_;  // per collider slot, as the broad phase placed it
     struct ReportPair {

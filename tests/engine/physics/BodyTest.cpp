@@ -202,6 +202,7 @@ TEST(PhysicsSettingsCheck, SettingsOutOfRangeAreABugThatStopsTheProgram) {
         {"s.positionIterations", [](PhysicsSettings& s) { s.positionIterations = -1; }},
         {"s.teleportDistance", [](PhysicsSettings& s) { s.teleportDistance = 0.f; }},
         {"s.maxCorrection", [](PhysicsSettings& s) { s.maxCorrection = -0.1f; }},
+        {"s.maxCrowdPairsPerBody", [](PhysicsSettings& s) { s.maxCrowdPairsPerBody = 0; }},
     };
     for (const Case& c : cases) {
         PhysicsSettings settings;

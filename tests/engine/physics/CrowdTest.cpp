@@ -168,6 +168,31 @@ TEST_F(Crowd, APileAroundAStandingHeroHoldsStill) {
         EXPECT_GT((at(e) - at(hero)).length(), 1.f - 0.15f);
 }
 
+// Bodies dropped many deep on one spot (monsters walking in where no collider stops them): each is
+// parted from no more dynamic neighbours a step than the limit, the pile still comes apart over the
+// steps, and nobody is left inside the wall that stands in it.
+TEST_F(Crowd, ADeepPileIsPartedOverStepsAtACrowdsCost) {
+    constexpr int kLimit = 16;
+    physics.settings().maxCrowdPairsPerBody = kLimit;
+    Entity* wall = add(target + Vec2{0.f, -4.f}, true, BodyType::Static);
+    wall->setLocalScale({12.f, 1.f});
+    constexpr int kCount = 300;
+    spawn(kCount, false, 0.12f);  // about 200 pairs a body
+    physics.step(kStep);
+    EXPECT_GT(physics.stats().candidatePairs, static_cast<size_t>(kCount * kLimit));
+    EXPECT_LE(physics.stats().solverPairs, static_cast<size_t>(kCount * kLimit / 2 + 1));
+    for (int i = 0; i < 400; ++i)
+        physics.step(kStep);
+    EXPECT_LT(maxOverlap(), 0.08f);
+    const physics::WorldShape wallShape =
+        wall->getComponent<Collider>()->worldShape(at(wall), wall->rotation(), wall->localScale());
+    for (Entity* e : horde) {
+        const physics::WorldShape shape =
+            e->getComponent<Collider>()->worldShape(at(e), e->rotation(), e->localScale());
+        EXPECT_LT(physics::collide(shape, wallShape, 0).depth, 0.08f);
+    }
+}
+
 TEST_F(Crowd, FastBodiesDoNotPassThroughThinWalls) {
     struct Case {
         const char* what;
