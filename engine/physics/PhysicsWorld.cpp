@@ -6,6 +6,7 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Entity.h"
+#include "engine/core/Headroom.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -13,6 +14,9 @@ namespace engine {
 using namespace physics;
 
 namespace {
+
+// Trigger and reported pairs kept room for a step, per collider slot (as the contacts keep theirs).
+constexpr size_t kReportPairsPerCollider = 2;
 
 PhysicsWorld*& currentPhysics() {
     static PhysicsWorld* world = nullptr;
@@ -616,10 +620,14 @@ void PhysicsWorld::seekCrowdedTriggers(size_t& candidates) {
 }
 
 void PhysicsWorld::findPairs() {
-    crowdPairsOfBody_.assign(bodies_.size(), 0);
+    assignWithHeadroom(crowdPairsOfBody_, bodies_.size(), uint16_t{0});
     crowdPairLimit_ = static_cast<uint16_t>(settings_.maxCrowdPairsPerBody);
     solverPairs_.clear();
     reportPairs_.clear();
+    // Kept for as many as the limit lets a crowd have, so that a pile's new peaks find room; the slots
+    // change only when pools grow.
+    reserveWithHeadroom(solverPairs_, bodies_.size() * crowdPairLimit_ / 2);
+    reserveWithHeadroom(reportPairs_, colliders_.size() * kReportPairsPerCollider);
     size_t candidates = 0;  // counted here rather than in the member, which every push_back could alias
     broadPhase_.forEachPair([ this, &candidates ](uint32_t pa, uint32_t pb) __attribute__((always_inline)) {
         ++candidates;
