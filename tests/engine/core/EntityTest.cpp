@@ -238,6 +238,31 @@ TEST(EntityActiveChildren, AnInactiveParentsChildrenAreInactiveToo) {
     EXPECT_EQ(names, (std::vector<std::string>{"mask"}));
 }
 
+// A component of a drawn kind, as the render layer's sprites, texts and masks are.
+class Drawable : public Component {
+public:
+    explicit Drawable(Drawn kind) : Component(kind) {}
+};
+
+TEST(EntityDrawn, TheDrawnComponentsAreFoundInOrderAmongTheOthersHoweverMany) {
+    using Drawn = Component::Drawn;
+    // Past the slots kept inline the entity looks at every component: both ways give the same list.
+    for (const int drawnCount : {0, 1, 4, 5, 9}) {
+        World world;
+        Entity* e = world.createEntity("e");
+        std::vector<const Component*> expected;
+        for (int i = 0; i < drawnCount; ++i) {
+            e->addComponent<Component>();  // never drawn
+            const Drawn kind = i % 3 == 0 ? Drawn::Sprite : (i % 3 == 1 ? Drawn::Mask : Drawn::Text);
+            expected.push_back(&e->addComponent<Drawable>(kind));
+        }
+        e->addComponent<Component>();
+        std::vector<const Component*> found;
+        e->forEachDrawn([&](const Component& c) { found.push_back(&c); });
+        EXPECT_EQ(found, expected) << drawnCount << " drawn";
+    }
+}
+
 class Lifecycle : public ::testing::Test {
 protected:
     void SetUp() override {
