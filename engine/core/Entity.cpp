@@ -116,6 +116,15 @@ void Entity::setActive(bool active) {
 Component& Entity::attach(std::unique_ptr<Component> component) {
     component->entity_ = this;
     drawnKinds_ |= static_cast<uint8_t>(1u << static_cast<unsigned>(component->drawn_));
+    if (component->drawn_ != Component::Drawn::Nothing && drawnCount_ <= kDrawnSlots) {
+        constexpr size_t kLastSlotIndex = 255;
+        if (drawnCount_ < kDrawnSlots && components_.size() <= kLastSlotIndex) {
+            drawnAt_[drawnCount_] = static_cast<uint8_t>(components_.size());
+            ++drawnCount_;
+        } else {
+            drawnCount_ = kDrawnSlots + 1;
+        }
+    }
     Component& ref = *component;
     components_.push_back(std::move(component));
     if (born_ && activeInHierarchy_ && ref.enabled_) {
@@ -135,7 +144,7 @@ void Entity::refreshActive(bool parentActive) {
     bool now = born_ && parentActive && activeSelf_ && !destroyRequested_;
     if (now == activeInHierarchy_) return;
     if (now) {
-        activeInHierarchy_ = true;
+        setActiveInHierarchy(true);
         wakeTree();
         enableTree();
     } else {
@@ -146,7 +155,7 @@ void Entity::refreshActive(bool parentActive) {
 // Awake every component of the newly active subtree before any onEnable, so that awake can rely on
 // its siblings and children being set up.
 void Entity::wakeTree() {
-    activeInHierarchy_ = born_ && activeSelf_ && (parent_ == nullptr || parent_->activeInHierarchy_);
+    setActiveInHierarchy(born_ && activeSelf_ && (parent_ == nullptr || parent_->activeInHierarchy_));
     syncRunnable();
     if (!activeInHierarchy_) return;
     for (size_t i = 0; i < components_.size(); ++i) {
@@ -176,7 +185,7 @@ void Entity::enableTree() {
 
 void Entity::disableTree() {
     if (!activeInHierarchy_) return;
-    activeInHierarchy_ = false;
+    setActiveInHierarchy(false);
     syncRunnable();
     for (size_t i = 0; i < components_.size(); ++i) {
         Component& c = *components_[i];
@@ -188,6 +197,41 @@ void Entity::disableTree() {
     if (runningSequences_ > 0) world_->scheduler().stopOwnedBy(self_);
     for (size_t i = 0; i < children_.size(); ++i)
         children_[i]->disableTree();
+}
+
+void Entity::setActiveInHierarchy(bool active) {
+    if (activeInHierarchy_ == active) return;
+    activeInHierarchy_ = active;
+    if (parent_ == nullptr) return;
+    HORDE_ASSERT(indexInParent_ < parent_->children_.size() &&
+                 parent_->children_[indexInParent_].get() == this);
+    parent_->childActive_[indexInParent_] = active ? 1 : 0;
+    if (active) {
+        ++parent_->activeChildren_;
+    } else {
+        --parent_->activeChildren_;
+    }
+}
+
+void Entity::appendChild(std::unique_ptr<Entity> child) {
+    child->parent_ = this;
+    child->indexInParent_ = children_.size();
+    childActive_.push_back(child->activeInHierarchy_ ? 1 : 0);
+    if (child->activeInHierarchy_) ++activeChildren_;
+    children_.push_back(std::move(child));
+}
+
+std::unique_ptr<Entity> Entity::removeChild(Entity& child) {
+    const size_t index = child.indexInParent_;
+    HORDE_ASSERT(child.parent_ == this && index < children_.size() && children_[index].get() == &child);
+    std::unique_ptr<Entity> owned = std::move(children_[index]);
+    if (childActive_[index] != 0) --activeChildren_;
+    children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+    childActive_.erase(childActive_.begin() + static_cast<std::ptrdiff_t>(index));
+    for (size_t i = index; i < children_.size(); ++i)
+        children_[i]->indexInParent_ = i;
+    child.parent_ = nullptr;
+    return owned;
 }
 
 void Entity::syncRunnable() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,6 +57,15 @@ public:
     size_t childCount() const { return children_.size(); }
     Entity* child(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
     const std::vector<std::unique_ptr<Entity>>& children() const { return children_; }
+    // The children active in the hierarchy, in order. Read from flags kept beside the list, so that the
+    // thousands of inactive entities a pool keeps under one parent are never loaded.
+    template <typename Fn>
+    void forEachActiveChild(Fn&& fn) const {
+        if (activeChildren_ == 0) return;
+        for (size_t i = 0; i < childActive_.size(); ++i) {
+            if (childActive_[i] != 0) fn(*children_[i]);
+        }
+    }
     // Finds a descendant by a path of names separated by "/" ("bg/confirm"); nullptr when absent.
     Entity* find(std::string_view path) const;
     // Finds a descendant with this name at any depth, depth first; nullptr when absent.
@@ -98,6 +109,19 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     // Whether a component of this drawn kind is attached, so that drawing skips the entities without.
     bool holds(Component::Drawn kind) const { return (drawnKinds_ >> static_cast<unsigned>(kind) & 1u) != 0; }
+    // The components of a drawn kind, in order, found without reading the others: each component sits
+    // in memory of its own, and a monster's other components would each cost drawing a cache miss.
+    template <typename Fn>
+    void forEachDrawn(Fn&& fn) const {
+        if (drawnCount_ <= kDrawnSlots) {
+            for (uint8_t i = 0; i < drawnCount_; ++i)
+                fn(*components_[drawnAt_[i]]);
+            return;
+        }
+        for (const auto& c : components_) {
+            if (c->drawn() != Component::Drawn::Nothing) fn(*c);
+        }
+    }
 
     // Deferred: the entity and its subtree go away at the end of this frame.
     void destroy();
@@ -117,6 +141,12 @@ private:
     void enableTree();
     void disableTree();
     void syncRunnable();  // after activeInHierarchy_ changes
+    // Every change of activeInHierarchy_ goes through here: the parent's flags follow it.
+    void setActiveInHierarchy(bool active);
+    // Adds a child at the end of the list, with its flag.
+    void appendChild(std::unique_ptr<Entity> child);
+    // Takes a child out of the list, with its flag; the children after it move up one place.
+    std::unique_ptr<Entity> removeChild(Entity& child);
 
     std::string name_;
     std::string tag_ = "Untagged";
@@ -130,10 +160,18 @@ private:
     bool destroyRequested_ = false;
     bool persistent_ = false;
     uint8_t drawnKinds_ = 0;  // a bit per Component::Drawn among the components
+    // Where the drawn components are in components_; more than kDrawnSlots of them (or past index 255)
+    // and drawing looks at every component.
+    static constexpr uint8_t kDrawnSlots = 4;
+    uint8_t drawnCount_ = 0;
+    uint8_t drawnAt_[kDrawnSlots] = {};
     Entity* parent_ = nullptr;
     EntityRef self_;
     World* world_ = nullptr;
     std::vector<std::unique_ptr<Entity>> children_;
+    std::vector<uint8_t> childActive_;  // per child: its activeInHierarchy_
+    size_t activeChildren_ = 0;         // how many of childActive_ are set
+    size_t indexInParent_ = 0;          // in the parent's children_, while it has a parent
     std::vector<std::unique_ptr<Component>> components_;
 };
 

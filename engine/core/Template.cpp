@@ -216,9 +216,7 @@ std::unique_ptr<Entity> buildEntity(const EntityDef& def) {
         e->addComponent(std::move(component));
     }
     for (const auto& child : def.children) {
-        auto built = buildEntity(child);
-        built->parent_ = e.get();
-        e->children_.push_back(std::move(built));
+        e->appendChild(buildEntity(child));
     }
     return e;
 }

@@ -103,19 +103,22 @@ Entity* World::adopt(std::unique_ptr<Entity> tree, Entity* parent) {
 }
 
 std::unique_ptr<Entity> World::detach(Entity* e) {
-    auto& list = e->parent_ ? e->parent_->children_ : roots_;
-    auto it = std::find_if(list.begin(), list.end(), [e](const auto& p) { return p.get() == e; });
-    HORDE_ASSERT(it != list.end());  // every entity is listed under its parent or among the roots
+    if (e->parent_ != nullptr) return e->parent_->removeChild(*e);
+    auto it = std::find_if(roots_.begin(), roots_.end(), [e](const auto& p) { return p.get() == e; });
+    HORDE_ASSERT(it != roots_.end());  // every entity is listed under its parent or among the roots
     std::unique_ptr<Entity> owned = std::move(*it);
-    list.erase(it);
-    e->parent_ = nullptr;
+    roots_.erase(it);
     return owned;
 }
 
 void World::insertUnder(std::unique_ptr<Entity> e, Entity* parent) {
-    e->parent_ = parent;
-    if (parent != nullptr) e->persistent_ = false;
-    (parent ? parent->children_ : roots_).push_back(std::move(e));
+    if (parent == nullptr) {
+        e->parent_ = nullptr;
+        roots_.push_back(std::move(e));
+        return;
+    }
+    e->persistent_ = false;
+    parent->appendChild(std::move(e));
 }
 
 Entity* World::find(std::string_view name) const {

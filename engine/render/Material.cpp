@@ -3,6 +3,10 @@
 namespace engine {
 
 void Material::SetInt(std::string_view name, int value) {
+    if (name == kHitFlash) {
+        hitFlash_ = value;
+        return;
+    }
     if (auto it = ints_.find(name); it != ints_.end()) {
         it->second = value;
     } else {
@@ -11,6 +15,7 @@ void Material::SetInt(std::string_view name, int value) {
 }
 
 int Material::GetInt(std::string_view name) const {
+    if (name == kHitFlash) return hitFlash_;
     auto it = ints_.find(name);
     return it != ints_.end() ? it->second : 0;
 }

@@ -48,7 +48,8 @@ public:
     virtual ~RenderBackend() = default;
     // Output size in pixels.
     virtual Vec2 outputSize() const = 0;
-    // Never fails: a missing picture is logged once and comes back as a placeholder.
+    // Never fails: a missing picture is logged once and comes back as a placeholder. The reference stays
+    // good while the backend keeps its textures (the world's drawing holds it through a frame).
     virtual const SpriteImage& image(std::string_view assetPath, Look look = Look::Normal) = 0;
     // A single opaque white texel, for plain rectangles.
     virtual const SpriteImage& white() = 0;

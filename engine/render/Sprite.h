@@ -13,11 +13,17 @@ namespace engine {
 // draws the hit flash (the sprite washed white).
 class Material {
 public:
+    static constexpr std::string_view kHitFlash = "_BeAttack";
+
     void SetInt(std::string_view name, int value);
     int GetInt(std::string_view name) const;
+    // "_BeAttack" as a field: the renderer asks every sprite of every frame, and a lookup by name
+    // costs more than the rest of its test.
+    bool hitFlash() const { return hitFlash_ != 0; }
 
 private:
-    std::map<std::string, int, std::less<>> ints_;
+    int hitFlash_ = 0;
+    std::map<std::string, int, std::less<>> ints_;  // every other property
 };
 
 // A picture in the world, centred on its entity, sized at `pixelsPerUnit` texels per world unit.

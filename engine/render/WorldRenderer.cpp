@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Entity.h"
+#include "engine/core/Headroom.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderBackend.h"
@@ -16,33 +17,51 @@ constexpr float kReferenceHeight = 1080.f;
 constexpr float kFlashAlpha = 0.85f;
 constexpr float kTextReachInSizes = 8.f;
 
-const SpriteMask* maskOf(const Entity& e) {
+// The first frozen tint of the entity, when it is enabled.
+const SpriteMask* enabledMaskOf(const Entity& e) {
     if (!e.holds(Component::Drawn::Mask)) return nullptr;
-    for (const auto& c : e.components()) {
-        if (c->drawn() == Component::Drawn::Mask) return static_cast<const SpriteMask*>(c.get());
-    }
-    return nullptr;
+    const SpriteMask* mask = nullptr;
+    e.forEachDrawn([&](const Component& c) {
+        if (mask == nullptr && c.drawn() == Component::Drawn::Mask) mask = static_cast<const SpriteMask*>(&c);
+    });
+    return mask != nullptr && mask->enabled() ? mask : nullptr;
 }
+
+// Layer above order, both kept in their own order as unsigned halves of one key.
+uint64_t sortKey(int layer, int order) {
+    constexpr uint32_t kSignBit = 0x80000000u;
+    return static_cast<uint64_t>(static_cast<uint32_t>(layer) ^ kSignBit) << 32 |
+           (static_cast<uint32_t>(order) ^ kSignBit);
+}
+
+constexpr int kTextLayer = 1 << 20;  // texts sort above every sprite layer
 }  // namespace
 
-void WorldRenderer::collect(Entity& e) {
-    if (!e.activeInHierarchy()) return;
+void WorldRenderer::add(uint64_t key, const Placed& placed) {
+    items_.push_back({key, static_cast<uint32_t>(placed_.size())});
+    placed_.push_back(placed);
+}
+
+void WorldRenderer::collect(const Entity& e, RenderBackend& backend) {
     if (e.holds(Component::Drawn::Sprite) || e.holds(Component::Drawn::Text)) {
-        for (const auto& c : e.components()) {
-            if (!c->enabled()) continue;
-            if (c->drawn() == Component::Drawn::Sprite) {
-                auto* s = static_cast<Sprite*>(c.get());
-                items_.push_back(
-                    {SortingLayers::index(s->sortingLayer), s->sortingOrder, items_.size(), s, nullptr});
-            } else if (c->drawn() == Component::Drawn::Text) {
-                // Texts sort above every sprite layer.
-                auto* t = static_cast<WorldText*>(c.get());
-                items_.push_back({1 << 20, t->sortingOrder, items_.size(), nullptr, t});
+        const SpriteMask* mask = enabledMaskOf(e);
+        e.forEachDrawn([&](const Component& c) {
+            if (!c.enabled()) return;
+            if (c.drawn() != Component::Drawn::Mask) ++candidates_;
+            if (c.drawn() == Component::Drawn::Sprite) {
+                const auto& s = static_cast<const Sprite&>(c);
+                Placed p;
+                if (!place(s, backend, p)) return;
+                p.mask = mask;
+                add(sortKey(SortingLayers::index(s.sortingLayer), s.sortingOrder), p);
+            } else if (c.drawn() == Component::Drawn::Text) {
+                Placed p;
+                p.text = &static_cast<const WorldText&>(c);
+                add(sortKey(kTextLayer, p.text->sortingOrder), p);
             }
-        }
+        });
     }
-    for (const auto& child : e.children())
-        collect(*child);
+    e.forEachActiveChild([&](const Entity& child) { collect(child, backend); });
 }
 
 void WorldRenderer::draw(World& world, RenderBackend& backend, DrawList& list) {
@@ -55,23 +74,29 @@ void WorldRenderer::draw(World& world, RenderBackend& backend, DrawList& list) {
     if (k <= 0.f) return;
     pixelsPerUnit_ = 1.f / k;
 
+    placed_.clear();
     items_.clear();
-    for (const auto& root : world.roots())
-        collect(*root);
+    candidates_ = 0;
+    for (const auto& root : world.roots()) {
+        if (root->activeInHierarchy()) collect(*root, backend);
+    }
+    // Room for every candidate, on screen or not: how many the view shows changes from frame to frame,
+    // and a new peak of those must not allocate.
+    reserveWithHeadroom(placed_, candidates_);
+    reserveWithHeadroom(items_, candidates_);
     // Scene order breaks ties, so a plain sort keeps it without stable_sort's buffer each frame.
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-        if (a.layer != b.layer) return a.layer < b.layer;
-        if (a.order != b.order) return a.order < b.order;
-        return a.sequence < b.sequence;
+        return a.key != b.key ? a.key < b.key : a.sequence < b.sequence;
     });
     for (const Item& item : items_) {
-        if (item.sprite) drawSprite(*item.sprite, backend, list);
-        if (item.text) drawText(*item.text, backend, list);
+        const Placed& p = placed_[item.sequence];
+        if (p.sprite) drawSprite(p, backend, list);
+        if (p.text) drawText(*p.text, backend, list);
     }
 }
 
-void WorldRenderer::drawSprite(const Sprite& s, RenderBackend& backend, DrawList& list) {
-    if (s.sprite.empty() || s.pixelsPerUnit <= 0.f) return;
+bool WorldRenderer::place(const Sprite& s, RenderBackend& backend, Placed& out) const {
+    if (s.sprite.empty() || s.pixelsPerUnit <= 0.f) return false;
     const Entity& e = s.entity();
     const SpriteImage& img = backend.image(s.sprite);
     const Vec3 o = e.position();
@@ -79,42 +104,49 @@ void WorldRenderer::drawSprite(const Sprite& s, RenderBackend& backend, DrawList
     const Vec3 ay = e.transformPoint({0.f, 1.f}) - o;
     const float hw = static_cast<float>(img.meta.frameWidth) / s.pixelsPerUnit * 0.5f;
     const float hh = static_cast<float>(img.meta.frameHeight) / s.pixelsPerUnit * 0.5f;
-    const Vec2 centre{(o.x - eye_.x) * pixelsPerUnit_ + screen_.x * 0.5f,
-                      (o.y - eye_.y) * pixelsPerUnit_ + screen_.y * 0.5f};
-    const Vec2 ex{ax.x * hw * pixelsPerUnit_, ax.y * hw * pixelsPerUnit_};
-    const Vec2 ey{ay.x * hh * pixelsPerUnit_, ay.y * hh * pixelsPerUnit_};
-    const float reachX = std::abs(ex.x) + std::abs(ey.x);
-    const float reachY = std::abs(ex.y) + std::abs(ey.y);
-    if (centre.x + reachX < 0.f || centre.x - reachX > screen_.x || centre.y + reachY < 0.f ||
-        centre.y - reachY > screen_.y) {
-        return;
+    out.centre = {(o.x - eye_.x) * pixelsPerUnit_ + screen_.x * 0.5f,
+                  (o.y - eye_.y) * pixelsPerUnit_ + screen_.y * 0.5f};
+    out.ex = {ax.x * hw * pixelsPerUnit_, ax.y * hw * pixelsPerUnit_};
+    out.ey = {ay.x * hh * pixelsPerUnit_, ay.y * hh * pixelsPerUnit_};
+    const float reachX = std::abs(out.ex.x) + std::abs(out.ey.x);
+    const float reachY = std::abs(out.ex.y) + std::abs(out.ey.y);
+    if (out.centre.x + reachX < 0.f || out.centre.x - reachX > screen_.x || out.centre.y + reachY < 0.f ||
+        out.centre.y - reachY > screen_.y) {
+        return false;
     }
+    out.sprite = &s;
+    out.image = &img;
+    img.frameRect(s.frame, out.t0, out.t1);
+    if (s.flipX) std::swap(out.t0.x, out.t1.x);
+    if (s.flipY) std::swap(out.t0.y, out.t1.y);
+    out.color = toRgba(s.color, s.alpha);
+    out.flash = s.material.hitFlash();
+    return true;
+}
 
-    Vec2 t0, t1;
-    img.frameRect(s.frame, t0, t1);
-    if (s.flipX) std::swap(t0.x, t1.x);
-    if (s.flipY) std::swap(t0.y, t1.y);
+void WorldRenderer::drawSprite(const Placed& p, RenderBackend& backend, DrawList& list) {
+    const SpriteImage& img = *p.image;
     auto emit = [&](const SpriteImage& from, Rgba color) {
-        Vec2 u0 = t0 - img.origin + from.origin;
-        Vec2 u1 = t1 - img.origin + from.origin;
+        Vec2 u0 = p.t0 - img.origin + from.origin;
+        Vec2 u1 = p.t1 - img.origin + from.origin;
         DrawQuad& q = list.quads.emplace_back();
         q.page = from.page;
-        q.corner[0] = centre - ex - ey;
-        q.corner[1] = centre + ex - ey;
-        q.corner[2] = centre + ex + ey;
-        q.corner[3] = centre - ex + ey;
+        q.corner[0] = p.centre - p.ex - p.ey;
+        q.corner[1] = p.centre + p.ex - p.ey;
+        q.corner[2] = p.centre + p.ex + p.ey;
+        q.corner[3] = p.centre - p.ex + p.ey;
         q.uv[0] = {u0.x, u1.y};
         q.uv[1] = {u1.x, u1.y};
         q.uv[2] = {u1.x, u0.y};
         q.uv[3] = {u0.x, u0.y};
         q.color = color;
     };
-    emit(img, toRgba(s.color, s.alpha));
-    if (img.placeholder) return;
-    if (s.material.GetInt("_BeAttack") != 0)
-        emit(backend.image(s.sprite, Look::White), toRgba({1.f, 1.f, 1.f}, kFlashAlpha * s.alpha));
-    if (const SpriteMask* mask = maskOf(e); mask && mask->enabled())
-        emit(backend.image(s.sprite, Look::White), toRgba(mask->color, mask->alpha * s.alpha));
+    emit(img, p.color);
+    if (img.placeholder || (!p.flash && p.mask == nullptr)) return;
+    const Sprite& s = *p.sprite;
+    if (p.flash) emit(backend.image(s.sprite, Look::White), toRgba({1.f, 1.f, 1.f}, kFlashAlpha * s.alpha));
+    if (p.mask != nullptr)
+        emit(backend.image(s.sprite, Look::White), toRgba(p.mask->color, p.mask->alpha * s.alpha));
 }
 
 void WorldRenderer::drawText(const WorldText& t, RenderBackend& backend, DrawList& list) {

@@ -60,8 +60,6 @@ void EnemyController::awake() {
     spriteMask = self.getComponent<engine::SpriteMask>();
     if (engine::Entity* mask = self.find("mask")) maskSpr = mask->ref();
     if (spriteRenderer != nullptr) material = &spriteRenderer->material;
-    // The flag exists from the start, so the first flash in a battle allocates nothing.
-    if (material != nullptr) material->SetInt("_BeAttack", 0);
     boxCollider2D = self.getComponent<engine::BoxCollider>();
     if (engine::Entity* bar = self.find("Canvas")) canvas = bar->ref();
     if (engine::Entity* fill = self.find("Canvas/hpBar")) hpBar = fill->getComponent<engine::Image>();
@@ -71,7 +69,7 @@ void EnemyController::awake() {
     }
     moveType = 0;
     isMove = true;
-    specialSkill = std::make_unique<SpecialSkillManager>(this);
+    specialSkill.emplace(this);
 }
 
 void EnemyController::onEnable() {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <array>
-#include <memory>
+#include <optional>
 
 #include "engine/core/Component.h"
 #include "engine/core/EntityRef.h"
@@ -12,6 +12,7 @@
 #include "game/frame/MyGame.h"
 #include "game/skills/SkillDataStruct.h"
 #include "game/skills/SpecialBattle.h"
+#include "game/skills/SpecialSkillManager.h"
 
 namespace engine {
 class Animator;
@@ -28,7 +29,6 @@ namespace game {
 class Ability;
 class GenSkill;
 class Player;
-class SpecialSkillManager;
 class gameManager;
 
 // Every monster: chases the hero (or moves as a wave or skill says), hurts it on contact, takes hits
@@ -79,7 +79,8 @@ public:
     bool isMove = true;
     int monsterState = static_cast<int>(MyGame::MONSTER_STATE::NORMAL);
     float frozenTime = 0.f;
-    std::unique_ptr<SpecialSkillManager> specialSkill;
+    // Kept inside the monster: its update asks it every frame, and memory of its own would be a cache miss.
+    std::optional<SpecialSkillManager> specialSkill;
     engine::BoxCollider* boxCollider2D = nullptr;
     bool isDropProp = false;
     float timer_skilla = 0.f;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,122 @@ TEST(EntityTransform, ReparentingKeepsWorldOrLocalPositionAsAsked) {
     EXPECT_EQ(from->childCount(), 0u);
     EXPECT_EQ(to->childCount(), 2u);
     EXPECT_EQ(moved->siblingIndex(), 1u);
+}
+
+// What forEachActiveChild visits, against the children's own flags, everywhere in the scene.
+void expectActiveChildrenAgree(const Entity& e, const std::string& step) {
+    std::vector<const Entity*> visited;
+    e.forEachActiveChild([&](const Entity& child) { visited.push_back(&child); });
+    std::vector<const Entity*> expected;
+    for (const auto& child : e.children()) {
+        if (child->activeInHierarchy()) expected.push_back(child.get());
+    }
+    EXPECT_EQ(visited, expected) << e.name() << " after " << step;
+    for (const auto& child : e.children())
+        expectActiveChildrenAgree(*child, step);
+}
+
+bool isWithin(const Entity* e, const Entity* ancestor) {
+    for (; e != nullptr; e = e->parent()) {
+        if (e == ancestor) return true;
+    }
+    return false;
+}
+
+TEST(EntityActiveChildren, FollowActivationReparentingCreationAndDestruction) {
+    App app;
+    World& world = app.world();
+    std::vector<EntityRef> made;
+    for (const char* name : {"a", "b"})
+        made.push_back(world.createEntity(name)->ref());
+    // The first two stay roots to the end, so that there is always somewhere to work.
+    auto kept = [&](const Entity& e) { return e.ref() == made[0] || e.ref() == made[1]; };
+    std::mt19937 rng(7);  // a fixed walk through the operations, the same every run
+    auto pick = [&]() -> Entity* {
+        for (;;) {
+            const EntityRef ref = made[std::uniform_int_distribution<size_t>(0, made.size() - 1)(rng)];
+            if (Entity* e = ref.get()) return e;
+        }
+    };
+    for (int i = 0; i < 600; ++i) {
+        Entity* e = pick();
+        std::string step;
+        switch (std::uniform_int_distribution<int>(0, 4)(rng)) {
+            case 0:
+            case 1:
+                step = "setActive";
+                e->setActive(!e->activeSelf());
+                break;
+            case 2: {
+                step = "createChild";
+                made.push_back(e->createChild("c" + std::to_string(i))->ref());
+                break;
+            }
+            case 3: {
+                step = "setParent";
+                Entity* to = pick();
+                if (isWithin(to, e)) to = nullptr;  // never under itself
+                if (!kept(*e)) e->setParent(to);
+                break;
+            }
+            default:
+                step = "destroy";
+                if (!kept(*e)) e->destroy();
+                world.endOfFrame();
+                break;
+        }
+        for (const auto& root : world.roots())
+            expectActiveChildrenAgree(*root, step + " " + std::to_string(i));
+        if (::testing::Test::HasFailure()) break;
+    }
+}
+
+TEST(EntityActiveChildren, AnInactiveParentsChildrenAreInactiveToo) {
+    World world;
+    Entity* pool = world.createEntity("pool");
+    std::vector<Entity*> kept;
+    for (int i = 0; i < 5; ++i) {
+        kept.push_back(pool->createChild("m" + std::to_string(i)));
+        kept.back()->createChild("mask");
+        kept.back()->setActive(i % 2 == 0);
+    }
+    std::vector<std::string> names;
+    pool->forEachActiveChild([&](const Entity& child) { names.push_back(child.name()); });
+    EXPECT_EQ(names, (std::vector<std::string>{"m0", "m2", "m4"}));
+
+    pool->setActive(false);
+    names.clear();
+    pool->forEachActiveChild([&](const Entity& child) { names.push_back(child.name()); });
+    kept[0]->forEachActiveChild([&](const Entity& child) { names.push_back(child.name()); });
+    EXPECT_TRUE(names.empty());
+    pool->setActive(true);
+    kept[2]->forEachActiveChild([&](const Entity& child) { names.push_back(child.name()); });
+    EXPECT_EQ(names, (std::vector<std::string>{"mask"}));
+}
+
+// A component of a drawn kind, as the render layer's sprites, texts and masks are.
+class Drawable : public Component {
+public:
+    explicit Drawable(Drawn kind) : Component(kind) {}
+};
+
+TEST(EntityDrawn, TheDrawnComponentsAreFoundInOrderAmongTheOthersHoweverMany) {
+    using Drawn = Component::Drawn;
+    // Past the slots kept inline the entity looks at every component: both ways give the same list.
+    for (const int drawnCount : {0, 1, 4, 5, 9}) {
+        World world;
+        Entity* e = world.createEntity("e");
+        std::vector<const Component*> expected;
+        for (int i = 0; i < drawnCount; ++i) {
+            e->addComponent<Component>();  // never drawn
+            const Drawn kind = i % 3 == 0 ? Drawn::Sprite : (i % 3 == 1 ? Drawn::Mask : Drawn::Text);
+            expected.push_back(&e->addComponent<Drawable>(kind));
+        }
+        e->addComponent<Component>();
+        std::vector<const Component*> found;
+        e->forEachDrawn([&](const Component& c) { found.push_back(&c); });
+        EXPECT_EQ(found, expected) << drawnCount << " drawn";
+    }
 }
 
 class Lifecycle : public ::testing::Test {

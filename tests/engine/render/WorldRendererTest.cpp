@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <tuple>
 #include <vector>
 
@@ -62,6 +63,48 @@ TEST_F(WorldRendererTest, ManyTiesKeepTheirSceneOrder) {
     ASSERT_EQ(drawn().quads.size(), expected.size());
     for (size_t k = 0; k < expected.size(); ++k)
         EXPECT_EQ(drawn().quads[k].color.r, expected[k].index) << "position " << k;
+}
+
+TEST_F(WorldRendererTest, OrdersAtTheEndsOfTheirRangeSortInOrder) {
+    // Scene order is the table's order; the expected drawing order is by order alone.
+    const int orders[] = {std::numeric_limits<int>::max(), -1, std::numeric_limits<int>::min(), 0, 1};
+    for (int i = 0; i < 5; ++i) {
+        Sprite& s = sprite("s" + std::to_string(i), "Sprite2D/box");
+        s.sortingOrder = orders[i];
+        s.color = {static_cast<float>(i) / 10.f, 0.f, 0.f};
+    }
+    frame();
+    const int expected[] = {2, 1, 3, 4, 0};
+    ASSERT_EQ(drawn().quads.size(), 5u);
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(drawn().quads[k].color.r, toRgba({expected[k] / 10.f, 0.f, 0.f}).r) << "position " << k;
+}
+
+TEST_F(WorldRendererTest, APoolsInactiveAndOffScreenChildrenLeaveTheOthersInSceneOrder) {
+    // A pool's children on one layer and order, so scene order alone decides; every third is put away
+    // and every third stands outside the view. Red tells them apart.
+    Entity* pool = world().createEntity("pool");
+    std::vector<Entity*> children;
+    for (int i = 0; i < 60; ++i) {
+        Entity* e = pool->createChild("m" + std::to_string(i));
+        e->setPosition({i % 3 == 1 ? 80.f : static_cast<float>(i % 20) - 10.f, 0.f});
+        auto& s = e->addComponent<Sprite>();
+        s.sprite = "Sprite2D/box";
+        s.color = {static_cast<float>(i) / 255.f, 0.f, 0.f};
+        children.push_back(e);
+    }
+    for (int i = 2; i < 60; i += 3)
+        children[static_cast<size_t>(i)]->setActive(false);
+    children[5]->setActive(true);  // back from the pool: drawn in its own place
+    frame();
+    std::vector<int> expected;
+    for (int i = 0; i < 60; ++i) {
+        if (i % 3 == 0 || i == 5) expected.push_back(i);
+    }
+    std::vector<int> seen;
+    for (const DrawQuad& q : drawn().quads)
+        seen.push_back(q.color.r);
+    EXPECT_EQ(seen, expected);
 }
 
 TEST_F(WorldRendererTest, ThousandsOfSpritesOnOnePageAreOneBatch) {
