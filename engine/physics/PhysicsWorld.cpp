@@ -70,10 +70,11 @@ constexpr float kMinMass = 1e-4f;
 // them would mostly wait for memory: each pass asks for the objects a few records ahead of the one it
 // works on. Both of an object's first two lines, where the fields a step reads are.
 template <typename Record, typename... Pointers>
-inline void prefetchAhead(const std::vector<Record>& records, size_t i, Pointers Record::*... fields) {
+inline void prefetchAhead(const std::vector<Record>& records, const std::vector<uint32_t>& slots, size_t i,
+                          Pointers Record::*... fields) {
     constexpr size_t kAhead = 8;
-    if (i + kAhead >= records.size()) return;
-    const Record& r = records[i + kAhead];
+    if (i + kAhead >= slots.size()) return;
+    const Record& r = records[slots[i + kAhead]];
     for (const void* p : {static_cast<const void*>(r.*fields)...}) {
         __builtin_prefetch(p);
         __builtin_prefetch(static_cast<const char*>(p) + 64);
@@ -160,6 +161,7 @@ uint32_t PhysicsWorld::newBody() {
     b = BodyRecord{};
     b.generation = generation;
     b.alive = true;
+    liveBodies_.add(slot);
     return slot;
 }
 
@@ -168,6 +170,7 @@ void PhysicsWorld::freeBody(uint32_t slot) {
     BodyRecord& b = bodies_[slot];
     HORDE_ASSERT(b.alive);  // freed twice
     b.alive = false;
+    liveBodies_.remove(slot);
     b.entity = nullptr;
     b.rigidbody = nullptr;
     b.generation = b.generation + 1 == 0 ? 1 : b.generation + 1;
@@ -216,9 +219,9 @@ void PhysicsWorld::removeBody(Rigidbody& rb, bool fromDestructor) {
     // Its colliders go unsimulated until they find their body again at the next step (usually they are
     // being disabled with it).
     if (fromDestructor) {
-        for (uint32_t i = 0; i < colliders_.size(); ++i) {
+        for (uint32_t i : liveColliders_.slots()) {
             ColliderRecord& rec = colliders_[i];
-            if (!rec.alive || rec.body != slot || rec.needsBody) continue;
+            if (rec.body != slot || rec.needsBody) continue;
             rec.needsBody = true;
             dirtyColliders_.push_back(i);
         }
@@ -246,6 +249,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     rec = ColliderRecord{};
     rec.generation = generation;
     rec.alive = true;
+    liveColliders_.add(slot);
     rec.collider = &c;
     rec.entity = &c.entity();
     rec.ref = rec.entity->ref();
@@ -265,6 +269,7 @@ void PhysicsWorld::removeCollider(Collider& c, bool notify) {
     uint32_t generation = rec.generation;
     if (rec.ownBody != kNoIndex) freeBody(rec.ownBody);
     rec.alive = false;
+    liveColliders_.remove(slot);
     rec.collider = nullptr;
     rec.entity = nullptr;
     rec.proxy = kNoIndex;
@@ -321,8 +326,9 @@ float PhysicsWorld::autoMassOf(const Rigidbody& rb) {
     // Not stepped yet: weigh its colliders now.
     resolveBodies();
     float mass = 0.f;
-    for (const ColliderRecord& rec : colliders_) {
-        if (!rec.alive || rec.body != slot) continue;
+    for (uint32_t i : liveColliders_.slots()) {
+        const ColliderRecord& rec = colliders_[i];
+        if (rec.body != slot) continue;
         Pose pose = poseOf(*rec.entity);
         mass +=
             rec.collider->density * rec.collider->worldShape(pose.position, pose.rotation, pose.scale).area();
@@ -346,10 +352,10 @@ Rigidbody* PhysicsWorld::rigidbodyOf(const Collider& c) const {
 void PhysicsWorld::readBodies() {
     const float jump2 = settings_.teleportDistance * settings_.teleportDistance;
     anyCcd_ = false;
-    for (size_t i = 0; i < bodies_.size(); ++i) {
-        prefetchAhead(bodies_, i, &BodyRecord::entity, &BodyRecord::rigidbody);
-        BodyRecord& b = bodies_[i];
-        if (!b.alive) continue;
+    const std::vector<uint32_t>& live = liveBodies_.slots();
+    for (size_t i = 0; i < live.size(); ++i) {
+        prefetchAhead(bodies_, live, i, &BodyRecord::entity, &BodyRecord::rigidbody);
+        BodyRecord& b = bodies_[live[i]];
         Pose pose = poseOf(*b.entity);
         b.position = pose.position;
         b.z = pose.z;
@@ -379,17 +385,19 @@ void PhysicsWorld::readBodies() {
 void PhysicsWorld::shapeColliders() {
     solidsOnLayer_.fill(0u);
     triggersOnLayer_.fill(0u);
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        prefetchAhead(colliders_, i, &ColliderRecord::collider, &ColliderRecord::entity);
-        ColliderRecord& rec = colliders_[i];
+    const std::vector<uint32_t>& live = liveColliders_.slots();
+    for (size_t i = 0; i < live.size(); ++i) {
+        prefetchAhead(colliders_, live, i, &ColliderRecord::collider, &ColliderRecord::entity);
+        const uint32_t slot = live[i];
+        ColliderRecord& rec = colliders_[slot];
         rec.proxy = kNoIndex;
-        if (!rec.alive || rec.needsBody || rec.body == kNoIndex) continue;
+        if (rec.needsBody || rec.body == kNoIndex) continue;
         BodyRecord& b = bodies_[rec.body];
         if (!b.alive || b.generation != rec.bodyGeneration) {
             // Its body went away under it (moved to another parent): look it up at the next step.
             rec.needsBody = true;
             rec.body = kNoIndex;
-            dirtyColliders_.push_back(static_cast<uint32_t>(i));
+            dirtyColliders_.push_back(slot);
             continue;
         }
         const Collider& c = *rec.collider;
@@ -412,10 +420,11 @@ void PhysicsWorld::shapeColliders() {
 
 void PhysicsWorld::integrate(float dt) {
     const Vec2 gravity = settings_.gravity;
-    for (size_t i = 0; i < bodies_.size(); ++i) {
-        prefetchAhead(bodies_, i, &BodyRecord::rigidbody);
-        BodyRecord& b = bodies_[i];
-        if (!b.alive || b.type == BodyType::Static) {
+    const std::vector<uint32_t>& live = liveBodies_.slots();
+    for (size_t i = 0; i < live.size(); ++i) {
+        prefetchAhead(bodies_, live, i, &BodyRecord::rigidbody);
+        BodyRecord& b = bodies_[live[i]];
+        if (b.type == BodyType::Static) {
             b.invMass = 0.f;
             b.solvedFrom = b.position;
             continue;
@@ -464,8 +473,9 @@ inline __attribute__((always_inline)) void PhysicsWorld::placeCollider(ColliderR
 }
 
 void PhysicsWorld::placeColliders(bool forStep) {
-    for (ColliderRecord& rec : colliders_) {
-        if (!rec.alive || !rec.hasShape || rec.needsBody || rec.body == kNoIndex) continue;
+    for (uint32_t slot : liveColliders_.slots()) {
+        ColliderRecord& rec = colliders_[slot];
+        if (!rec.hasShape || rec.needsBody || rec.body == kNoIndex) continue;
         placeCollider(rec, bodies_[rec.body], forStep);
     }
 }
@@ -473,8 +483,9 @@ void PhysicsWorld::placeColliders(bool forStep) {
 void PhysicsWorld::placeSeparatedColliders() {
     // The separation turns nothing and moves only bodies of solid pairs; a collider of a body it left
     // where it was is already placed there.
-    for (ColliderRecord& rec : colliders_) {
-        if (!rec.alive || !rec.hasShape || rec.needsBody || rec.body == kNoIndex) continue;
+    for (uint32_t slot : liveColliders_.slots()) {
+        ColliderRecord& rec = colliders_[slot];
+        if (!rec.hasShape || rec.needsBody || rec.body == kNoIndex) continue;
         BodyRecord& b = bodies_[rec.body];
         if (b.position != b.solvedFrom) placeCollider(rec, b, true);
     }
@@ -539,9 +550,9 @@ void PhysicsWorld::placeAndIndexColliders(bool forStep) {
     const float margin = settings_.contactMargin;
     bool any = false;
     Aabb all{};
-    for (uint32_t slot = 0; slot < colliders_.size(); ++slot) {
+    for (uint32_t slot : liveColliders_.slots()) {
         ColliderRecord& rec = colliders_[slot];
-        if (!rec.alive || !rec.hasShape || rec.needsBody || rec.body == kNoIndex) continue;
+        if (!rec.hasShape || rec.needsBody || rec.body == kNoIndex) continue;
         BodyRecord& b = bodies_[rec.body];
         placeCollider(rec, b, forStep);
         if (!rec.trigger) forms_[slot] = Solver::formOf(rec);  // the solver pushes only solid pairs
@@ -646,8 +657,9 @@ void PhysicsWorld::stopTunnelling() {
         }
     }
     if (!any) return;
-    for (BodyRecord& b : bodies_) {
-        if (b.alive && b.toi < 1.f) {
+    for (uint32_t slot : liveBodies_.slots()) {
+        BodyRecord& b = bodies_[slot];
+        if (b.toi < 1.f) {
             b.position = b.sweepStart + (b.position - b.sweepStart) * b.toi;
             b.solvedFrom = b.position;
         }
@@ -696,10 +708,10 @@ void PhysicsWorld::listContacts() {
 
 void PhysicsWorld::writeBack() {
     float moved2 = 0.f;
-    for (size_t i = 0; i < bodies_.size(); ++i) {
-        prefetchAhead(bodies_, i, &BodyRecord::entity, &BodyRecord::rigidbody);
-        BodyRecord& b = bodies_[i];
-        if (!b.alive) continue;
+    const std::vector<uint32_t>& live = liveBodies_.slots();
+    for (size_t i = 0; i < live.size(); ++i) {
+        prefetchAhead(bodies_, live, i, &BodyRecord::entity, &BodyRecord::rigidbody);
+        BodyRecord& b = bodies_[live[i]];
         if (b.type != BodyType::Static) {
             bool turned = b.rotation != b.startRotation;
             if (b.position != b.startPosition || turned) {
@@ -753,10 +765,8 @@ void PhysicsWorld::syncTransforms() {
 
 PhysicsStats PhysicsWorld::stats() const {
     PhysicsStats s;
-    for (const BodyRecord& b : bodies_)
-        s.bodies += b.alive ? 1 : 0;
-    for (const ColliderRecord& c : colliders_)
-        s.colliders += c.alive ? 1 : 0;
+    s.bodies = liveBodies_.size();
+    s.colliders = liveColliders_.size();
     s.candidatePairs = candidatePairs_;
     s.solverPairs = solverPairs_.size();
     s.contacts = contacts_.activeCount();

@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Contacts.h"
 #include "engine/physics/LayerMatrix.h"
+#include "engine/physics/LiveSlots.h"
 #include "engine/physics/Queries.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/Solver.h"
@@ -154,6 +155,8 @@ private:
     std::vector<uint32_t> freeBodies_;
     std::vector<physics::ColliderRecord> colliders_;
     std::vector<uint32_t> freeColliders_;
+    physics::LiveSlots liveBodies_;
+    physics::LiveSlots liveColliders_;
     std::vector<uint32_t> dirtyColliders_;  // slots whose body must be looked up again
     physics::BroadPhase broadPhase_;
     physics::Solver solver_;
