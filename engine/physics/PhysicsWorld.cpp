@@ -279,12 +279,22 @@ void PhysicsWorld::removeCollider(Collider& c, bool notify) {
     contacts_.removeCollider(slot, generation, notify);
 }
 
+Rigidbody* PhysicsWorld::lastBodyOf(const Collider& c) const {
+    // Still registered (a removal raises the generation) and on the collider's own entity, it is still
+    // the nearest: the search would find it first.
+    if (c.bodyWorld_ != this || c.bodySlot_ >= bodies_.size()) return nullptr;
+    const BodyRecord& b = bodies_[c.bodySlot_];
+    if (!b.alive || b.generation != c.bodyGeneration_ || b.entity != &c.entity()) return nullptr;
+    return b.rigidbody;
+}
+
 void PhysicsWorld::resolveBodies() {
     for (size_t k = 0; k < dirtyColliders_.size(); ++k) {
         uint32_t slot = dirtyColliders_[k];
         if (!colliders_[slot].alive || !colliders_[slot].needsBody) continue;
         Entity* own = colliders_[slot].entity;
-        Rigidbody* found = nullptr;
+        Collider& collider = *colliders_[slot].collider;
+        Rigidbody* found = lastBodyOf(collider);
         for (Entity* e = own; e != nullptr && found == nullptr; e = e->parent())
             found = e->getComponent<Rigidbody>();
         uint32_t body = kNoIndex;
@@ -310,6 +320,11 @@ void PhysicsWorld::resolveBodies() {
             }
             body = ownBody;
         }
+        const bool ownRigidbody =
+            body != kNoIndex && bodies_[body].rigidbody != nullptr && bodies_[body].entity == own;
+        collider.bodyWorld_ = ownRigidbody ? this : nullptr;
+        collider.bodySlot_ = body;
+        collider.bodyGeneration_ = ownRigidbody ? bodies_[body].generation : 0;
         ColliderRecord& rec = colliders_[slot];
         rec.needsBody = false;
         rec.body = body;
@@ -769,6 +784,7 @@ PhysicsStats PhysicsWorld::stats() const {
     s.colliders = liveColliders_.size();
     s.candidatePairs = candidatePairs_;
     s.solverPairs = solverPairs_.size();
+    s.separatedBodies = solver_.bodyCount();
     s.contacts = contacts_.activeCount();
     return s;
 }

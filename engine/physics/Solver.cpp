@@ -625,7 +625,10 @@ void Solver::separate(const std::vector<SolverPair>& pairs, std::vector<BodyReco
     reserveWithHeadroom(below_, roomFor);
     reserveWithHeadroom(touched_, roomFor);
     assignWithHeadroom(touched_, pairs.size(), 0);
-    if (pairs.empty()) return;
+    if (pairs.empty()) {
+        slotOf_.clear();
+        return;
+    }
     forms_ = &forms;
     prepare(pairs, bodies, colliders, forms);
     rank(pairs, forms);

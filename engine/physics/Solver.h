@@ -67,6 +67,8 @@ public:
     static ColliderForm formOf(const physics::ColliderRecord& collider);
     // Whether the pair of that index overlapped or came within the skin in the last separate().
     bool touched(size_t pair) const { return touched_[pair] != 0; }
+    // How many bodies the last separate() worked on: those of its pairs.
+    size_t bodyCount() const { return slotOf_.size(); }
 
 private:
     using Kind = ColliderForm::Kind;
