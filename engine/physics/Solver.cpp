@@ -624,6 +624,30 @@ void Solver::separate(const std::vector<SolverPair>& pairs, std::vector<BodyReco
     reserveWithHeadroom(ends_, roomFor);
     reserveWithHeadroom(below_, roomFor);
     reserveWithHeadroom(touched_, roomFor);
+    // Per body: room for every slot, which grows only with the pools; the bodies of the pairs, fewer,
+    // set new peaks at any time.
+    const size_t slots = bodies.size() + 1;
+    reserveWithHeadroom(slotOf_, slots);
+    reserveWithHeadroom(position_, slots);
+    reserveWithHeadroom(start_, slots);
+    reserveWithHeadroom(velocity_, slots);
+    reserveWithHeadroom(movable_, slots);
+    reserveWithHeadroom(rank_, slots);
+    reserveWithHeadroom(root_, slots);
+    reserveWithHeadroom(rootBox_, slots);
+    reserveWithHeadroom(group_, slots);
+    reserveWithHeadroom(groupSize_, slots);
+    reserveWithHeadroom(groups_, slots);
+    reserveWithHeadroom(key_, slots);
+    reserveWithHeadroom(scratch_, slots);
+    reserveWithHeadroom(vecScratch_, slots);
+    reserveWithHeadroom(motionScratch_, slots);
+    reserveWithHeadroom(flagScratch_, slots);
+    reserveWithHeadroom(first_, slots);
+    reserveWithHeadroom(visit_, slots);
+    reserveWithHeadroom(members_, slots);
+    reserveWithHeadroom(belowStart_, slots);
+    reserveWithHeadroom(counts_, slots);
     assignWithHeadroom(touched_, pairs.size(), 0);
     if (pairs.empty()) {
         slotOf_.clear();
