@@ -36,7 +36,9 @@ public:
     // The live slots, lowest first. Valid until the next add or remove.
     const std::vector<uint32_t>& slots() {
         if (!changed_) return list_;
-        resizeWithHeadroom(list_, count_);
+        // Room for every slot, which grows only with the pools: the live ones set new peaks at any time.
+        reserveWithHeadroom(list_, words_.size() * 64);
+        list_.resize(count_);
         size_t at = 0;
         for (size_t w = 0; w < words_.size(); ++w) {
             for (uint64_t bits = words_[w]; bits != 0; bits &= bits - 1)
