@@ -6,7 +6,9 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Entity.h"
+#include "engine/core/Headroom.h"
 #include "engine/core/World.h"
+#include "engine/physics/PairRoom.h"
 
 namespace engine {
 
@@ -631,6 +633,7 @@ void PhysicsWorld::seekCrowdedTriggers(size_t& candidates) {
 }
 
 void PhysicsWorld::findPairs() {
+    reserveWithHeadroom(solverPairs_, bodies_.size() * kPairsPerBody);
     solverPairs_.clear();
     reportPairs_.clear();
     size_t candidates = 0;  // counted here rather than in the member, which every push_back could alias

@@ -3,6 +3,7 @@
 #include "engine/core/Assert.h"
 #include "engine/core/Headroom.h"
 #include "engine/physics/Lanes.h"
+#include "engine/physics/PairRoom.h"
 
 #include <algorithm>
 #include <bit>
@@ -14,11 +15,6 @@ namespace engine::physics {
 namespace {
 
 constexpr size_t kRoomyLanes = 256;  // floats per lane buffer: 8 KiB in all
-// A crowd under fire is packed many bodies deep and its pairs keep setting new peaks long after it is
-// warm (40 to 75 a body in a durable horde of 8000 under every weapon): the per-pair buffers are kept
-// for at least this many a body (twice as many, as they double when they grow), as the bodies change
-// only when pools grow.
-constexpr size_t kPairsPerBody = 48;
 
 constexpr uint32_t kUnset = std::numeric_limits<uint32_t>::max();
 constexpr uint32_t kUnvisited = kUnset - 1;  // in a pair, rank not known yet
