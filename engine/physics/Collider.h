@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -53,6 +54,11 @@ private:
     physics::ShapeKind kind_;
     PhysicsWorld* world_ = nullptr;
     int slot_ = -1;  // collider slot in world_ while registered
+    // The body it last belonged to when that was a Rigidbody on its own entity: a monster's collider
+    // switched off and on again by range finds it again without a search through the components.
+    const PhysicsWorld* bodyWorld_ = nullptr;
+    uint32_t bodySlot_ = 0;
+    uint32_t bodyGeneration_ = 0;
 };
 
 class CircleCollider final : public Collider {

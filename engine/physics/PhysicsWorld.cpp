@@ -8,6 +8,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Headroom.h"
 #include "engine/core/World.h"
+#include "engine/physics/PairRoom.h"
 
 namespace engine {
 
@@ -74,10 +75,11 @@ constexpr float kMinMass = 1e-4f;
 // them would mostly wait for memory: each pass asks for the objects a few records ahead of the one it
 // works on. Both of an object's first two lines, where the fields a step reads are.
 template <typename Record, typename... Pointers>
-inline void prefetchAhead(const std::vector<Record>& records, size_t i, Pointers Record::*... fields) {
+inline void prefetchAhead(const std::vector<Record>& records, const std::vector<uint32_t>& slots, size_t i,
+                          Pointers Record::*... fields) {
     constexpr size_t kAhead = 8;
-    if (i + kAhead >= records.size()) return;
-    const Record& r = records[i + kAhead];
+    if (i + kAhead >= slots.size()) return;
+    const Record& r = records[slots[i + kAhead]];
     for (const void* p : {static_cast<const void*>(r.*fields)...}) {
         __builtin_prefetch(p);
         __builtin_prefetch(static_cast<const char*>(p) + 64);
@@ -165,6 +167,7 @@ uint32_t PhysicsWorld::newBody() {
     b = BodyRecord{};
     b.generation = generation;
     b.alive = true;
+    liveBodies_.add(slot);
     return slot;
 }
 
@@ -173,6 +176,7 @@ void PhysicsWorld::freeBody(uint32_t slot) {
     BodyRecord& b = bodies_[slot];
     HORDE_ASSERT(b.alive);  // freed twice
     b.alive = false;
+    liveBodies_.remove(slot);
     b.entity = nullptr;
     b.rigidbody = nullptr;
     b.generation = b.generation + 1 == 0 ? 1 : b.generation + 1;
@@ -221,9 +225,9 @@ void PhysicsWorld::removeBody(Rigidbody& rb, bool fromDestructor) {
     // Its colliders go unsimulated until they find their body again at the next step (usually they are
     // being disabled with it).
     if (fromDestructor) {
-        for (uint32_t i = 0; i < colliders_.size(); ++i) {
+        for (uint32_t i : liveColliders_.slots()) {
             ColliderRecord& rec = colliders_[i];
-            if (!rec.alive || rec.body != slot || rec.needsBody) continue;
+            if (rec.body != slot || rec.needsBody) continue;
             rec.needsBody = true;
             dirtyColliders_.push_back(i);
         }
@@ -251,6 +255,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     rec = ColliderRecord{};
     rec.generation = generation;
     rec.alive = true;
+    liveColliders_.add(slot);
     rec.collider = &c;
     rec.entity = &c.entity();
     rec.ref = rec.entity->ref();
@@ -270,6 +275,7 @@ void PhysicsWorld::removeCollider(Collider& c, bool notify) {
     uint32_t generation = rec.generation;
     if (rec.ownBody != kNoIndex) freeBody(rec.ownBody);
     rec.alive = false;
+    liveColliders_.remove(slot);
     rec.collider = nullptr;
     rec.entity = nullptr;
     rec.proxy = kNoIndex;
@@ -279,12 +285,22 @@ void PhysicsWorld::removeCollider(Collider& c, bool notify) {
     contacts_.removeCollider(slot, generation, notify);
 }
 
+Rigidbody* PhysicsWorld::lastBodyOf(const Collider& c) const {
+    // Still registered (a removal raises the generation) and on the collider's own entity, it is still
+    // the nearest: the search would find it first.
+    if (c.bodyWorld_ != this || c.bodySlot_ >= bodies_.size()) return nullptr;
+    const BodyRecord& b = bodies_[c.bodySlot_];
+    if (!b.alive || b.generation != c.bodyGeneration_ || b.entity != &c.entity()) return nullptr;
+    return b.rigidbody;
+}
+
 void PhysicsWorld::resolveBodies() {
     for (size_t k = 0; k < dirtyColliders_.size(); ++k) {
         uint32_t slot = dirtyColliders_[k];
         if (!colliders_[slot].alive || !colliders_[slot].needsBody) continue;
         Entity* own = colliders_[slot].entity;
-        Rigidbody* found = nullptr;
+        Collider& collider = *colliders_[slot].collider;
+        Rigidbody* found = lastBodyOf(collider);
         for (Entity* e = own; e != nullptr && found == nullptr; e = e->parent())
             found = e->getComponent<Rigidbody>();
         uint32_t body = kNoIndex;
@@ -310,6 +326,11 @@ void PhysicsWorld::resolveBodies() {
             }
             body = ownBody;
         }
+        const bool ownRigidbody =
+            body != kNoIndex && bodies_[body].rigidbody != nullptr && bodies_[body].entity == own;
+        collider.bodyWorld_ = ownRigidbody ? this : nullptr;
+        collider.bodySlot_ = body;
+        collider.bodyGeneration_ = ownRigidbody ? bodies_[body].generation : 0;
         ColliderRecord& rec = colliders_[slot];
         rec.needsBody = false;
         rec.body = body;
@@ -326,8 +347,9 @@ float PhysicsWorld::autoMassOf(const Rigidbody& rb) {
     // Not stepped yet: weigh its colliders now.
     resolveBodies();
     float mass = 0.f;
-    for (const ColliderRecord& rec : colliders_) {
-        if (!rec.alive || rec.body != slot) continue;
+    for (uint32_t i : liveColliders_.slots()) {
+        const ColliderRecord& rec = colliders_[i];
+        if (rec.body != slot) continue;
         Pose pose = poseOf(*rec.entity);
         mass +=
             rec.collider->density * rec.collider->worldShape(pose.position, pose.rotation, pose.scale).area();
@@ -351,10 +373,10 @@ Rigidbody* PhysicsWorld::rigidbodyOf(const Collider& c) const {
 void PhysicsWorld::readBodies() {
     const float jump2 = settings_.teleportDistance * settings_.teleportDistance;
     anyCcd_ = false;
-    for (size_t i = 0; i < bodies_.size(); ++i) {
-        prefetchAhead(bodies_, i, &BodyRecord::entity, &BodyRecord::rigidbody);
-        BodyRecord& b = bodies_[i];
-        if (!b.alive) continue;
+    const std::vector<uint32_t>& live = liveBodies_.slots();
+    for (size_t i = 0; i < live.size(); ++i) {
+        prefetchAhead(bodies_, live, i, &BodyRecord::entity, &BodyRecord::rigidbody);
+        BodyRecord& b = bodies_[live[i]];
         Pose pose = poseOf(*b.entity);
         b.position = pose.position;
         b.z = pose.z;
@@ -384,17 +406,19 @@ void PhysicsWorld::readBodies() {
 void PhysicsWorld::shapeColliders() {
     solidsOnLayer_.fill(0u);
     triggersOnLayer_.fill(0u);
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        prefetchAhead(colliders_, i, &ColliderRecord::collider, &ColliderRecord::entity);
-        ColliderRecord& rec = colliders_[i];
+    const std::vector<uint32_t>& live = liveColliders_.slots();
+    for (size_t i = 0; i < live.size(); ++i) {
+        prefetchAhead(colliders_, live, i, &ColliderRecord::collider, &ColliderRecord::entity);
+        const uint32_t slot = live[i];
+        ColliderRecord& rec = colliders_[slot];
         rec.proxy = kNoIndex;
-        if (!rec.alive || rec.needsBody || rec.body == kNoIndex) continue;
+        if (rec.needsBody || rec.body == kNoIndex) continue;
         BodyRecord& b = bodies_[rec.body];
         if (!b.alive || b.generation != rec.bodyGeneration) {
             // Its body went away under it (moved to another parent): look it up at the next step.
             rec.needsBody = true;
             rec.body = kNoIndex;
-            dirtyColliders_.push_back(static_cast<uint32_t>(i));
+            dirtyColliders_.push_back(slot);
             continue;
         }
         const Collider& c = *rec.collider;
@@ -417,10 +441,11 @@ void PhysicsWorld::shapeColliders() {
 
 void PhysicsWorld::integrate(float dt) {
     const Vec2 gravity = settings_.gravity;
-    for (size_t i = 0; i < bodies_.size(); ++i) {
-        prefetchAhead(bodies_, i, &BodyRecord::rigidbody);
-        BodyRecord& b = bodies_[i];
-        if (!b.alive || b.type == BodyType::Static) {
+    const std::vector<uint32_t>& live = liveBodies_.slots();
+    for (size_t i = 0; i < live.size(); ++i) {
+        prefetchAhead(bodies_, live, i, &BodyRecord::rigidbody);
+        BodyRecord& b = bodies_[live[i]];
+        if (b.type == BodyType::Static) {
             b.invMass = 0.f;
             b.solvedFrom = b.position;
             continue;
@@ -469,8 +494,9 @@ inline __attribute__((always_inline)) void PhysicsWorld::placeCollider(ColliderR
 }
 
 void PhysicsWorld::placeColliders(bool forStep) {
-    for (ColliderRecord& rec : colliders_) {
-        if (!rec.alive || !rec.hasShape || rec.needsBody || rec.body == kNoIndex) continue;
+    for (uint32_t slot : liveColliders_.slots()) {
+        ColliderRecord& rec = colliders_[slot];
+        if (!rec.hasShape || rec.needsBody || rec.body == kNoIndex) continue;
         placeCollider(rec, bodies_[rec.body], forStep);
     }
 }
@@ -478,8 +504,9 @@ void PhysicsWorld::placeColliders(bool forStep) {
 void PhysicsWorld::placeSeparatedColliders() {
     // The separation turns nothing and moves only bodies of solid pairs; a collider of a body it left
     // where it was is already placed there.
-    for (ColliderRecord& rec : colliders_) {
-        if (!rec.alive || !rec.hasShape || rec.needsBody || rec.body == kNoIndex) continue;
+    for (uint32_t slot : liveColliders_.slots()) {
+        ColliderRecord& rec = colliders_[slot];
+        if (!rec.hasShape || rec.needsBody || rec.body == kNoIndex) continue;
         BodyRecord& b = bodies_[rec.body];
         if (b.position != b.solvedFrom) placeCollider(rec, b, true);
     }
@@ -544,9 +571,9 @@ void PhysicsWorld::placeAndIndexColliders(bool forStep) {
     const float margin = settings_.contactMargin;
     bool any = false;
     Aabb all{};
-    for (uint32_t slot = 0; slot < colliders_.size(); ++slot) {
+    for (uint32_t slot : liveColliders_.slots()) {
         ColliderRecord& rec = colliders_[slot];
-        if (!rec.alive || !rec.hasShape || rec.needsBody || rec.body == kNoIndex) continue;
+        if (!rec.hasShape || rec.needsBody || rec.body == kNoIndex) continue;
         BodyRecord& b = bodies_[rec.body];
         placeCollider(rec, b, forStep);
         if (!rec.trigger) forms_[slot] = Solver::formOf(rec);  // the solver pushes only solid pairs
@@ -622,11 +649,9 @@ void PhysicsWorld::seekCrowdedTriggers(size_t& candidates) {
 void PhysicsWorld::findPairs() {
     assignWithHeadroom(crowdPairsOfBody_, bodies_.size(), uint16_t{0});
     crowdPairLimit_ = static_cast<uint16_t>(settings_.maxCrowdPairsPerBody);
+    reserveWithHeadroom(solverPairs_, bodies_.size() * kPairsPerBody);
     solverPairs_.clear();
     reportPairs_.clear();
-    // Kept for as many as the limit lets a crowd have, so that a pile's new peaks find room; the slots
-    // change only when pools grow.
-    reserveWithHeadroom(solverPairs_, bodies_.size() * crowdPairLimit_ / 2);
     reserveWithHeadroom(reportPairs_, colliders_.size() * kReportPairsPerCollider);
     size_t candidates = 0;  // counted here rather than in the member, which every push_back could alias
     broadPhase_.forEachPair([ this, &candidates ](uint32_t pa, uint32_t pb) __attribute__((always_inline)) {
@@ -667,8 +692,9 @@ void PhysicsWorld::stopTunnelling() {
         }
     }
     if (!any) return;
-    for (BodyRecord& b : bodies_) {
-        if (b.alive && b.toi < 1.f) {
+    for (uint32_t slot : liveBodies_.slots()) {
+        BodyRecord& b = bodies_[slot];
+        if (b.toi < 1.f) {
             b.position = b.sweepStart + (b.position - b.sweepStart) * b.toi;
             b.solvedFrom = b.position;
         }
@@ -717,10 +743,10 @@ void PhysicsWorld::listContacts() {
 
 void PhysicsWorld::writeBack() {
     float moved2 = 0.f;
-    for (size_t i = 0; i < bodies_.size(); ++i) {
-        prefetchAhead(bodies_, i, &BodyRecord::entity, &BodyRecord::rigidbody);
-        BodyRecord& b = bodies_[i];
-        if (!b.alive) continue;
+    const std::vector<uint32_t>& live = liveBodies_.slots();
+    for (size_t i = 0; i < live.size(); ++i) {
+        prefetchAhead(bodies_, live, i, &BodyRecord::entity, &BodyRecord::rigidbody);
+        BodyRecord& b = bodies_[live[i]];
         if (b.type != BodyType::Static) {
             bool turned = b.rotation != b.startRotation;
             if (b.position != b.startPosition || turned) {
@@ -774,12 +800,11 @@ void PhysicsWorld::syncTransforms() {
 
 PhysicsStats PhysicsWorld::stats() const {
     PhysicsStats s;
-    for (const BodyRecord& b : bodies_)
-        s.bodies += b.alive ? 1 : 0;
-    for (const ColliderRecord& c : colliders_)
-        s.colliders += c.alive ? 1 : 0;
+    s.bodies = liveBodies_.size();
+    s.colliders = liveColliders_.size();
     s.candidatePairs = candidatePairs_;
     s.solverPairs = solverPairs_.size();
+    s.separatedBodies = solver_.bodyCount();
     s.contacts = contacts_.activeCount();
     return s;
 }

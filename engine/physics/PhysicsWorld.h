@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Contacts.h"
 #include "engine/physics/LayerMatrix.h"
+#include "engine/physics/LiveSlots.h"
 #include "engine/physics/Queries.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/Solver.h"
@@ -34,9 +35,10 @@ struct PhysicsSettings {
 struct PhysicsStats {
     size_t bodies = 0;
     size_t colliders = 0;
-    size_t candidatePairs = 0;  // bounds overlapping in the broad phase, before the layer matrix
-    size_t solverPairs = 0;     // solid pairs pushing each other
-    size_t contacts = 0;        // reported contacts, triggers and collisions
+    size_t candidatePairs = 0;   // bounds overlapping in the broad phase, before the layer matrix
+    size_t solverPairs = 0;      // solid pairs pushing each other
+    size_t separatedBodies = 0;  // bodies of those pairs, the ones the separation works on
+    size_t contacts = 0;         // reported contacts, triggers and collisions
 };
 
 // The physics of the current World, driven as a FrameSystem: fixedStep(dt) runs one step (read the
@@ -121,6 +123,8 @@ private:
     uint32_t newBody();
     void freeBody(uint32_t slot);
     void markSubtree(Entity& root);
+    // The Rigidbody on the collider's own entity it belonged to when last registered, if that still is.
+    Rigidbody* lastBodyOf(const Collider& c) const;
     void resolveBodies();
     void readBodies();
     void shapeColliders();
@@ -157,6 +161,8 @@ private:
     std::vector<uint32_t> freeBodies_;
     std::vector<physics::ColliderRecord> colliders_;
     std::vector<uint32_t> freeColliders_;
+    physics::LiveSlots liveBodies_;
+    physics::LiveSlots liveColliders_;
     std::vector<uint32_t> dirtyColliders_;  // slots whose body must be looked up again
     physics::BroadPhase broadPhase_;
     physics::Solver solver_;

@@ -3,8 +3,10 @@
 #include "engine/core/Assert.h"
 #include "engine/core/Headroom.h"
 #include "engine/physics/Lanes.h"
+#include "engine/physics/PairRoom.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -13,11 +15,6 @@ namespace engine::physics {
 namespace {
 
 constexpr size_t kRoomyLanes = 256;  // floats per lane buffer: 8 KiB in all
-// A crowd under fire is packed many bodies deep and its pairs keep setting new peaks long after it is
-// warm (40 to 75 a body in a durable horde of 8000 under every weapon): the per-pair buffers are kept
-// for at least this many a body (twice as many, as they double when they grow), as the bodies change
-// only when pools grow.
-constexpr size_t kPairsPerBody = 48;
 
 constexpr uint32_t kUnset = std::numeric_limits<uint32_t>::max();
 constexpr uint32_t kUnvisited = kUnset - 1;  // in a pair, rank not known yet
@@ -55,9 +52,30 @@ ColliderForm Solver::formOf(const ColliderRecord& collider) {
                             : ColliderForm::Kind::AlignedBoxes};
 }
 
+void Solver::numberBodies(const std::vector<SolverPair>& pairs, size_t slots) {
+    // Marked by slot, then numbered lowest slot first: every order and tie below that goes by body
+    // number comes out as it would by slot.
+    assignWithHeadroom(marks_, (slots + 63) / 64, uint64_t{0});
+    for (const SolverPair& p : pairs) {
+        HORDE_ASSERT(p.bodyA < slots && p.bodyB < slots && p.bodyA != p.bodyB);
+        marks_[p.bodyA / 64] |= uint64_t{1} << (p.bodyA % 64);
+        marks_[p.bodyB / 64] |= uint64_t{1} << (p.bodyB % 64);
+    }
+    resizeWithHeadroom(numberOf_, slots);
+    slotOf_.clear();
+    for (size_t w = 0; w < marks_.size(); ++w) {
+        for (uint64_t bits = marks_[w]; bits != 0; bits &= bits - 1) {
+            const auto slot = static_cast<uint32_t>(w * 64 + static_cast<size_t>(std::countr_zero(bits)));
+            numberOf_[slot] = static_cast<uint32_t>(slotOf_.size());
+            slotOf_.push_back(slot);
+        }
+    }
+}
+
 void Solver::prepare(const std::vector<SolverPair>& pairs, const std::vector<BodyRecord>& bodies,
                      const std::vector<ColliderRecord>& colliders, const std::vector<ColliderForm>& forms) {
-    const size_t n = bodies.size();
+    numberBodies(pairs, bodies.size());
+    const size_t n = slotOf_.size();
     resizeWithHeadroom(position_, n);
     resizeWithHeadroom(velocity_, n);
     resizeWithHeadroom(movable_, n);
@@ -66,10 +84,11 @@ void Solver::prepare(const std::vector<SolverPair>& pairs, const std::vector<Bod
     resizeWithHeadroom(groupSize_, n);
     resizeWithHeadroom(rootBox_, n);
     for (uint32_t i = 0; i < n; ++i) {
-        position_[i] = bodies[i].position;
-        velocity_[i] = {bodies[i].velocity, bodies[i].invMass};
-        movable_[i] = bodies[i].invMass > 0.f;
-        rank_[i] = kUnset;
+        const BodyRecord& body = bodies[slotOf_[i]];
+        position_[i] = body.position;
+        velocity_[i] = {body.velocity, body.invMass};
+        movable_[i] = body.invMass > 0.f;
+        rank_[i] = kUnvisited;
         group_[i] = i;
         groupSize_[i] = 1;
         if (!movable_[i]) rootBox_[i] = {{kInfinity, kInfinity}, {-kInfinity, -kInfinity}};
@@ -77,28 +96,19 @@ void Solver::prepare(const std::vector<SolverPair>& pairs, const std::vector<Bod
     // One pass over the pairs: what the sweep needs of each, which bodies are in any, which touch
     // (union-find), the bounds of what holds the pile up (bodies that contacts do not move, each with its
     // colliders that meet the crowd), and the pairs of unequal mass.
-    resizeWithHeadroom(links_, pairs.size());
+    resizeWithHeadroom(ends_, pairs.size());
     order_.clear();
     for (uint32_t i = 0; i < pairs.size(); ++i) {
         const SolverPair& p = pairs[i];
-        HORDE_ASSERT(p.bodyA < n && p.bodyB < n && p.bodyA != p.bodyB);
         HORDE_ASSERT(p.colliderA < forms.size() && p.colliderB < forms.size() &&
                      p.colliderA < colliders.size() && p.colliderB < colliders.size());
-        const ColliderForm& fa = forms[p.colliderA];
-        const ColliderForm& fb = forms[p.colliderB];
-        Link& l = links_[i];
-        l.a = p.bodyA;
-        l.b = p.bodyB;
-        l.offset = fb.offset - fa.offset;
-        // Circles: the sum of the radii; aligned boxes: the sums of the half extents.
-        l.extent = fa.extent + fb.extent;
-        l.kind = fa.kind == fb.kind ? fa.kind : Kind::General;
-        rank_[p.bodyA] = kUnvisited;
-        rank_[p.bodyB] = kUnvisited;
-        join(p.bodyA, p.bodyB);
-        if (!movable_[p.bodyA]) rootBox_[p.bodyA] = rootBox_[p.bodyA].merged(colliders[p.colliderA].bounds);
-        if (!movable_[p.bodyB]) rootBox_[p.bodyB] = rootBox_[p.bodyB].merged(colliders[p.colliderB].bounds);
-        if (velocity_[p.bodyA].invMass != velocity_[p.bodyB].invMass) order_.push_back(i);
+        const uint32_t a = numberOf_[p.bodyA];
+        const uint32_t b = numberOf_[p.bodyB];
+        ends_[i] = {a, b};
+        join(a, b);
+        if (!movable_[a]) rootBox_[a] = rootBox_[a].merged(colliders[p.colliderA].bounds);
+        if (!movable_[b]) rootBox_[b] = rootBox_[b].merged(colliders[p.colliderB].bounds);
+        if (velocity_[a].invMass != velocity_[b].invMass) order_.push_back(i);
     }
 }
 
@@ -166,7 +176,7 @@ bool Solver::groupBodies(size_t holders) {
     const size_t n = rank_.size();
     resizeWithHeadroom(groups_, n);
     for (uint32_t b = 0; b < n; ++b) {
-        if (rank_[b] != kUnset && group_[b] == b) groups_[b] = {};
+        if (group_[b] == b) groups_[b] = {};
     }
     // A group held by several bodies is left to the walk, which hangs each body from the nearest.
     for (size_t i = 0; i < holders; ++i) {
@@ -203,18 +213,18 @@ bool Solver::groupBodies(size_t holders) {
 void Solver::walkBodies() {
     const size_t n = rank_.size();
     assignWithHeadroom(first_, n + 1, 0);
-    for (const Link& l : links_) {
-        ++first_[l.a + 1];
-        ++first_[l.b + 1];
+    for (const Ends& e : ends_) {
+        ++first_[e.a + 1];
+        ++first_[e.b + 1];
     }
     for (size_t i = 1; i <= n; ++i)
         first_[i] += first_[i - 1];
     resizeWithHeadroom(byBody_, first_[n]);
     reserveWithHeadroom(counts_, n);
     counts_.assign(first_.begin(), first_.end() - 1);  // a running cursor per body
-    for (uint32_t i = 0; i < links_.size(); ++i) {
-        byBody_[counts_[links_[i].a]++] = {links_[i].b, i};
-        byBody_[counts_[links_[i].b]++] = {links_[i].a, i};
+    for (uint32_t i = 0; i < ends_.size(); ++i) {
+        byBody_[counts_[ends_[i].a]++] = {ends_[i].b, i};
+        byBody_[counts_[ends_[i].b]++] = {ends_[i].a, i};
     }
     // Each body's cursor stopped where the next body's run begins.
     HORDE_ASSERT(n == 0 || counts_[n - 1] == first_[n]);
@@ -249,7 +259,7 @@ void Solver::walkBodies() {
     }
 }
 
-void Solver::rank() {
+void Solver::rank(const std::vector<SolverPair>& pairs, const std::vector<ColliderForm>& forms) {
     const size_t n = rank_.size();
     visit_.clear();
     resizeWithHeadroom(root_, n);
@@ -282,13 +292,13 @@ void Solver::rank() {
                      return r == kUnvisited || r == kSeen;
                  }));
     renumberByRank();
-    listBelow();
+    listBelow(pairs, forms);
     // The pairs of unequal mass, by the rank of their inner body, so that the mass-weighted passes, too,
     // work outwards. Between equals the sweep alone decides, and decides better: a pile stays tighter
     // without that pass's back and forth.
     if (order_.empty()) return;
     assignWithHeadroom(counts_, visit_.size() + 1, 0);
-    auto inner = [this](uint32_t pair) { return std::min(links_[pair].a, links_[pair].b); };
+    auto inner = [this](uint32_t pair) { return std::min(ends_[pair].a, ends_[pair].b); };
     for (uint32_t i : order_)
         ++counts_[inner(i) + 1];
     for (size_t i = 1; i < counts_.size(); ++i)
@@ -321,39 +331,44 @@ void Solver::renumberByRank() {
     permute(root_, visit_, scratch_);
     // Each pair is listed under its higher-ranked body: how many under each is counted on the way.
     assignWithHeadroom(belowStart_, visit_.size() + 1, 0);
-    for (Link& l : links_) {
-        l.a = rank_[l.a];
-        l.b = rank_[l.b];
-        ++belowStart_[std::max(l.a, l.b) + 1];
+    for (Ends& e : ends_) {
+        e.a = rank_[e.a];
+        e.b = rank_[e.b];
+        ++belowStart_[std::max(e.a, e.b) + 1];
     }
 }
 
-void Solver::listBelow() {
+void Solver::listBelow(const std::vector<SolverPair>& pairs, const std::vector<ColliderForm>& forms) {
     // Each pair under its higher-ranked body, by rank: the sweep then reads them in the order it goes.
+    // Made straight from the pairs and their colliders' forms, in one pass.
     for (size_t i = 1; i < belowStart_.size(); ++i)
         belowStart_[i] += belowStart_[i - 1];
-    resizeWithHeadroom(below_, links_.size());
+    resizeWithHeadroom(below_, ends_.size());
     reserveWithHeadroom(counts_, visit_.size());
     counts_.assign(belowStart_.begin(), belowStart_.end() - 1);  // a running cursor per rank
-    for (uint32_t i = 0; i < links_.size(); ++i) {
-        const Link& l = links_[i];
-        const bool isB = l.b > l.a;
+    for (uint32_t i = 0; i < ends_.size(); ++i) {
+        const Ends e = ends_[i];
+        const ColliderForm& fa = forms[pairs[i].colliderA];
+        const ColliderForm& fb = forms[pairs[i].colliderB];
+        const Vec2 offset = fb.offset - fa.offset;
+        const bool isB = e.b > e.a;
         // Field by field: a whole struct built on the stack and copied stalls on its small fields.
-        Below& n = below_[counts_[isB ? l.b : l.a]++];
-        n.offset = isB ? neg(l.offset) : l.offset;
-        n.extent = l.extent;
-        n.other = isB ? l.a : l.b;
+        Below& n = below_[counts_[isB ? e.b : e.a]++];
+        n.offset = isB ? neg(offset) : offset;
+        // Circles: the sum of the radii; aligned boxes: the sums of the half extents.
+        n.extent = fa.extent + fb.extent;
+        n.other = isB ? e.a : e.b;
         n.pair = i;
-        n.kind = l.kind;
+        n.kind = fa.kind == fb.kind ? fa.kind : Kind::General;
         n.isB = isB;
     }
 }
 
 Manifold Solver::measureGeneral(uint32_t pair, const SolverPair& p,
                                 const std::vector<ColliderRecord>& colliders) const {
-    const Link& l = links_[pair];
-    return collide(placedAt(colliders[p.colliderA], position_[l.a]),
-                   placedAt(colliders[p.colliderB], position_[l.b]), tieBreakOf(p.colliderA, p.colliderB));
+    const Ends& e = ends_[pair];
+    return collide(placedAt(colliders[p.colliderA], position_[e.a]),
+                   placedAt(colliders[p.colliderB], position_[e.b]), tieBreakOf(p.colliderA, p.colliderB));
 }
 
 void Solver::massPass(const std::vector<SolverPair>& pairs, const std::vector<ColliderRecord>& colliders,
@@ -365,12 +380,12 @@ void Solver::massPass(const std::vector<SolverPair>& pairs, const std::vector<Co
         if (excess <= 0.f) continue;
         float c = std::min(excess * relaxation, settings.maxCorrection);
         // Moved by inverse mass: a body that contacts do not move has none.
-        const Link& l = links_[index];
-        const float invA = velocity_[l.a].invMass;
-        const float invB = velocity_[l.b].invMass;
+        const Ends& e = ends_[index];
+        const float invA = velocity_[e.a].invMass;
+        const float invB = velocity_[e.b].invMass;
         const float share = c / (invA + invB);
-        position_[l.a] -= m.normal * (share * invA);
-        position_[l.b] += m.normal * (share * invB);
+        position_[e.a] -= m.normal * (share * invA);
+        position_[e.b] += m.normal * (share * invB);
     }
 }
 
@@ -448,9 +463,8 @@ bool Solver::settleInTurn(uint32_t b, const Below* below, uint32_t count, Vec2 o
     return false;
 }
 
-bool Solver::settleAmongBoxes(uint32_t b, uint32_t count, Vec2 outward, const SolverSettings& settings,
-                              Vec2& p) {
-    const float reach2 = settings.maxDisplacement * settings.maxDisplacement;
+Solver::Pushes Solver::measureAmongBoxes(Vec2 p, uint32_t count, Vec2 outward, const SolverSettings& settings,
+                                         bool first) {
     const Lanes outX = splat(outward.x);
     const Lanes outY = splat(outward.y);
     const Lanes slop = splat(settings.slop);
@@ -465,43 +479,50 @@ bool Solver::settleAmongBoxes(uint32_t b, uint32_t count, Vec2 outward, const So
     float* normalY = normalY_.data();
     float* depths = depth_.data();
     float* firstDepth = firstDepth_.data();
+    // Every neighbour measured from the same place, independently of the others, four at a time;
+    // outwardBoxes, lane by lane.
+    const Lanes px = splat(p.x);
+    const Lanes py = splat(p.y);
+    Lanes right = zero, left = zero, up = zero, down = zero;
+    for (uint32_t k = 0; k < count; k += kLaneCount) {
+        const Lanes ex = px - loadLanes(baseX + k);
+        const Lanes ey = py - loadLanes(baseY + k);
+        const Lanes depthX = loadLanes(extentX + k) - absLanes(ex);
+        const Lanes depthY = loadLanes(extentY + k) - absLanes(ey);
+        const Lanes signX = signLanes(ex);
+        const Lanes signY = signLanes(ey);
+        const Lanes towardsX = signX * outX;
+        const Lanes towardsY = signY * outY;
+        const LaneMask shallowX = depthX <= depthY;
+        const LaneMask choose = (depthX > zero) & (depthY > zero);
+        const LaneMask byX = (shallowX & ((towardsX >= zero) | (towardsY <= zero))) |
+                             (~shallowX & (towardsX > zero) & (towardsY < zero));
+        const LaneMask useX = (choose & byX) | (~choose & shallowX);
+        const Lanes depth = useX ? depthX : depthY;
+        const Lanes nx = useX ? signX : zero;
+        const Lanes ny = useX ? zero : signY;
+        storeLanes(normalX + k, nx);
+        storeLanes(normalY + k, ny);
+        storeLanes(depths + k, depth);
+        if (first) storeLanes(firstDepth + k, depth);
+        const Lanes excess = depth - slop;
+        const Lanes e = excess > settled ? excess : zero;
+        right = maxLanes(right, nx > zero ? e : zero);
+        left = maxLanes(left, nx < zero ? e : zero);
+        up = maxLanes(up, ny > zero ? e : zero);
+        down = maxLanes(down, ny < zero ? e : zero);
+    }
+    return {largestLane(right), largestLane(left), largestLane(up), largestLane(down)};
+}
+
+bool Solver::settleAmongBoxes(uint32_t b, uint32_t count, Vec2 outward, const SolverSettings& settings,
+                              Vec2& p) {
+    const float reach2 = settings.maxDisplacement * settings.maxDisplacement;
     for (int iteration = 0; iteration < kLocalIterations; ++iteration) {
-        // Every neighbour measured from the same place, independently of the others, four at a time;
-        // the pushes then combine per axis and side: the largest, or half of each way when the body is
+        // The pushes combine per axis and side: the largest, or half of each way when the body is
         // squeezed from both sides (it ends in the middle instead of being passed back and forth).
-        // outwardBoxes, lane by lane.
-        const Lanes px = splat(p.x);
-        const Lanes py = splat(p.y);
-        Lanes right = zero, left = zero, up = zero, down = zero;
-        for (uint32_t k = 0; k < count; k += kLaneCount) {
-            const Lanes ex = px - loadLanes(baseX + k);
-            const Lanes ey = py - loadLanes(baseY + k);
-            const Lanes depthX = loadLanes(extentX + k) - absLanes(ex);
-            const Lanes depthY = loadLanes(extentY + k) - absLanes(ey);
-            const Lanes signX = signLanes(ex);
-            const Lanes signY = signLanes(ey);
-            const Lanes towardsX = signX * outX;
-            const Lanes towardsY = signY * outY;
-            const LaneMask shallowX = depthX <= depthY;
-            const LaneMask choose = (depthX > zero) & (depthY > zero);
-            const LaneMask byX = (shallowX & ((towardsX >= zero) | (towardsY <= zero))) |
-                                 (~shallowX & (towardsX > zero) & (towardsY < zero));
-            const LaneMask useX = (choose & byX) | (~choose & shallowX);
-            const Lanes depth = useX ? depthX : depthY;
-            const Lanes nx = useX ? signX : zero;
-            const Lanes ny = useX ? zero : signY;
-            storeLanes(normalX + k, nx);
-            storeLanes(normalY + k, ny);
-            storeLanes(depths + k, depth);
-            if (iteration == 0) storeLanes(firstDepth + k, depth);
-            const Lanes excess = depth - slop;
-            const Lanes e = excess > settled ? excess : zero;
-            right = maxLanes(right, nx > zero ? e : zero);
-            left = maxLanes(left, nx < zero ? e : zero);
-            up = maxLanes(up, ny > zero ? e : zero);
-            down = maxLanes(down, ny < zero ? e : zero);
-        }
-        const float r = largestLane(right), l = largestLane(left), u = largestLane(up), d = largestLane(down);
+        const Pushes push = measureAmongBoxes(p, count, outward, settings, iteration == 0);
+        const float r = push.right, l = push.left, u = push.up, d = push.down;
         if (r + l + u + d == 0.f) return true;
         // Without branches: whether a body is squeezed is as good as random.
         p.x += (r - l) * (1.f - 0.5f * static_cast<float>((r > 0.f) & (l > 0.f)));
@@ -565,8 +586,10 @@ void Solver::sweep(const std::vector<ColliderRecord>& colliders, const SolverSet
                 touched_[below[k].pair] |= static_cast<uint8_t>(firstDepth_[k] > 0.f);
             continue;
         }
-        if (!settled) {
-            // The last look moved it: the manifolds where it stays, afresh.
+        if (!settled && boxes) {
+            // The last look moved it: the manifolds where it stays, afresh, four at a time.
+            measureAmongBoxes(p, count, outward, settings, false);
+        } else if (!settled) {
             for (uint32_t k = 0; k < count; ++k) {
                 const Below& n = below[k];
                 Manifold m = n.kind == Kind::AlignedBoxes
@@ -594,24 +617,51 @@ void Solver::separate(const std::vector<SolverPair>& pairs, std::vector<BodyReco
                       const std::vector<ColliderRecord>& colliders, const std::vector<ColliderForm>& forms,
                       const SolverSettings& settings) {
     const size_t roomFor = std::max(pairs.size(), bodies.size() * kPairsPerBody);
-    reserveWithHeadroom(links_, roomFor);
+    reserveWithHeadroom(ends_, roomFor);
     reserveWithHeadroom(below_, roomFor);
     reserveWithHeadroom(touched_, roomFor);
+    // Per body: room for every slot, which grows only with the pools; the bodies of the pairs, fewer,
+    // set new peaks at any time.
+    const size_t slots = bodies.size() + 1;
+    reserveWithHeadroom(slotOf_, slots);
+    reserveWithHeadroom(position_, slots);
+    reserveWithHeadroom(start_, slots);
+    reserveWithHeadroom(velocity_, slots);
+    reserveWithHeadroom(movable_, slots);
+    reserveWithHeadroom(rank_, slots);
+    reserveWithHeadroom(root_, slots);
+    reserveWithHeadroom(rootBox_, slots);
+    reserveWithHeadroom(group_, slots);
+    reserveWithHeadroom(groupSize_, slots);
+    reserveWithHeadroom(groups_, slots);
+    reserveWithHeadroom(key_, slots);
+    reserveWithHeadroom(scratch_, slots);
+    reserveWithHeadroom(vecScratch_, slots);
+    reserveWithHeadroom(motionScratch_, slots);
+    reserveWithHeadroom(flagScratch_, slots);
+    reserveWithHeadroom(first_, slots);
+    reserveWithHeadroom(visit_, slots);
+    reserveWithHeadroom(members_, slots);
+    reserveWithHeadroom(belowStart_, slots);
+    reserveWithHeadroom(counts_, slots);
     assignWithHeadroom(touched_, pairs.size(), 0);
-    if (pairs.empty()) return;
+    if (pairs.empty()) {
+        slotOf_.clear();
+        return;
+    }
+    forms_ = &forms;
     prepare(pairs, bodies, colliders, forms);
-    rank();
+    rank(pairs, forms);
     for (int pass = 0; pass < settings.iterations; ++pass)
         massPass(pairs, colliders, settings, settings.relaxation, pass == 0);
     const int sweeps = std::max(1, settings.shockPasses);
     for (int pass = 0; pass < sweeps; ++pass)
         sweep(colliders, settings, pass == sweeps - 1, pairs);
     // In slot order: the records are large, the working copies small.
-    for (uint32_t b = 0; b < bodies.size(); ++b) {
-        const uint32_t r = rank_[b];
-        if (r == kUnset) continue;
-        bodies[b].position = position_[r];
-        bodies[b].velocity = velocity_[r].velocity;
+    for (uint32_t b = 0; b < slotOf_.size(); ++b) {
+        BodyRecord& body = bodies[slotOf_[b]];
+        body.position = position_[rank_[b]];
+        body.velocity = velocity_[rank_[b]].velocity;
     }
 }
 

@@ -67,23 +67,25 @@ public:
     static ColliderForm formOf(const physics::ColliderRecord& collider);
     // Whether the pair of that index overlapped or came within the skin in the last separate().
     bool touched(size_t pair) const { return touched_[pair] != 0; }
+    // How many bodies the last separate() worked on: those of its pairs.
+    size_t bodyCount() const { return slotOf_.size(); }
 
 private:
     using Kind = ColliderForm::Kind;
-    // A pair laid out for the inner loops: the centre of B's shape minus A's is
-    // position[b] - position[a] + offset, since contacts never turn a body.
-    struct Link {
+    // A pair's bodies, by number until renumberByRank, by rank after. The centre of B's shape minus A's
+    // is position[b] - position[a] + (B's form's offset - A's), since contacts never turn a body.
+    struct Ends {
         uint32_t a;
         uint32_t b;
-        Vec2 offset;
-        Vec2 extent;  // circles: (sum of the radii, 0); aligned boxes: the sums of the half extents
-        Kind kind;
     };
 
+    // Numbers the bodies of the pairs 0, 1, ... in slot order (slotOf_, numberOf_): the separation works
+    // on them alone, whatever number of slots the world's pools once filled.
+    void numberBodies(const std::vector<SolverPair>& pairs, size_t slots);
     void prepare(const std::vector<SolverPair>& pairs, const std::vector<BodyRecord>& bodies,
                  const std::vector<ColliderRecord>& colliders, const std::vector<ColliderForm>& forms);
     void join(uint32_t a, uint32_t b);
-    void rank();
+    void rank(const std::vector<SolverPair>& pairs, const std::vector<ColliderForm>& forms);
     // Hang every moving body of the pairs from what holds its part of the pile (root_, rootBox_) and
     // list it in visit_ after the holders. groupBodies does it by union-find and declines (false) when a
     // group touches several holders; walkBodies by walking the pairs out from the holders.
@@ -95,14 +97,17 @@ private:
     // Circles and unturned boxes here, inline, for the inner loops; the rest by the narrow phase.
     Manifold measure(uint32_t pair, const std::vector<SolverPair>& pairs,
                      const std::vector<ColliderRecord>& colliders) const {
-        const Link& l = links_[pair];
-        Vec2 d = position_[l.b] - position_[l.a] + l.offset;
-        if (l.kind == Kind::AlignedBoxes) return alignedBoxes(d, l.extent);
-        if (l.kind == Kind::Circles) {
+        const Ends& e = ends_[pair];
+        const ColliderForm& fa = (*forms_)[pairs[pair].colliderA];
+        const ColliderForm& fb = (*forms_)[pairs[pair].colliderB];
+        const Kind kind = fa.kind == fb.kind ? fa.kind : Kind::General;
+        Vec2 d = position_[e.b] - position_[e.a] + (fb.offset - fa.offset);
+        if (kind == Kind::AlignedBoxes) return alignedBoxes(d, fa.extent + fb.extent);
+        if (kind == Kind::Circles) {
             float dist2 = d.sqrLength();
             if (dist2 > 1e-12f) {  // coincident: the narrow phase picks a normal
                 float dist = std::sqrt(dist2);
-                return {d / dist, l.extent.x - dist};
+                return {d / dist, (fa.extent + fb.extent).x - dist};
             }
         }
         return measureGeneral(pair, pairs[pair], colliders);
@@ -114,7 +119,7 @@ private:
         // With the base position_[other] + offset, the centre of B's shape minus A's is p - base when
         // the body at p is B, base - p otherwise.
         Vec2 offset;
-        Vec2 extent;  // as Link's
+        Vec2 extent;  // circles: (sum of the radii, 0); aligned boxes: the sums of the half extents
         uint32_t other;
         uint32_t pair;
         Kind kind;
@@ -125,13 +130,21 @@ private:
     // leads the body outwards where one does; the normal points from the neighbour to the body.
     static Manifold outwardBoxes(Vec2 e, Vec2 extent, Vec2 outward);
     void renumberByRank();
-    void listBelow();
+    void listBelow(const std::vector<SolverPair>& pairs, const std::vector<ColliderForm>& forms);
     // Moves the body at `p` clear of its lower-ranked neighbours; true when the last look found it
     // clear (the manifolds found then hold where it stays). In turn, each push seen by the next
     // neighbour; among unturned boxes only, all measured from one place and combined.
     bool settleInTurn(uint32_t b, const Below* below, uint32_t count, Vec2 outward,
                       const SolverSettings& settings, const std::vector<SolverPair>& pairs,
                       const std::vector<ColliderRecord>& colliders, Vec2& p);
+    // Pushes per axis and side, the largest of each.
+    struct Pushes {
+        float right, left, up, down;
+    };
+    // Measures every neighbour from `p` (all unturned boxes), four at a time, into the manifold lanes;
+    // first: the first look, which also fills firstDepth_.
+    Pushes measureAmongBoxes(Vec2 p, uint32_t count, Vec2 outward, const SolverSettings& settings,
+                             bool first);
     bool settleAmongBoxes(uint32_t b, uint32_t count, Vec2 outward, const SolverSettings& settings, Vec2& p);
     // Pulls p back to `reach` from where the body began the step; true if it had to.
     bool clampToReach(uint32_t b, float reach2, float reach, Vec2& p) const;
@@ -148,9 +161,13 @@ private:
     // `m` from the neighbour (`other`) to the body (`self`).
     void removeApproachVelocity(Motion& self, Motion& other, const Manifold& m, float skin);
 
-    std::vector<Link> links_;  // per pair
-    // "Per body" is by slot until renumberByRank, which puts position_, start_, velocity_, movable_ and
-    // root_ (and the links) in rank order for the sweep.
+    std::vector<Ends> ends_;                            // per pair
+    const std::vector<ColliderForm>* forms_ = nullptr;  // separate()'s, while it runs
+    std::vector<uint64_t> marks_;                       // per 64 world slots: which are bodies of the pairs
+    std::vector<uint32_t> slotOf_;                      // per body: its slot in the world's records
+    std::vector<uint32_t> numberOf_;  // per world slot of a body of the pairs: its number here
+    // "Per body" is by number (see numberBodies) until renumberByRank, which puts position_, start_,
+    // velocity_, movable_ and root_ (and the pairs' ends) in rank order for the sweep.
     std::vector<Vec2> position_;    // per body, the working copy
     std::vector<Vec2> start_;       // per body, where the broad phase saw it
     std::vector<Motion> velocity_;  // per body, the working copy

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -186,6 +187,54 @@ TEST_F(Bodies, CollidersOnChildrenMoveWithTheBodyAtTheirOffsets) {
     EXPECT_EQ(physics.overlapCircle({-1.f, 2.f}, 0.05f, kAllLayers, found), 1u);
     EXPECT_EQ(physics.overlapCircle({2.f, 1.f}, 0.05f, kAllLayers, found), 0u);
     EXPECT_EQ(c.attachedRigidbody(), &bodyOf(hero));
+}
+
+// A monster's collider is switched off and on by its distance to the hero, many a frame: switched on
+// again it belongs to the body its entity has then, whatever happened to the one it had.
+TEST_F(Bodies, AColliderSwitchedOffAndOnBelongsToTheBodyItHasThen) {
+    struct Case {
+        const char* what;
+        void (*meanwhile)(World&, Rigidbody&);
+        bool simulated;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](World&, Rigidbody&) {}, true},
+        {"its body off and on",
+         [](World&, Rigidbody& rb) {
+             rb.setEnabled(false);
+             rb.setEnabled(true);
+         },
+         true},
+        {"its body off", [](World&, Rigidbody& rb) { rb.setEnabled(false); }, false},
+        // The body's slot goes to another entity's body.
+        {"its body off, another made",
+         [](World& world, Rigidbody& rb) {
+             rb.setEnabled(false);
+             world.createEntity("other")->addComponent<Rigidbody>();
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        Entity* monster = box(c.what, {10.f, 0.f}, {1.f, 1.f});
+        Rigidbody& rb = bodyOf(monster);
+        auto& collider = *monster->getComponent<BoxCollider>();
+        step();
+        collider.setEnabled(false);
+        step();
+        c.meanwhile(world, rb);
+        collider.setEnabled(true);
+        rb.setVelocity({5.f, 0.f});
+        step(10);
+        std::vector<Collider*> found;
+        const bool there =
+            physics.overlapCircle(at(monster), 0.1f, kAllLayers, found) == 1 && found[0] == &collider;
+        EXPECT_EQ(there, c.simulated) << c.what;
+        EXPECT_EQ(collider.attachedRigidbody(), c.simulated ? &rb : nullptr) << c.what;
+        EXPECT_NEAR(at(monster).x, c.simulated ? 11.f : 10.f, 1e-4f) << c.what;
+        monster->destroy();
+        world.endOfFrame();
+        step();
+    }
 }
 
 TEST(PhysicsSettingsCheck, SettingsOutOfRangeAreABugThatStopsTheProgram) {

@@ -252,5 +252,55 @@ TEST_F(Crowd, TheSameHordeEndsTheSameEveryRun) {
     EXPECT_EQ(first, kExpected) << "crowd hash 0x" << std::hex << first;
 }
 
+// A pool keeps the slots of the biggest horde it ever handed out. The horde gone back, the next one's
+// steps walk only what is live: the separation works on the bodies of the new pile alone.
+TEST_F(Crowd, AHordeBackInItsPoolLeavesTheNextStepToTheLiveOnes) {
+    spawn(400, true);
+    chase(Drive::ByVelocity, 5.f, 20);
+    EXPECT_EQ(physics.stats().separatedBodies, 400u);
+    for (Entity* e : horde)
+        e->setActive(false);
+    physics.step(kStep);
+    EXPECT_EQ(physics.stats().bodies, 0u);
+    EXPECT_EQ(physics.stats().separatedBodies, 0u);
+    // Forty of them out again, in a packed row, the last returned first as a pool hands them out.
+    std::vector<Entity*> again(horde.rbegin(), horde.rbegin() + 40);
+    for (size_t i = 0; i < again.size(); ++i) {
+        again[i]->setPosition(target + Vec2{0.9f * static_cast<float>(i), 0.f});
+        again[i]->setActive(true);
+    }
+    horde = again;
+    chase(Drive::ByVelocity, 5.f, 10);
+    const PhysicsStats stats = physics.stats();
+    EXPECT_EQ(stats.bodies, 40u);
+    EXPECT_EQ(stats.colliders, 40u);
+    EXPECT_EQ(stats.separatedBodies, 40u);
+}
+
+// Free slots between live ones are passed over, not worked on: a horde with every other member put
+// away moves bit for bit as the same members do in a world that never had the others.
+TEST_F(Crowd, FreeSlotsBetweenLiveOnesChangeNothing) {
+    spawn(600, true);
+    CrowdScene alone;
+    for (size_t i = 0; i < horde.size(); ++i) {
+        if (i % 2 == 1) {
+            horde[i]->setActive(false);
+            continue;
+        }
+        Entity* e = alone.add(at(horde[i]), true);
+        e->setLayer(horde[i]->layer());
+        alone.horde.push_back(e);
+    }
+    std::erase_if(horde, [](Entity* e) { return !e->activeSelf(); });
+    chase(Drive::ByVelocity, 5.f, 40);
+    alone.chase(Drive::ByVelocity, 5.f, 40);
+    ASSERT_EQ(horde.size(), alone.horde.size());
+    for (size_t i = 0; i < horde.size(); ++i) {
+        EXPECT_EQ(at(horde[i]), at(alone.horde[i])) << i;
+        EXPECT_EQ(bodyOf(horde[i]).velocity(), bodyOf(alone.horde[i]).velocity()) << i;
+    }
+    EXPECT_EQ(physics.stats().separatedBodies, alone.physics.stats().separatedBodies);
+}
+
 }  // namespace
 }  // namespace engine
