@@ -216,7 +216,11 @@ bench::BattleScene& hordeOf(int count, Fire fire = Fire::Nothing) {
     game::gameManager::Instance->gameTime = 0;  // far from the end by time, whatever ran before
     scene.spawnHorde(count, underFire);
     runFrames(scene, fire, underFire ? kWarmFramesUnderFire : kWarmFrames);
-    if (!underFire) return scene;
+    if (!underFire) {
+        // The spawn's overlaps are parted first; warm is the pile pressing on the hero after that.
+        warmUntilPairsSettle(scene, fire);
+        return scene;
+    }
     scene.padPools(kPoolPadding);
     warmUntilPairsSettle(scene, fire);
     for (int tries = 0; tries < kMostQuietTries; ++tries) {
@@ -309,12 +313,15 @@ BENCHMARK(BM_BattleFramePartnerAndSkills)
     ->Iterations(kTimedFramesUnderFire)
     ->Unit(benchmark::kMillisecond);
 
+// The battle's own physics world stepped alone, as the physics benchmark steps its pile: the horde as
+// the warm-up left it, pressing on the hero.
 void BM_PhysicsStepOfTheBattle(benchmark::State& state) {
     bench::BattleScene& scene = hordeOf(static_cast<int>(state.range(0)));
     if (!stillRunning(state)) return;
     for (auto _ : state)
         scene.physics->step(kFrame);
     state.counters["alive"] = scene.alive();
+    state.counters["solid pairs"] = static_cast<double>(scene.physics->stats().solverPairs);
 }
 BENCHMARK(BM_PhysicsStepOfTheBattle)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
