@@ -621,7 +621,8 @@ inline __attribute__((always_inline)) void PhysicsWorld::considerPair(uint32_t p
         if (!report && a->type == BodyType::Dynamic && b->type == BodyType::Dynamic) {
             uint16_t& pushesA = crowdPairsOfBody_[a->body];
             uint16_t& pushesB = crowdPairsOfBody_[b->body];
-            if (pushesA >= crowdPairLimit_ || pushesB >= crowdPairLimit_) return;
+            const int limit = settings_.maxCrowdPairsPerBody;
+            if (pushesA >= limit || pushesB >= limit) return;
             ++pushesA;
             ++pushesB;
         }
@@ -648,10 +649,9 @@ void PhysicsWorld::seekCrowdedTriggers(size_t& candidates) {
 
 void PhysicsWorld::findPairs() {
     assignWithHeadroom(crowdPairsOfBody_, bodies_.size(), uint16_t{0});
-    crowdPairLimit_ = static_cast<uint16_t>(settings_.maxCrowdPairsPerBody);
-    reserveWithHeadroom(solverPairs_, bodies_.size() * kPairsPerBody);
     solverPairs_.clear();
     reportPairs_.clear();
+    reserveWithHeadroom(solverPairs_, bodies_.size() * kPairsPerBody);
     reserveWithHeadroom(reportPairs_, colliders_.size() * kReportPairsPerCollider);
     size_t candidates = 0;  // counted here rather than in the member, which every push_back could alias
     broadPhase_.forEachPair([ this, &candidates ](uint32_t pa, uint32_t pb) __attribute__((always_inline)) {

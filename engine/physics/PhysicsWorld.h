@@ -167,7 +167,6 @@ private:
     physics::BroadPhase broadPhase_;
     physics::Solver solver_;
     std::vector<uint16_t> crowdPairsOfBody_;  // per body slot: dynamic neighbours pushed this step
-    uint16_t crowdPairLimit_ = 0;
     std::vector<physics::SolverPair> solverPairs_;
     std::vector<physics::ColliderForm> forms_;  // per collider slot, as the broad phase placed it
     struct ReportPair {
